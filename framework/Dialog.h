@@ -1,0 +1,53 @@
+// Dialogs made from empty in-memory templates; every control is created in
+// code at a fixed pixel position (usually in OnInitDialog).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Wnd.h"
+
+namespace fw {
+
+struct DialogTemplateSpec {
+  DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  DWORD exStyle = 0;
+  short cx = 0, cy = 0;  // dialog units; owners usually size in pixels afterwards
+  std::wstring title;
+};
+
+// The empty templates the programs use: 311 (panels and frame-level dialogs),
+// 325 (property pages and tiles), 332 (small dialogs), and any registered by
+// the program (its About box, for instance).
+void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& spec);
+bool FindDialogTemplate(UINT id, DialogTemplateSpec* spec);
+// The DLGTEMPLATE bytes for spec (no controls, no menu, standard class).
+std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& spec);
+
+class CDialog : public CWnd {
+public:
+  explicit CDialog(UINT templateId = 0) : m_nTemplateId(templateId) {}
+
+  // Modeless: the window exists when this returns true.
+  bool Create(UINT templateId, CWnd* parent);
+  bool Create(CWnd* parent) { return Create(m_nTemplateId, parent); }
+  // Modal: returns the EndDialog result, or -1 when it could not be shown.
+  INT_PTR DoModal(CWnd* parent = nullptr);
+  void EndDialog(INT_PTR result);
+  bool IsModal() const { return m_bModal; }
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+  virtual BOOL OnInitDialog() { return TRUE; }
+  virtual void OnOK();
+  virtual void OnCancel();
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  UINT m_nTemplateId;
+
+private:
+  static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
+  bool m_bModal = false;
+};
+
+}  // namespace fw

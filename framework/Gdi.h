@@ -1,0 +1,134 @@
+// Scope objects for GDI handles. Owning wrappers delete their object; the
+// select scope restores what was selected before.
+#pragma once
+#include <windows.h>
+
+#include <utility>
+
+namespace fw {
+
+template <class H>
+class CGdiObject {
+public:
+  CGdiObject() = default;
+  explicit CGdiObject(H h) : m_h(h) {}
+  ~CGdiObject() { Reset(); }
+  CGdiObject(const CGdiObject&) = delete;
+  CGdiObject& operator=(const CGdiObject&) = delete;
+  CGdiObject(CGdiObject&& o) noexcept : m_h(std::exchange(o.m_h, nullptr)) {}
+  CGdiObject& operator=(CGdiObject&& o) noexcept {
+    if (this != &o) Reset(std::exchange(o.m_h, nullptr));
+    return *this;
+  }
+  void Reset(H h = nullptr) {
+    if (m_h) ::DeleteObject(m_h);
+    m_h = h;
+  }
+  H Detach() { return std::exchange(m_h, nullptr); }
+  H Get() const { return m_h; }
+  operator H() const { return m_h; }
+  explicit operator bool() const { return m_h != nullptr; }
+
+protected:
+  H m_h = nullptr;
+};
+
+class CPen : public CGdiObject<HPEN> {
+public:
+  CPen() = default;
+  CPen(int style, int width, COLORREF c) : CGdiObject(::CreatePen(style, width, c)) {}
+};
+class CBrush : public CGdiObject<HBRUSH> {
+public:
+  CBrush() = default;
+  explicit CBrush(COLORREF c) : CGdiObject(::CreateSolidBrush(c)) {}
+};
+class CFont : public CGdiObject<HFONT> {
+public:
+  // A font of the given face and size in tenths of a point, for the screen.
+  bool CreatePointFont(int pointSize10, const wchar_t* face, HDC dc = nullptr);
+};
+using CBitmap = CGdiObject<HBITMAP>;
+using CRgn = CGdiObject<HRGN>;
+
+class CSelectObject {
+public:
+  CSelectObject(HDC dc, HGDIOBJ obj) : m_dc(dc), m_old(::SelectObject(dc, obj)) {}
+  ~CSelectObject() {
+    if (m_old && m_old != HGDI_ERROR) ::SelectObject(m_dc, m_old);
+  }
+  CSelectObject(const CSelectObject&) = delete;
+  CSelectObject& operator=(const CSelectObject&) = delete;
+
+private:
+  HDC m_dc;
+  HGDIOBJ m_old;
+};
+
+class CPaintDC {
+public:
+  explicit CPaintDC(HWND hwnd) : m_hwnd(hwnd) { m_dc = ::BeginPaint(hwnd, &m_ps); }
+  ~CPaintDC() { ::EndPaint(m_hwnd, &m_ps); }
+  CPaintDC(const CPaintDC&) = delete;
+  CPaintDC& operator=(const CPaintDC&) = delete;
+  operator HDC() const { return m_dc; }
+  const PAINTSTRUCT& ps() const { return m_ps; }
+
+private:
+  HWND m_hwnd;
+  PAINTSTRUCT m_ps{};
+  HDC m_dc = nullptr;
+};
+
+class CClientDC {
+public:
+  explicit CClientDC(HWND hwnd) : m_hwnd(hwnd), m_dc(::GetDC(hwnd)) {}
+  ~CClientDC() {
+    if (m_dc) ::ReleaseDC(m_hwnd, m_dc);
+  }
+  CClientDC(const CClientDC&) = delete;
+  CClientDC& operator=(const CClientDC&) = delete;
+  operator HDC() const { return m_dc; }
+
+private:
+  HWND m_hwnd;
+  HDC m_dc;
+};
+
+class CWindowDC {
+public:
+  explicit CWindowDC(HWND hwnd) : m_hwnd(hwnd), m_dc(::GetWindowDC(hwnd)) {}
+  ~CWindowDC() {
+    if (m_dc) ::ReleaseDC(m_hwnd, m_dc);
+  }
+  CWindowDC(const CWindowDC&) = delete;
+  CWindowDC& operator=(const CWindowDC&) = delete;
+  operator HDC() const { return m_dc; }
+
+private:
+  HWND m_hwnd;
+  HDC m_dc;
+};
+
+// A memory DC with a bitmap compatible with dc, cx x cy pixels. Draw into it,
+// then BlitTo the target: the double buffer of every layered paint.
+class CMemDC {
+public:
+  CMemDC(HDC dc, int cx, int cy);
+  ~CMemDC();
+  CMemDC(const CMemDC&) = delete;
+  CMemDC& operator=(const CMemDC&) = delete;
+  operator HDC() const { return m_dc; }
+  bool IsValid() const { return m_dc && m_bmp; }
+  void BlitTo(HDC target, int x = 0, int y = 0) const;
+  int Width() const { return m_cx; }
+  int Height() const { return m_cy; }
+
+private:
+  HDC m_dc = nullptr;
+  HBITMAP m_bmp = nullptr;
+  HGDIOBJ m_old = nullptr;
+  int m_cx, m_cy;
+};
+
+}  // namespace fw

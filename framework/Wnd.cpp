@@ -1,0 +1,217 @@
+#include "Wnd.h"
+
+#include <vector>
+
+namespace fw {
+namespace {
+
+// A property rather than GWLP_USERDATA: subclassed system controls and
+// dialogs may use their own user data.
+const wchar_t kObjectProp[] = L"fw.CWnd";
+
+// Window being created on this thread: bound at its first message, which may
+// come before WM_NCCREATE (WM_GETMINMAXINFO).
+thread_local CWnd* t_creating = nullptr;
+
+std::vector<CWnd*>& DeferredDeletes() {
+  static std::vector<CWnd*> list;
+  return list;
+}
+
+}  // namespace
+
+CWnd::~CWnd() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) {
+    // The object dies first: the window must not call into freed memory.
+    HWND hwnd = m_hWnd;
+    if (m_oldProc) UnsubclassWindow();
+    else ::RemovePropW(hwnd, kObjectProp);
+    ::DestroyWindow(hwnd);
+  }
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  return static_cast<CWnd*>(::GetPropW(hwnd, kObjectProp));
+}
+
+void CWnd::Attach(HWND hwnd) {
+  m_hWnd = hwnd;
+  ::SetPropW(hwnd, kObjectProp, this);
+}
+
+bool CWnd::RegisterClass(LPCWSTR className, UINT style, HICON icon, HBRUSH background,
+                         HCURSOR cursor, HICON smallIcon) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  HINSTANCE inst = ::GetModuleHandleW(nullptr);
+  if (::GetClassInfoExW(inst, className, &wc)) return true;
+  wc.cbSize = sizeof(wc);
+  wc.style = style;
+  wc.lpfnWndProc = &CWnd::StaticWndProc;
+  wc.hInstance = inst;
+  wc.hIcon = icon;
+  wc.hIconSm = smallIcon;
+  wc.hCursor = cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = className;
+  return ::RegisterClassExW(&wc) != 0;
+}
+
+bool CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
+                    int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE instance) {
+  if (m_hWnd) return false;
+  CWnd* previous = t_creating;
+  t_creating = this;
+  HWND hwnd = ::CreateWindowExW(exStyle, className, title, style, x, y, cx, cy, parent, menuOrId,
+                                instance ? instance : ::GetModuleHandleW(nullptr), this);
+  t_creating = previous;
+  if (!hwnd) {
+    m_hWnd = nullptr;
+    return false;
+  }
+  if (!m_hWnd) Attach(hwnd);  // a class not dispatching to us: bind anyway
+  return true;
+}
+
+bool CWnd::CreateControl(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rc,
+                         CWnd* parent, UINT id, DWORD exStyle) {
+  if (m_hWnd || !parent) return false;
+  HWND hwnd = ::CreateWindowExW(exStyle, className, text, style | WS_CHILD, rc.left, rc.top,
+                                rc.right - rc.left, rc.bottom - rc.top, parent->m_hWnd,
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                ::GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) return false;
+  return SubclassWindow(hwnd);
+}
+
+bool CWnd::SubclassWindow(HWND hwnd) {
+  if (m_hWnd || !hwnd || FromHandle(hwnd)) return false;
+  Attach(hwnd);
+  m_oldProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::SubclassProc)));
+  return true;
+}
+
+HWND CWnd::UnsubclassWindow() {
+  HWND hwnd = m_hWnd;
+  if (!hwnd) return nullptr;
+  if (m_oldProc) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
+  ::RemovePropW(hwnd, kObjectProp);
+  m_oldProc = nullptr;
+  m_hWnd = nullptr;
+  return hwnd;
+}
+
+BOOL CWnd::DestroyWindow() {
+  if (!m_hWnd) return FALSE;
+  return ::DestroyWindow(m_hWnd);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) { return ::SetTimer(m_hWnd, id, elapseMs, nullptr); }
+BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CWnd::DeleteLater() {
+  auto& list = DeferredDeletes();
+  for (CWnd* w : list)
+    if (w == this) return;
+  list.push_back(this);
+  // Make sure the loop turns even when nothing else is queued.
+  ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void RunDeferredDeletes() {
+  auto& list = DeferredDeletes();
+  while (!list.empty()) {
+    std::vector<CWnd*> batch;
+    batch.swap(list);
+    for (CWnd* w : batch) delete w;
+  }
+}
+
+LRESULT CWnd::Default() { return DefaultProc(m_current.msg, m_current.w, m_current.l); }
+
+LRESULT CWnd::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (m_oldProc) return ::CallWindowProcW(m_oldProc, m_hWnd, msg, wParam, lParam);
+  return ::DefWindowProcW(m_hWnd, msg, wParam, lParam);
+}
+
+bool CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+
+bool CWnd::ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND child = nullptr;
+  switch (msg) {
+    case WM_COMMAND:
+      child = reinterpret_cast<HWND>(lParam);  // null for menus and accelerators
+      break;
+    case WM_NOTIFY:
+      child = lParam ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : nullptr;
+      break;
+    case WM_DRAWITEM: {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (dis && dis->CtlType != ODT_MENU) child = dis->hwndItem;
+      break;
+    }
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (mis && mis->CtlType != ODT_MENU && wParam) child = ::GetDlgItem(m_hWnd, static_cast<int>(mis->CtlID));
+      break;
+    }
+    case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      child = reinterpret_cast<HWND>(lParam);
+      break;
+    default:
+      return false;
+  }
+  if (!child || child == m_hWnd) return false;
+  CWnd* obj = FromHandle(child);
+  return obj && obj->OnChildNotify(msg, wParam, lParam, result);
+}
+
+LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER) {
+    OnTimer(static_cast<UINT_PTR>(wParam));
+    return 0;
+  }
+  return DefaultProc(msg, wParam, lParam);
+}
+
+LRESULT CWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT reflected = 0;
+  if (ReflectToChild(msg, wParam, lParam, &reflected)) return reflected;
+  CurrentMsg saved = m_current;
+  m_current = {msg, wParam, lParam};
+  LRESULT r = WindowProc(msg, wParam, lParam);
+  m_current = saved;
+  if (msg == WM_NCDESTROY) {
+    HWND hwnd = m_hWnd;
+    if (m_oldProc) UnsubclassWindow();
+    else {
+      ::RemovePropW(hwnd, kObjectProp);
+      m_hWnd = nullptr;
+    }
+    PostNcDestroy();  // may delete this
+  }
+  return r;
+}
+
+LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  CWnd* obj = FromHandle(hwnd);
+  if (!obj && t_creating && !t_creating->m_hWnd) {
+    obj = t_creating;
+    obj->Attach(hwnd);
+  }
+  if (!obj) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  return obj->Dispatch(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK CWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  CWnd* obj = FromHandle(hwnd);
+  if (!obj) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  return obj->Dispatch(msg, wParam, lParam);
+}
+
+}  // namespace fw

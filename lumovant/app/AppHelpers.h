@@ -1,0 +1,25 @@
+// Small helpers that many windows of the main program call.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "helpers/ProgramFolder.h"
+
+// GetPrivateProfileString of key in section of path into buffer (260
+// characters with the terminator), empty default; returns the characters
+// copied. Any thread.
+int ReadIniString(wchar_t (&buffer)[260], const std::wstring& path, const std::wstring& section,
+                  const std::wstring& key);
+// WritePrivateProfileString; the file and the section are created when missing.
+BOOL WriteIniString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                    const std::wstring& value);
+
+// A short inverted-outline zoom between two screen rectangles.
+void DrawZoomRectAnimation(const RECT* from, const RECT* to);
+
+// Waits ms milliseconds while dispatching the UI thread's messages.
+void WaitWithMessagePump(DWORD ms);
+
+// The file version of the running executable as "a.b.c.d" ("" when it has none).
+std::wstring GetProgramVersion();

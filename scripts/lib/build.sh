@@ -1,0 +1,24 @@
+# Sourced by scripts/test and scripts/demo: configure and build the trees.
+#   lumo_build_native | lumo_build_win64 [tests ON|OFF] | lumo_build_win32
+LUMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+LUMO_JOBS=${LUMO_JOBS:-$(nproc)}
+
+lumo_build_native() {
+  cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+    cmake --build "$LUMO_ROOT/build/native" -j "$LUMO_JOBS"
+}
+
+lumo_build_win64() {
+  local tests=${1:-ON}
+  cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/win64" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_WIN_TESTS="$tests" >/dev/null &&
+    cmake --build "$LUMO_ROOT/build/win64" -j "$LUMO_JOBS"
+}
+
+lumo_build_win32() {
+  cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/win32" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUMO_WIN_TESTS=OFF >/dev/null &&
+    cmake --build "$LUMO_ROOT/build/win32" -j "$LUMO_JOBS"
+}

@@ -1,0 +1,51 @@
+# Sourced by scripts/test and scripts/demo: a private Wine prefix under the
+# build folder and a display to run the programs on.
+#   lumo_wine_env BUILD_DIR [want_xvfb]
+# exports WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY; starts Xvfb when
+# there is no display (or when LUMO_FORCE_XVFB=1) and records its pid in
+# LUMO_XVFB_PID for lumo_wine_stop.
+
+lumo_wine_env() {
+  local build="$1"
+  export WINEPREFIX="$build/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+  LUMO_XVFB_PID=
+  if [ -z "${DISPLAY:-}" ] || [ "${LUMO_FORCE_XVFB:-0}" = 1 ]; then
+    local n
+    for n in 91 92 93 94 95 96 97 98 99; do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      LUMO_XVFB_PID=$!
+      export DISPLAY=":$n"
+      break
+    done
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
+      sleep 0.1
+    done
+  fi
+  # DISPLAY must be set before the first wine command of a prefix: a wine
+  # started without it leaves window creation failing for that server's life.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    # Unmanaged windows: without it closing a window stalls 2 s under Xvfb.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  # A persistent, warmed server: otherwise every test pays the start-up.
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+lumo_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${LUMO_XVFB_PID:-}" ]; then
+    kill "$LUMO_XVFB_PID" >/dev/null 2>&1 || true
+    wait "$LUMO_XVFB_PID" 2>/dev/null || true
+  fi
+}

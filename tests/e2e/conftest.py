@@ -1,0 +1,121 @@
+"""Fixtures for the end-to-end tests: Wine environment, simulated COM ports, programs, screenshots.
+
+Tests that need Wine take wine_env (directly or through run_exe) and are
+skipped when LUMO_BIN (the folder of the built programs) is unset; the
+simulator's own tests run on plain Linux.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import threading
+from pathlib import Path
+
+import pytest
+
+# Keep the tree clean (and usable read-only): no __pycache__ beside the tools.
+sys.dont_write_bytecode = True
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+
+import harness  # noqa: E402
+
+WINE_DEFAULTS = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+def artifacts_dir():
+    path = Path(os.environ.get("LUMO_ARTIFACTS") or ROOT / "build" / "e2e-artifacts")
+    path.mkdir(parents=True, exist_ok=True)
+    return path
+
+
+@pytest.fixture(scope="session")
+def wine_env():
+    """The environment for wine commands; skips without LUMO_BIN."""
+    if not os.environ.get("LUMO_BIN"):
+        pytest.skip("LUMO_BIN is unset: set it to the folder of the built .exe/.dll files "
+                    "(with WINEPREFIX and DISPLAY) to run the Wine tests")
+    missing = [name for name in ("WINEPREFIX", "DISPLAY") if not os.environ.get(name)]
+    if missing:
+        pytest.fail("LUMO_BIN is set but %s is not" % " and ".join(missing))
+    env = dict(os.environ)
+    for name, value in WINE_DEFAULTS.items():
+        env[name] = env.get(name) or value
+    return env
+
+
+@pytest.fixture
+def com_sim(tmp_path):
+    """Factory: com_sim(com=None, model=0x0500, slave=None, registers=None) -> harness.ComSimulation.
+
+    With com=N the program's end is linked as COMN in $WINEPREFIX; without, the
+    pair is for Linux clients (link.port.app_end). Logs go under tmp_path.
+    """
+    made = []
+
+    def make(com=None, model=0x0500, slave=None, registers=None):
+        log_path = tmp_path / ("sim-%d.jsonl" % len(made))
+        link = harness.ComSimulation(com, model, slave, log_path, registers)
+        link.open()
+        made.append(link)
+        return link
+
+    yield make
+    for link in reversed(made):
+        link.close()
+
+
+@pytest.fixture
+def run_exe(wine_env):
+    """run_exe(name, *args, timeout=60) -> Popen of `wine $LUMO_BIN/name args`.
+
+    The process is killed after timeout seconds at the latest, and at teardown
+    if still running; its output goes to the artefacts folder.
+    """
+    wine = shutil.which("wine", path=wine_env.get("PATH")) or "/usr/bin/wine"
+    started = []
+
+    def run(name, *args, timeout=60):
+        exe = Path(wine_env["LUMO_BIN"]) / name
+        if not exe.is_file():
+            pytest.fail("%s is not built" % exe)
+        out = open(artifacts_dir() / ("%s-%d.out" % (exe.stem, len(started))), "wb")
+        proc = subprocess.Popen([wine, str(exe), *map(str, args)], env=wine_env, cwd=str(exe.parent),
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+        watchdog = threading.Timer(timeout, proc.kill)
+        watchdog.daemon = True
+        watchdog.start()
+        started.append((proc, watchdog, out))
+        return proc
+
+    yield run
+    for proc, watchdog, out in started:
+        watchdog.cancel()
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        out.close()
+
+
+@pytest.fixture
+def screenshot():
+    """screenshot(path) -> Path: the whole X screen saved as path (relative paths go to the artefacts folder)."""
+    if not os.environ.get("DISPLAY"):
+        pytest.skip("DISPLAY is unset: no screen to take")
+
+    def take(path):
+        target = Path(path)
+        if not target.is_absolute():
+            target = artifacts_dir() / target
+        target.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["/usr/bin/import", "-window", "root", str(target)], check=True, timeout=30,
+                       stdin=subprocess.DEVNULL)
+        return target
+
+    return take

@@ -1,0 +1,27 @@
+"""Asks tools/wintool.exe, under the same Wine server, about the windows on screen."""
+
+import subprocess
+import time
+from pathlib import Path
+
+
+def wintool(env, *args, timeout=30):
+    exe = Path(env["LUMO_BIN"]) / "wintool.exe"
+    return subprocess.run(["wine", str(exe), *map(str, args)], env=env, capture_output=True, text=True,
+                          timeout=timeout, stdin=subprocess.DEVNULL)
+
+
+def wait_for_window(env, window_class, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if wintool(env, "window-exists", window_class).returncode == 0:
+            return True
+        time.sleep(0.3)
+    return False
+
+
+def dialog_texts(env, title, timeout_ms=15000):
+    r = wintool(env, "find-dialog", title, timeout_ms, timeout=timeout_ms / 1000 + 30)
+    if r.returncode != 0:
+        return None
+    return [line.strip() for line in r.stdout.splitlines() if line.strip()]

@@ -1,0 +1,205 @@
+// The framework layer under Wine: dispatch, reflection, in-memory dialogs,
+// timers, payload posting and the waiting pump.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Dialog.h"
+#include "Sync.h"
+#include "WinApp.h"
+#include "Wnd.h"
+
+namespace {
+
+constexpr UINT WM_TEST_PAYLOAD = WM_APP + 7;
+
+class RecordingWnd : public fw::CWnd {
+public:
+  std::vector<UINT> timers;
+  std::vector<int> payloads;
+  bool sawCreate = false;
+  int paints = 0;
+
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    switch (msg) {
+      case WM_CREATE: sawCreate = true; return 0;
+      case WM_TEST_PAYLOAD: {
+        auto p = fw::TakePayload<int>(l);
+        payloads.push_back(*p);
+        return 0;
+      }
+    }
+    return CWnd::WindowProc(msg, w, l);
+  }
+  void OnTimer(UINT_PTR id) override {
+    timers.push_back(static_cast<UINT>(id));
+    KillTimer(id);
+  }
+};
+
+// A child control that takes the notifications its parent receives for it.
+class ReflectingButton : public fw::CWnd {
+public:
+  int clicks = 0;
+  bool OnChildNotify(UINT msg, WPARAM w, LPARAM, LRESULT* result) override {
+    if (msg == WM_COMMAND && HIWORD(w) == BN_CLICKED) {
+      ++clicks;
+      *result = 0;
+      return true;
+    }
+    return false;
+  }
+};
+
+class ParentWnd : public RecordingWnd {
+public:
+  int parentClicks = 0;
+
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    if (msg == WM_COMMAND && HIWORD(w) == BN_CLICKED) {
+      ++parentClicks;
+      return 0;
+    }
+    return RecordingWnd::WindowProc(msg, w, l);
+  }
+};
+
+bool MakeWindow(fw::CWnd& w, HWND parent = nullptr) {
+  if (!fw::CWnd::RegisterClass(L"fw.test")) return false;
+  return w.CreateEx(0, L"fw.test", L"test", parent ? WS_CHILD : WS_OVERLAPPED, 0, 0, 200, 100, parent, nullptr);
+}
+
+void PumpFor(DWORD ms) { fw::WaitWithMessagePump(ms); }
+
+}  // namespace
+
+TEST(Framework, BindsAtCreationAndUnbindsOnDestroy) {
+  RecordingWnd w;
+  ASSERT_TRUE(MakeWindow(w));
+  EXPECT_TRUE(w.sawCreate);
+  EXPECT_EQ(fw::CWnd::FromHandle(w.m_hWnd), &w);
+  HWND h = w.m_hWnd;
+  w.DestroyWindow();
+  EXPECT_EQ(w.m_hWnd, nullptr);
+  EXPECT_EQ(fw::CWnd::FromHandle(h), nullptr);
+}
+
+TEST(Framework, ReflectsChildNotificationsToTheChildObject) {
+  ParentWnd parent;
+  ASSERT_TRUE(MakeWindow(parent));
+  ReflectingButton button;
+  ASSERT_TRUE(button.CreateControl(L"BUTTON", L"b", WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 50, 20}, &parent, 42));
+  fw::CWnd plain;  // a subclassed control that takes nothing
+  ASSERT_TRUE(plain.CreateControl(L"BUTTON", L"p", WS_VISIBLE | BS_PUSHBUTTON, RECT{60, 0, 110, 20}, &parent, 43));
+
+  ::SendMessageW(button, BM_CLICK, 0, 0);
+  ::SendMessageW(plain, BM_CLICK, 0, 0);
+  EXPECT_EQ(button.clicks, 1);
+  EXPECT_EQ(parent.parentClicks, 1);  // only the one the child did not take
+}
+
+TEST(Framework, TimersAndPayloadsArriveOnTheWindowThread) {
+  RecordingWnd w;
+  ASSERT_TRUE(MakeWindow(w));
+  w.SetTimer(7, 10);
+  std::thread worker([h = w.m_hWnd] {
+    for (int i = 1; i <= 3; ++i) fw::PostPayload(h, WM_TEST_PAYLOAD, 0, std::make_unique<int>(i));
+  });
+  worker.join();
+  for (int i = 0; i < 50 && (w.timers.empty() || w.payloads.size() < 3); ++i) PumpFor(20);
+  EXPECT_EQ(w.timers, std::vector<UINT>{7});
+  EXPECT_EQ(w.payloads, (std::vector<int>{1, 2, 3}));
+  // A post to a window that is gone frees its payload instead of leaking it.
+  EXPECT_FALSE(fw::PostPayload(reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x1234)), WM_TEST_PAYLOAD, 0,
+                               std::make_unique<int>(9)));
+}
+
+namespace {
+class ProbeDialog : public fw::CDialog {
+public:
+  ProbeDialog() : fw::CDialog(311) {}
+  fw::CWnd label;
+  bool initialised = false;
+
+protected:
+  BOOL OnInitDialog() override {
+    initialised = true;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 240, 120, SWP_NOMOVE | SWP_NOZORDER);
+    label.CreateControl(L"STATIC", L"hello", WS_VISIBLE, RECT{12, 34, 112, 54}, this, 1001);
+    return TRUE;
+  }
+};
+}  // namespace
+
+TEST(Framework, ModelessDialogFromEmptyTemplatePlacesControlsInPixels) {
+  ProbeDialog dlg;
+  ASSERT_TRUE(dlg.Create(nullptr));
+  EXPECT_TRUE(dlg.initialised);
+  EXPECT_EQ(fw::CWnd::FromHandle(dlg.m_hWnd), &dlg);
+  wchar_t cls[32] = {};
+  ::GetClassNameW(dlg.m_hWnd, cls, 32);
+  EXPECT_STREQ(cls, L"#32770");
+  RECT rc{};
+  dlg.GetClientRect(&rc);
+  EXPECT_EQ(rc.right, 240);
+  HWND label = dlg.GetDlgItem(1001);
+  ASSERT_NE(label, nullptr);
+  RECT lr{};
+  ::GetWindowRect(label, &lr);
+  POINT origin{0, 0};
+  ::ClientToScreen(dlg.m_hWnd, &origin);
+  EXPECT_EQ(lr.left - origin.x, 12);
+  EXPECT_EQ(lr.top - origin.y, 34);
+  EXPECT_FALSE(fw::FindDialogTemplate(9999, nullptr));
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.label.m_hWnd, nullptr);
+}
+
+TEST(Framework, DeleteLaterRunsWhenTheLoopTurns) {
+  struct Flagged : fw::CWnd {
+    bool* gone;
+    explicit Flagged(bool* g) : gone(g) {}
+    ~Flagged() override { *gone = true; }
+  };
+  bool gone = false;
+  auto* w = new Flagged(&gone);
+  w->DeleteLater();
+  w->DeleteLater();  // twice is still one delete
+  EXPECT_FALSE(gone);
+  fw::RunDeferredDeletes();
+  EXPECT_TRUE(gone);
+}
+
+TEST(Framework, WaitWithMessagePumpDispatchesAndDoesNotSpin) {
+  RecordingWnd w;
+  ASSERT_TRUE(MakeWindow(w));
+  // Zero returns at once, dispatching nothing.
+  fw::PostPayload(w.m_hWnd, WM_TEST_PAYLOAD, 0, std::make_unique<int>(5));
+  fw::WaitWithMessagePump(0);
+  EXPECT_TRUE(w.payloads.empty());
+
+  FILETIME create, exit, kernelBefore, userBefore, kernelAfter, userAfter;
+  ::GetThreadTimes(::GetCurrentThread(), &create, &exit, &kernelBefore, &userBefore);
+  const DWORD start = ::GetTickCount();
+  fw::WaitWithMessagePump(400);
+  const DWORD elapsed = ::GetTickCount() - start;
+  ::GetThreadTimes(::GetCurrentThread(), &create, &exit, &kernelAfter, &userAfter);
+  EXPECT_EQ(w.payloads, std::vector<int>{5});
+  EXPECT_GE(elapsed, 400u);
+  auto ticks = [](const FILETIME& f) { return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+  const ULONGLONG cpu100ns = (ticks(kernelAfter) - ticks(kernelBefore)) + (ticks(userAfter) - ticks(userBefore));
+  // A busy loop would burn the whole 400 ms; a sleeping wait uses a sliver.
+  EXPECT_LT(cpu100ns, 2000000ull);
+}
+
+TEST(Framework, WaitKeepsAQuitForTheOuterLoop) {
+  ::PostQuitMessage(3);
+  fw::WaitWithMessagePump(50);
+  MSG msg;
+  ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+}

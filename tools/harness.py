@@ -1,0 +1,353 @@
+#!/usr/bin/python3
+"""Test harness: virtual COM ports and simulated controllers on them.
+
+Importable (tests/e2e/conftest.py) and a command line:
+
+    /usr/bin/python3 tools/harness.py with-sim --com 5 --model 0x0500 \
+        [--slave N] [--log FILE] [--reg ADDR=VALUE ...] -- CMD ARGS...
+
+with-sim makes a pty pair, links $WINEPREFIX/dosdevices/comN to one end,
+starts a simulated controller on the other, runs CMD with LUMO_SIM_COM=N,
+LUMO_SIM_LOG=<log path> and LUMO_SIM_CONTROL=<control file path> added to its
+environment, tears everything down and exits with CMD's exit code.
+
+Helpers started here (socat, the simulator) get SIGTERM when the thread that
+started them ends, so a killed test run leaves no pty pair behind (start them
+from a thread that outlives them, as pytest's main thread does).
+"""
+
+import argparse
+import ctypes
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# The tree may be read-only, and compiled files beside the tools are clutter.
+sys.dont_write_bytecode = True
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+if TOOLS not in sys.path:
+    sys.path.insert(0, TOOLS)
+
+from simctl.faults import Faults, write_control  # noqa: E402
+
+PYTHON = "/usr/bin/python3"
+SIM_SCRIPT = os.path.join(TOOLS, "sim_controller.py")
+PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    """preexec_fn: ask the kernel to send SIGTERM when the starting process ends."""
+    try:
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except OSError:
+        pass
+
+
+def _stop_process(proc, grace=3.0):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def _wait_until(predicate, timeout, what, proc=None, diagnostics=None):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if proc is not None and proc.poll() is not None:
+            raise RuntimeError("%s: process ended with code %s%s" % (what, proc.returncode, diagnostics() if diagnostics else ""))
+        if time.monotonic() > deadline:
+            raise TimeoutError("%s: not within %.1f s%s" % (what, timeout, diagnostics() if diagnostics else ""))
+        time.sleep(0.02)
+
+
+def _read_text(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+class VirtualComPort:
+    """A socat pty pair; with com=N, $WINEPREFIX/dosdevices/comN points at the program's end.
+
+    app_end:   the end the program opens (as COMn under Wine, or directly with pyserial)
+    peer_end:  the end a simulator opens
+    dosdevice: the dosdevices link made, or None
+    """
+
+    def __init__(self, com=None, wineprefix=None, timeout=5.0):
+        if com is not None and not 1 <= int(com) <= 256:
+            raise ValueError("COM port number must be 1..256, got %r" % com)
+        self.com = None if com is None else int(com)
+        self.wineprefix = wineprefix if wineprefix is not None else os.environ.get("WINEPREFIX")
+        self.timeout = timeout
+        self.dir = None
+        self.app_end = None
+        self.peer_end = None
+        self.dosdevice = None
+        self._socat = None
+
+    def open(self):
+        if self.com is not None:
+            if not self.wineprefix:
+                raise RuntimeError("COM%d needs WINEPREFIX (unset)" % self.com)
+            dosdevices = os.path.join(self.wineprefix, "dosdevices")
+            if not os.path.isdir(dosdevices):
+                raise RuntimeError("%s is missing: is the Wine prefix initialised?" % dosdevices)
+        self.dir = tempfile.mkdtemp(prefix="lumo-vcom-")
+        self.app_end = os.path.join(self.dir, "app")
+        self.peer_end = os.path.join(self.dir, "peer")
+        socat_log = os.path.join(self.dir, "socat.log")
+        try:
+            with open(socat_log, "wb") as log:
+                self._socat = subprocess.Popen(
+                    ["socat", "-d", "-d",
+                     "pty,raw,echo=0,link=" + self.app_end,
+                     "pty,raw,echo=0,link=" + self.peer_end],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
+            _wait_until(lambda: os.path.exists(self.app_end) and os.path.exists(self.peer_end),
+                        self.timeout, "socat pty pair", self._socat,
+                        lambda: "\n" + _read_text(socat_log))
+            if self.com is not None:
+                link = os.path.join(self.wineprefix, "dosdevices", "com%d" % self.com)
+                if os.path.lexists(link):
+                    os.unlink(link)
+                os.symlink(self.app_end, link)
+                self.dosdevice = link
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def close(self):
+        if self.dosdevice is not None:
+            # Remove only our own link: another run may have replaced it since.
+            try:
+                if os.readlink(self.dosdevice) == self.app_end:
+                    os.unlink(self.dosdevice)
+            except OSError:
+                pass
+            self.dosdevice = None
+        _stop_process(self._socat)
+        self._socat = None
+        if self.dir is not None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            self.dir = None
+
+    def __enter__(self):
+        return self.open()
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class SimulatedController:
+    """tools/sim_controller.py running on a device path (normally VirtualComPort.peer_end).
+
+    The log is kept after stop() only when log_path is given; each start begins a new log.
+    """
+
+    def __init__(self, device, model=0x0500, slave=None, log_path=None, registers=None, timeout=5.0):
+        self.device = device
+        self.model = model
+        self.slave = slave
+        self.registers = dict(registers or {})
+        self.timeout = timeout
+        self.workdir = None
+        self.log_path = None if log_path is None else os.fspath(log_path)
+        self.control_path = None
+        self._proc = None
+        self._seq = 0
+
+    def start(self):
+        self.workdir = tempfile.mkdtemp(prefix="lumo-sim-")
+        if self.log_path is None:
+            self.log_path = os.path.join(self.workdir, "sim.jsonl")
+        self.control_path = os.path.join(self.workdir, "control.json")
+        stderr_path = os.path.join(self.workdir, "stderr.txt")
+        cmd = [PYTHON, "-B", SIM_SCRIPT, "--device", self.device, "--model", "0x%04X" % self.model,
+               "--log", self.log_path, "--control", self.control_path]
+        if self.slave is not None:
+            cmd += ["--slave", str(self.slave)]
+        for address, value in sorted(self.registers.items()):
+            cmd += ["--reg", "0x%04X=0x%04X" % (address, value)]
+        if os.path.exists(self.log_path):
+            os.unlink(self.log_path)  # else a ready record of an earlier run could be taken for this one
+        try:
+            with open(stderr_path, "wb") as err:
+                self._proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=err, stderr=err,
+                                              preexec_fn=_die_with_parent)
+
+            def ready():
+                return any(r.get("event") == "ready" for r in self._records())
+            _wait_until(ready, self.timeout, "simulator start", self._proc,
+                        lambda: "\n" + _read_text(stderr_path))
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def stop(self):
+        _stop_process(self._proc)
+        self._proc = None
+        if self.workdir is not None:
+            shutil.rmtree(self.workdir, ignore_errors=True)
+            self.workdir = None
+
+    def running(self):
+        return self._proc is not None and self._proc.poll() is None
+
+    def _records(self):
+        try:
+            with open(self.log_path) as f:
+                text = f.read()
+        except OSError:
+            return []
+        records = []
+        for line in text.splitlines():
+            # A line still being written is incomplete; the simulator flushes whole lines.
+            try:
+                records.append(json.loads(line))
+            except ValueError:
+                pass
+        return records
+
+    def read_log(self, *dirs):
+        """Log records in order; with dirs ("rx", "tx", "junk", "ctl") only those kinds."""
+        records = self._records()
+        if dirs:
+            records = [r for r in records if r.get("dir") in dirs]
+        return records
+
+    def wait_for_record(self, predicate, timeout=5.0):
+        """The first log record for which predicate(record) is true, waiting for it to appear."""
+        def find():
+            for record in self._records():
+                if predicate(record):
+                    return record
+            return None
+        return _wait_until(find, timeout, "simulator log record", self._proc)
+
+    def set_fault(self, **switches):
+        """Replace the whole fault set (no switches: clear all) and wait until the simulator applied it.
+
+        Switches are the fields of simctl.faults.Faults: silence, bad_crc, exception,
+        split_gap_ms, split_at, delay_ms, drop_next, match_function, match_start.
+        """
+        faults = Faults(**switches)
+        self._seq += 1
+        seq = self._seq
+        write_control(self.control_path, seq, faults)
+        record = self.wait_for_record(lambda r: r.get("dir") == "ctl" and r.get("seq") == seq, self.timeout)
+        if "error" in record:
+            raise ValueError("simulator refused faults: %s" % record["error"])
+
+    def clear_faults(self):
+        self.set_fault()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class ComSimulation:
+    """A VirtualComPort with a SimulatedController on its peer end."""
+
+    def __init__(self, com=None, model=0x0500, slave=None, log_path=None, registers=None, wineprefix=None):
+        self.port = VirtualComPort(com, wineprefix=wineprefix)
+        self.sim = None
+        self._args = dict(model=model, slave=slave, log_path=log_path, registers=registers)
+
+    def open(self):
+        self.port.open()
+        try:
+            self.sim = SimulatedController(self.port.peer_end, **self._args).start()
+        except BaseException:
+            self.port.close()
+            raise
+        return self
+
+    def close(self):
+        if self.sim is not None:
+            self.sim.stop()
+        self.port.close()
+
+    def __enter__(self):
+        return self.open()
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def _parse_int(text):
+    return int(text, 0)
+
+
+def _parse_register(text):
+    address, sep, value = text.partition("=")
+    if not sep:
+        raise argparse.ArgumentTypeError("expected ADDR=VALUE, got %r" % text)
+    return int(address, 0), int(value, 0)
+
+
+def with_sim(args):
+    cmd = list(args.cmd)
+    if cmd and cmd[0] == "--":
+        cmd = cmd[1:]
+    if not cmd:
+        print("harness: with-sim needs a command after --", file=sys.stderr)
+        return 2
+    log_path = os.path.abspath(args.log) if args.log else None
+    with ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg)) as link:
+        env = dict(os.environ, LUMO_SIM_COM=str(args.com), LUMO_SIM_LOG=link.sim.log_path,
+                   LUMO_SIM_CONTROL=link.sim.control_path)
+        child = subprocess.Popen(cmd, env=env)
+
+        # Pass termination on to the command, then still tear down the port.
+        def forward(signum, frame):
+            if child.poll() is None:
+                child.send_signal(signum)
+        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(signum, forward)
+        code = child.wait()
+    return code if code >= 0 else 128 - code
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="harness.py")
+    sub = parser.add_subparsers(dest="command", required=True)
+    ws = sub.add_parser("with-sim", help="run a command with a simulated controller on a virtual COM port")
+    ws.add_argument("--com", type=int, required=True, help="COM port number (1..256)")
+    ws.add_argument("--model", type=_parse_int, default=0x0500, help="model code (default 0x0500)")
+    ws.add_argument("--slave", type=_parse_int, help="answer only this slave address")
+    ws.add_argument("--log", help="simulator log file (JSON lines)")
+    ws.add_argument("--reg", action="append", type=_parse_register, default=[], help="preset register ADDR=VALUE")
+    ws.add_argument("cmd", nargs=argparse.REMAINDER, help="-- CMD ARGS...")
+    args = parser.parse_args(argv)
+    if args.command == "with-sim":
+        try:
+            return with_sim(args)
+        except (RuntimeError, TimeoutError, ValueError) as e:
+            print("harness: %s" % e, file=sys.stderr)
+            return 2
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())

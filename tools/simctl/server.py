@@ -1,0 +1,196 @@
+"""The serial loop of a simulated controller, and its command line.
+
+    python3 -m simctl --device PATH --model 0x0500 [--slave N] [--log FILE]
+                      [--control FILE] [--reg ADDR=VALUE ...]
+
+PATH is one end of a pseudo-terminal pair. A pty has no line speed: whatever
+baud, parity or stop bits the program sets on its end, the bytes arrive here
+unchanged, so a program that reopens its port at another speed needs nothing
+from the simulator.
+
+Without --slave the simulator answers requests for any address (0 included)
+and replies with the request's address; with --slave N it answers only N,
+and executes writes broadcast to address 0 without replying.
+
+Log (--log): one JSON object a line, flushed at once; "t" is time.time():
+  {"t":..., "dir":"rx", "hex":"..."}           a request; "skip" says why it got
+                                             no reply: "slave", "broadcast",
+                                             "silence" or "drop"
+  {"t":..., "dir":"tx", "hex":"..."}           a reply (one record per write;
+                                             split replies carry "part": 1 / 2)
+  {"t":..., "dir":"junk", "hex":"..."}         bytes that framed no request (bad CRC,
+                                             unknown function, stale rest)
+  {"t":..., "dir":"ctl", ...}                  "event": "ready" / "closed", or an
+                                             applied control file (see faults)
+"""
+
+import argparse
+import json
+import select
+import signal
+import sys
+import time
+
+import serial
+
+from .device import CurrentController, exception_pdu
+from .faults import ControlFile, Faults
+from .rtu import RequestFramer, with_crc
+
+POLL_SECONDS = 0.05
+
+
+class JsonLog:
+    def __init__(self, path):
+        # Each run starts its own log, so a record always belongs to this run.
+        self._file = open(path, "w") if path else None
+
+    def write(self, record):
+        if self._file is None:
+            return
+        record.setdefault("t", time.time())
+        self._file.write(json.dumps(record) + "\n")
+        self._file.flush()
+
+
+class Simulator:
+    def __init__(self, port, device, slave=None, log=None, control=None):
+        self.port = port
+        self.device = device
+        self.slave = slave
+        self.log = log or JsonLog(None)
+        self.control = control
+        self.faults = Faults()
+        self.drops_left = 0
+        self.framer = RequestFramer()
+
+    def apply_control(self):
+        if self.control is None:
+            return
+        change = self.control.poll()
+        if change is None:
+            return
+        seq, result = change
+        if isinstance(result, Faults):
+            self.faults = result
+            self.drops_left = result.drop_next
+            self.log.write({"dir": "ctl", "seq": seq, "faults": result.to_dict()})
+        else:
+            self.log.write({"dir": "ctl", "seq": seq, "error": result})
+
+    def run(self):
+        self.log.write({"dir": "ctl", "event": "ready"})
+        while True:
+            self.apply_control()
+            readable, _, _ = select.select([self.port.fileno()], [], [], POLL_SECONDS)
+            now = time.time()
+            if readable:
+                try:
+                    data = self.port.read(4096)
+                except serial.SerialException:
+                    # The pty pair is gone (socat ended): nothing left to serve.
+                    self.log.write({"dir": "ctl", "event": "closed"})
+                    return
+                events = self.framer.feed(data, now)
+            else:
+                events = self.framer.expire(now)
+            for kind, chunk in events:
+                if kind == "frame":
+                    self.apply_control()
+                    self.on_request(chunk, now)
+                else:
+                    self.log.write({"t": now, "dir": "junk", "hex": chunk.hex()})
+
+    def on_request(self, frame, received_at):
+        address, pdu = frame[0], frame[1:-2]
+        record = {"t": received_at, "dir": "rx", "hex": frame.hex()}
+        if self.slave is not None and address != self.slave:
+            if address == 0:
+                self.device.handle(pdu)
+                record["skip"] = "broadcast"
+            else:
+                record["skip"] = "slave"
+            self.log.write(record)
+            return
+        faults = self.faults if self.faults.matches(pdu) else Faults()
+        if faults.exception is not None:
+            reply = exception_pdu(pdu[0], faults.exception)
+        else:
+            reply = self.device.handle(pdu)
+        if faults.silence:
+            record["skip"] = "silence"
+        elif faults is self.faults and self.drops_left > 0:
+            self.drops_left -= 1
+            record["skip"] = "drop"
+        self.log.write(record)
+        if "skip" in record:
+            return
+        out = with_crc(bytes((address,)) + reply)
+        if faults.bad_crc:
+            out = out[:-2] + bytes((out[-2] ^ 0xFF, out[-1] ^ 0xFF))
+        if faults.delay_ms:
+            time.sleep(faults.delay_ms / 1000.0)
+        if faults.split_gap_ms is None:
+            self.send(out)
+        else:
+            cut = faults.split_at if faults.split_at is not None else len(out) // 2
+            cut = min(max(cut, 1), len(out) - 1)
+            self.send(out[:cut], part=1)
+            time.sleep(faults.split_gap_ms / 1000.0)
+            self.send(out[cut:], part=2)
+
+    def send(self, data, part=None):
+        self.port.write(data)
+        self.port.flush()
+        record = {"dir": "tx", "hex": data.hex()}
+        if part is not None:
+            record["part"] = part
+        self.log.write(record)
+
+
+def parse_register(text):
+    address, sep, value = text.partition("=")
+    if not sep:
+        raise argparse.ArgumentTypeError("expected ADDR=VALUE, got %r" % text)
+    address, value = int(address, 0), int(value, 0)
+    if not (0 <= address <= 0xFFFF and 0 <= value <= 0xFFFF):
+        raise argparse.ArgumentTypeError("register and value must fit 16 bits: %r" % text)
+    return address, value
+
+
+def parse_u16(text):
+    value = int(text, 0)
+    if not 0 <= value <= 0xFFFF:
+        raise argparse.ArgumentTypeError("%r does not fit 16 bits" % text)
+    return value
+
+
+def parse_slave(text):
+    value = int(text, 0)
+    if not 1 <= value <= 247:
+        raise argparse.ArgumentTypeError("slave address must be 1..247")
+    return value
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="simctl", description="Simulated current-generation controller (Modbus RTU).")
+    parser.add_argument("--device", required=True, help="serial device path (a pty end)")
+    parser.add_argument("--model", required=True, type=parse_u16, help="model code, e.g. 0x0500")
+    parser.add_argument("--slave", type=parse_slave, help="answer only this address (default: any)")
+    parser.add_argument("--log", help="JSON-lines log of requests and replies")
+    parser.add_argument("--control", help="control file for fault switches")
+    parser.add_argument("--reg", action="append", type=parse_register, default=[],
+                        help="preset a register, ADDR=VALUE (repeatable)")
+    args = parser.parse_args(argv)
+
+    # Teardown sends SIGTERM: leave through the normal exit path.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
+    device = CurrentController(args.model, dict(args.reg))
+    port = serial.Serial(args.device, baudrate=9600, timeout=0)
+    sim = Simulator(port, device, slave=args.slave, log=JsonLog(args.log),
+                    control=ControlFile(args.control) if args.control else None)
+    try:
+        sim.run()
+    finally:
+        port.close()
+    return 0

@@ -1,0 +1,82 @@
+// A small Windows-side probe for the end-to-end tests, run under the same
+// Wine server as the program under test: it finds windows, reads their texts
+// and presses dialog buttons, so a test can see and answer a message box.
+//
+//   wintool find-dialog TITLE [TIMEOUT_MS]   prints the dialog's static texts
+//   wintool press TITLE ID [TIMEOUT_MS]      sends BN_CLICKED of button ID
+//   wintool window-exists CLASS              exit 0 when a top-level window of CLASS exists
+//   wintool foreground                       prints the foreground window's class
+//   wintool count-windows CLASS              prints how many top-level windows of CLASS exist
+//   wintool close CLASS                      posts WM_CLOSE to the top-level window of CLASS
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    HWND h = FindWindowW(L"#32770", title);
+    if (h) return h;
+    if (GetTickCount() - start >= timeoutMs) return nullptr;
+    Sleep(50);
+  }
+}
+
+BOOL CALLBACK PrintStatic(HWND child, LPARAM) {
+  wchar_t cls[64] = {}, text[1024] = {};
+  GetClassNameW(child, cls, 64);
+  if (lstrcmpiW(cls, L"Static") == 0 && GetWindowTextW(child, text, 1024) > 0) wprintf(L"%ls\n", text);
+  return TRUE;
+}
+
+struct CountCtx { const wchar_t* cls; int n; };
+BOOL CALLBACK CountTop(HWND h, LPARAM lp) {
+  auto* c = reinterpret_cast<CountCtx*>(lp);
+  wchar_t cls[128] = {};
+  GetClassNameW(h, cls, 128);
+  if (lstrcmpiW(cls, c->cls) == 0) ++c->n;
+  return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::wstring cmd = argv[1];
+  if (cmd == L"find-dialog" && argc >= 3) {
+    HWND h = WaitForDialog(argv[2], argc >= 4 ? static_cast<DWORD>(_wtoi(argv[3])) : 5000);
+    if (!h) return 1;
+    EnumChildWindows(h, PrintStatic, 0);
+    fflush(stdout);
+    return 0;
+  }
+  if (cmd == L"press" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], argc >= 5 ? static_cast<DWORD>(_wtoi(argv[4])) : 5000);
+    if (!h) return 1;
+    const int id = _wtoi(argv[3]);
+    PostMessageW(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(h, id)));
+    return 0;
+  }
+  if (cmd == L"window-exists" && argc >= 3) return FindWindowW(argv[2], nullptr) ? 0 : 1;
+  if (cmd == L"count-windows" && argc >= 3) {
+    CountCtx c{argv[2], 0};
+    EnumWindows(CountTop, reinterpret_cast<LPARAM>(&c));
+    wprintf(L"%d\n", c.n);
+    return 0;
+  }
+  if (cmd == L"close" && argc >= 3) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    return h && PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (cmd == L"foreground") {
+    wchar_t cls[128] = {};
+    GetClassNameW(GetForegroundWindow(), cls, 128);
+    wprintf(L"%ls\n", cls);
+    return 0;
+  }
+  return 2;
+}
