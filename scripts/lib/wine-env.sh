@@ -15,7 +15,7 @@ lumo_wine_env() {
   if [ -z "${DISPLAY:-}" ] || [ "${LUMO_FORCE_XVFB:-0}" = 1 ]; then
     local n
     for n in 91 92 93 94 95 96 97 98 99; do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
       LUMO_XVFB_PID=$!
       export DISPLAY=":$n"
@@ -31,15 +31,17 @@ lumo_wine_env() {
   # started without it leaves window creation failing for that server's life.
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
+    wineboot -i >/dev/null 2>&1 </dev/null || true
     wineserver -w
     # Unmanaged windows: without it closing a window stalls 2 s under Xvfb.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     wineserver -w
   fi
   # A persistent, warmed server: otherwise every test pays the start-up.
-  wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 || true
+  # Its output goes nowhere: a server that outlives the script would otherwise
+  # hold the caller's terminal or pipe open.
+  wineserver -p >/dev/null 2>&1 </dev/null
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 lumo_wine_stop() {
