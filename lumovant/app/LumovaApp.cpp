@@ -8,6 +8,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppHelpers.h"
 #include "app/Globals.h"
+#include "app/ModbusGlue.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 
@@ -48,6 +49,8 @@ CLumovaApp::CLumovaApp() = default;
 CLumovaApp::~CLumovaApp() = default;
 
 BOOL CLumovaApp::InitInstance() {
+  InstallModbusPacketMaker();
+
   INITCOMMONCONTROLSEX icc{sizeof(icc), 0xFF};
   ::InitCommonControlsEx(&icc);
 
