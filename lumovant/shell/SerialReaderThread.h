@@ -1,0 +1,66 @@
+// One reader thread per open serial port.
+//
+// A reader only reads: every 100 ms, while its port's open flag is set, it
+// takes at most 1024 waiting bytes and posts a heap copy of them to the
+// serial-data target window (the frame) as WM_SERIAL_DATA. Routing, parsing
+// and everything that follows run on that window's thread. Between passes
+// the reader waits on its port's stop event, so it sleeps while idle and ends
+// as soon as the event is set; when it ends it clears the port's open flag.
+//
+// The start and stop helpers are for the UI thread (the code that opens or
+// closes a port).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+// Bytes of one read, posted to the serial-data target.
+//   wParam = port number, lParam = SerialChunk* (take it with
+//   fw::TakePayload<SerialChunk>; the receiver owns it).
+constexpr UINT WM_SERIAL_DATA = WM_APP + 0x104;
+
+struct SerialChunk {
+  int port = 0;
+  std::vector<uint8_t> bytes;  // 1..1024
+};
+
+// Time between two reads of a port, and the most a stop waits for its reader.
+constexpr DWORD kReaderPassMs = 100;
+constexpr DWORD kReaderStopWaitMs = 500;
+
+// The window the readers post to; null makes them drop what they read (the
+// frame clears it when it starts closing). Any thread.
+void SetSerialDataTarget(HWND target);
+HWND GetSerialDataTarget();
+
+// The thread procedure; param is the port number. Returns 1, or 0 at once
+// for a port outside 1..260.
+DWORD WINAPI SerialReaderThread(LPVOID param);
+
+// Resets the port's stop event (a stop left over from an earlier close must
+// not end the new reader) and starts its reader. False for a port outside
+// 1..260, while an earlier reader of the port still runs, or when the thread
+// cannot be made.
+bool StartSerialReader(int port);
+// Sets the port's stop event and waits up to waitMs for its reader to end.
+// True when no reader of the port runs any more.
+bool StopSerialReader(int port, DWORD waitMs = kReaderStopWaitMs);
+bool IsSerialReaderRunning(int port);
+// True while at least one reader runs (the frame's reader-active flag).
+bool IsAnySerialReaderActive();
+
+// Opens the port with these settings, empties its receive buffer, sets its
+// open flag and starts its reader. Returns the port number, or 0 when the
+// port is out of range, an earlier reader still runs, the open fails (the
+// port may already be open) or the reader cannot start (the port is closed
+// again).
+int OpenPortWithReader(int port, int baud, int byteSize, int parity, int stopBits);
+// Clears the port's open flag, stops its reader (waiting up to 500 ms for it
+// to end) and closes the port when it is open. True when the reader ended.
+bool StopReaderAndClosePort(int port);
+
+// Program end: stops every reader, waiting up to waitMs in all, and closes
+// the ports they read that are still open. Returns how many readers did not
+// end in time (0 normally).
+int StopAllSerialReaders(DWORD waitMs = kReaderStopWaitMs);

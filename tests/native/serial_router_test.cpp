@@ -1,0 +1,210 @@
+// One read of a port's queue and the routing of the bytes read.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "serial/PortRx.h"
+#include "serial/SerialRouter.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A port queue holding `waiting` bytes 0, 1, 2 ...; can lie about its count
+// or its read.
+class FakeQueue : public core::ISerialQueue {
+public:
+  int HowManyInQue(int /*port*/) override { return reportWaiting ? reportWaiting : static_cast<int>(data.size() - next); }
+  int ReadChar(int /*port*/, uint8_t* buffer, int count) override {
+    asked.push_back(count);
+    int n = 0;
+    while (n < count && next < data.size()) buffer[n++] = data[next++];
+    return readAnswer ? readAnswer : n;
+  }
+  Bytes data;
+  size_t next = 0;
+  int reportWaiting = 0;  // non-zero: answer this instead of the true count
+  int readAnswer = 0;     // non-zero: answer this instead of the true count
+  std::vector<int> asked;
+};
+
+Bytes Ramp(size_t n) {
+  Bytes b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i);
+  return b;
+}
+
+TEST(PortRx, PortNumbersAndReadCounts) {
+  EXPECT_EQ(core::ComPortIndex(1), 0);
+  EXPECT_EQ(core::ComPortIndex(260), 259);
+  for (int bad : {0, -1, 261, INT_MIN, INT_MAX}) EXPECT_EQ(core::ComPortIndex(bad), -1) << bad;
+  const struct { int waiting; uint32_t take; } cases[] = {
+      {INT_MIN, 0}, {-5, 0}, {0, 0}, {1, 1}, {1023, 1023}, {1024, 1024}, {1025, 1024}, {INT_MAX, 1024}};
+  for (const auto& c : cases) EXPECT_EQ(core::RxReadCount(c.waiting), c.take) << c.waiting;
+}
+
+// 1500 bytes between two passes: 1024 now, the other 476 on the next pass,
+// in order.
+TEST(PortRx, BurstLargerThanOneReadSpansTwoPasses) {
+  FakeQueue q;
+  q.data = Ramp(1500);
+  uint8_t buffer[core::kPortRxBufferSize] = {};
+  ASSERT_EQ(core::ReadPortPass(q, 3, buffer), 1024u);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(buffer[1023], static_cast<uint8_t>(1023));
+  ASSERT_EQ(core::ReadPortPass(q, 3, buffer), 476u);
+  EXPECT_EQ(buffer[0], static_cast<uint8_t>(1024));
+  EXPECT_EQ(buffer[475], static_cast<uint8_t>(1499));
+  EXPECT_EQ(core::ReadPortPass(q, 3, buffer), 0u);
+  EXPECT_EQ(q.asked, (std::vector<int>{1024, 476})) << "an empty queue is not read";
+}
+
+// A queue that overstates its count is asked for one buffer at most, and a
+// read that claims more than was asked is cut to what was asked.
+TEST(PortRx, LyingQueueStaysInsideTheBuffer) {
+  FakeQueue q;
+  q.data = Ramp(10);
+  q.reportWaiting = 5000;
+  q.readAnswer = 9000;
+  uint8_t buffer[core::kPortRxBufferSize] = {};
+  EXPECT_EQ(core::ReadPortPass(q, 1, buffer), 1024u);
+  EXPECT_EQ(q.asked, (std::vector<int>{1024}));
+
+  FakeQueue failing;
+  failing.data = Ramp(10);
+  failing.readAnswer = -1;
+  EXPECT_EQ(core::ReadPortPass(failing, 1, buffer), 0u);
+
+  FakeQueue any;
+  any.data = Ramp(10);
+  EXPECT_EQ(core::ReadPortPass(any, 0, buffer), 0u);
+  EXPECT_EQ(core::ReadPortPass(any, 261, buffer), 0u);
+  EXPECT_TRUE(any.asked.empty());
+}
+
+// Records every delivery as "name:port:bytes" in one shared log, so the
+// order across sinks shows.
+class RecordingSink : public core::ISerialSink {
+public:
+  RecordingSink(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+  void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override {
+    m_log->push_back(m_name + ":" + std::to_string(port) + ":" + std::string(bytes, bytes + count));
+    if (onData) onData();
+  }
+  std::function<void()> onData;
+
+private:
+  std::string m_name;
+  std::vector<std::string>* m_log;
+};
+
+class SerialRouterTest : public testing::Test {
+protected:
+  int Send(int port, const std::string& text) {
+    return router.Dispatch(port, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+  }
+  std::vector<std::string> log;
+  RecordingSink doc1001{"doc1001", &log};
+  RecordingSink doc2001{"doc2001", &log};
+  RecordingSink detection{"detection", &log};
+  RecordingSink firmware{"firmware", &log};
+  core::SerialRouter router;
+};
+
+TEST_F(SerialRouterTest, RoutesByPortMapAndRegistry) {
+  ASSERT_TRUE(router.AddConnectedEquipment(1001, 3));
+  ASSERT_TRUE(router.AddConnectedEquipment(2001, 4));
+  ASSERT_TRUE(router.AddConnectedEquipment(1002, 7));  // connected, never registered
+  ASSERT_TRUE(router.RegisterDevice(1001, &doc1001));
+  ASSERT_TRUE(router.RegisterDevice(2001, &doc2001));
+
+  EXPECT_EQ(Send(3, "a"), 1);
+  EXPECT_EQ(Send(4, "b"), 1);
+  EXPECT_EQ(Send(7, "c"), 0) << "a device number that is not registered drops the bytes";
+  EXPECT_EQ(Send(9, "d"), 0) << "no device and no detection dialog";
+  EXPECT_EQ(log, (std::vector<std::string>{"doc1001:3:a", "doc2001:4:b"}));
+
+  // The firmware dialog gets every read of a registered device, after the
+  // document; never the reads of an unregistered one or of a free port.
+  router.SetFirmwareSink(&firmware);
+  router.SetDetectionSink(&detection);
+  log.clear();
+  EXPECT_EQ(Send(3, "e"), 2);
+  EXPECT_EQ(Send(7, "f"), 0);
+  EXPECT_EQ(Send(9, "g"), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"doc1001:3:e", "firmware:3:e", "detection:9:g"}));
+}
+
+// Detection gets a free port's reads until the device window is registered
+// on it; from then on the document does.
+TEST_F(SerialRouterTest, DetectionUntilTheDeviceWindowIsThere) {
+  router.SetDetectionSink(&detection);
+  EXPECT_EQ(Send(5, "q1"), 1);
+  router.AddConnectedEquipment(1003, 5);
+  router.RegisterDevice(1003, &doc1001);
+  EXPECT_EQ(Send(5, "q2"), 1);
+  router.UnregisterDevice(1003);
+  router.RemoveConnectedEquipment(5);
+  EXPECT_EQ(Send(5, "q3"), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"detection:5:q1", "doc1001:5:q2", "detection:5:q3"}));
+}
+
+TEST_F(SerialRouterTest, NothingWhileClosingOrOutOfBounds) {
+  router.AddConnectedEquipment(1001, 3);
+  router.RegisterDevice(1001, &doc1001);
+  router.SetDetectionSink(&detection);
+  router.SetFirmwareSink(&firmware);
+  const uint8_t one = 'x';
+  EXPECT_EQ(router.Dispatch(0, &one, 1), 0);
+  EXPECT_EQ(router.Dispatch(261, &one, 1), 0);
+  EXPECT_EQ(router.Dispatch(3, nullptr, 1), 0);
+  EXPECT_EQ(router.Dispatch(3, &one, 0), 0);
+  const Bytes tooMany(core::kPortRxBufferSize + 1, 'y');
+  EXPECT_EQ(router.Dispatch(3, tooMany.data(), static_cast<uint32_t>(tooMany.size())), 0);
+  const Bytes full(core::kPortRxBufferSize, 'z');
+  EXPECT_EQ(router.Dispatch(3, full.data(), static_cast<uint32_t>(full.size())), 2);
+
+  log.clear();
+  router.SetClosing(true);
+  EXPECT_EQ(Send(3, "a"), 0);
+  EXPECT_EQ(Send(9, "b"), 0);
+  EXPECT_TRUE(log.empty());
+}
+
+// A document that closes the frame from inside its handler: the firmware
+// dialog no longer gets that read.
+TEST_F(SerialRouterTest, HandlerThatStartsClosingStopsTheRest) {
+  router.AddConnectedEquipment(1001, 3);
+  router.RegisterDevice(1001, &doc1001);
+  router.SetFirmwareSink(&firmware);
+  doc1001.onData = [this] { router.SetClosing(true); };
+  EXPECT_EQ(Send(3, "a"), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"doc1001:3:a"}));
+}
+
+TEST_F(SerialRouterTest, MapAndRegistryRefuseWhatCannotBeRouted) {
+  EXPECT_FALSE(router.AddConnectedEquipment(1001, 0));
+  EXPECT_FALSE(router.AddConnectedEquipment(1001, 261));
+  EXPECT_FALSE(router.AddConnectedEquipment(3001, 4)) << "no device category 3";
+  EXPECT_FALSE(router.AddConnectedEquipment(999, 4));
+  EXPECT_FALSE(router.RegisterDevice(1001, nullptr));
+  EXPECT_FALSE(router.RegisterDevice(5, &doc1001));
+  EXPECT_TRUE(router.ConnectedEquipment().empty());
+
+  // Ports iterate in ascending order, whatever the order they were added in.
+  router.AddConnectedEquipment(1002, 200);
+  router.AddConnectedEquipment(2001, 1);
+  router.AddConnectedEquipment(1001, 260);
+  std::vector<int> ports;
+  for (const auto& entry : router.ConnectedEquipment()) ports.push_back(entry.first);
+  EXPECT_EQ(ports, (std::vector<int>{1, 200, 260}));
+  uint32_t device = 0;
+  EXPECT_TRUE(router.FindConnectedDevice(200, &device));
+  EXPECT_EQ(device, 1002u);
+}
+
+}  // namespace
