@@ -49,6 +49,7 @@ public:
   BOOL ShowWindow(int cmd) const { return ::ShowWindow(m_hWnd, cmd); }
   BOOL IsWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
   BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+  BOOL EnableWindow(BOOL enable = TRUE) const { return ::EnableWindow(m_hWnd, enable); }
   void Invalidate(BOOL erase = TRUE) const { ::InvalidateRect(m_hWnd, nullptr, erase); }
   void SetWindowText(LPCWSTR text) const { ::SetWindowTextW(m_hWnd, text); }
   HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
