@@ -62,7 +62,9 @@ void WaitWithMessagePump(DWORD ms) {
   int quitCode = 0;
   for (;;) {
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // The deadline is checked between messages too: a thread that posts
+    // without pause must not hold the wait past its time.
+    while ((::GetTickCount() - start) < ms && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         quit = true;
         quitCode = static_cast<int>(msg.wParam);

@@ -14,8 +14,16 @@ lumo_wine_env() {
   LUMO_XVFB_PID=
   if [ -z "${DISPLAY:-}" ] || [ "${LUMO_FORCE_XVFB:-0}" = 1 ]; then
     local n
-    for n in 91 92 93 94 95 96 97 98 99; do
-      if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+    for n in $(seq 91 139); do
+      if [ -e "/tmp/.X$n-lock" ]; then
+        # A lock whose server is gone is stale; anything else is taken.
+        local owner
+        owner=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)
+        if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then continue; fi
+        rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+      elif [ -e "/tmp/.X11-unix/X$n" ]; then
+        rm -f "/tmp/.X11-unix/X$n"
+      fi
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
       LUMO_XVFB_PID=$!
       export DISPLAY=":$n"
