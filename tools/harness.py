@@ -5,6 +5,7 @@ Importable (tests/e2e/conftest.py) and a command line:
 
     /usr/bin/python3 tools/harness.py with-sim --com 5 --model 0x0500 \
         [--slave N] [--log FILE] [--reg ADDR=VALUE ...] -- CMD ARGS...
+    /usr/bin/python3 tools/harness.py with-sim --com 5 --legacy-index 148 -- CMD ARGS...
 
 with-sim makes a pty pair, links $WINEPREFIX/dosdevices/comN to one end,
 starts a simulated controller on the other, runs CMD with LUMO_SIM_COM=N,
@@ -158,12 +159,16 @@ class VirtualComPort:
 class SimulatedController:
     """tools/sim_controller.py running on a device path (normally VirtualComPort.peer_end).
 
+    With legacy_index set it is an old-generation controller (legacy frame) with that old
+    model index; model, slave and registers are then not used.
     The log is kept after stop() only when log_path is given; each start begins a new log.
     """
 
-    def __init__(self, device, model=0x0500, slave=None, log_path=None, registers=None, timeout=5.0):
+    def __init__(self, device, model=0x0500, slave=None, log_path=None, registers=None, timeout=5.0,
+                 legacy_index=None):
         self.device = device
         self.model = model
+        self.legacy_index = legacy_index
         self.slave = slave
         self.registers = dict(registers or {})
         self.timeout = timeout
@@ -179,12 +184,16 @@ class SimulatedController:
             self.log_path = os.path.join(self.workdir, "sim.jsonl")
         self.control_path = os.path.join(self.workdir, "control.json")
         stderr_path = os.path.join(self.workdir, "stderr.txt")
-        cmd = [PYTHON, "-B", SIM_SCRIPT, "--device", self.device, "--model", "0x%04X" % self.model,
+        cmd = [PYTHON, "-B", SIM_SCRIPT, "--device", self.device,
                "--log", self.log_path, "--control", self.control_path]
-        if self.slave is not None:
-            cmd += ["--slave", str(self.slave)]
-        for address, value in sorted(self.registers.items()):
-            cmd += ["--reg", "0x%04X=0x%04X" % (address, value)]
+        if self.legacy_index is not None:
+            cmd += ["--legacy-index", str(self.legacy_index)]
+        else:
+            cmd += ["--model", "0x%04X" % self.model]
+            if self.slave is not None:
+                cmd += ["--slave", str(self.slave)]
+            for address, value in sorted(self.registers.items()):
+                cmd += ["--reg", "0x%04X=0x%04X" % (address, value)]
         if os.path.exists(self.log_path):
             os.unlink(self.log_path)  # else a ready record of an earlier run could be taken for this one
         try:
@@ -269,10 +278,12 @@ class SimulatedController:
 class ComSimulation:
     """A VirtualComPort with a SimulatedController on its peer end."""
 
-    def __init__(self, com=None, model=0x0500, slave=None, log_path=None, registers=None, wineprefix=None):
+    def __init__(self, com=None, model=0x0500, slave=None, log_path=None, registers=None, wineprefix=None,
+                 legacy_index=None):
         self.port = VirtualComPort(com, wineprefix=wineprefix)
         self.sim = None
-        self._args = dict(model=model, slave=slave, log_path=log_path, registers=registers)
+        self._args = dict(model=model, slave=slave, log_path=log_path, registers=registers,
+                          legacy_index=legacy_index)
 
     def open(self):
         self.port.open()
@@ -314,7 +325,8 @@ def with_sim(args):
         print("harness: with-sim needs a command after --", file=sys.stderr)
         return 2
     log_path = os.path.abspath(args.log) if args.log else None
-    with ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg)) as link:
+    with ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg),
+                       legacy_index=args.legacy_index) as link:
         env = dict(os.environ, LUMO_SIM_COM=str(args.com), LUMO_SIM_LOG=link.sim.log_path,
                    LUMO_SIM_CONTROL=link.sim.control_path)
         child = subprocess.Popen(cmd, env=env)
@@ -338,6 +350,8 @@ def main(argv=None):
     ws.add_argument("--slave", type=_parse_int, help="answer only this slave address")
     ws.add_argument("--log", help="simulator log file (JSON lines)")
     ws.add_argument("--reg", action="append", type=_parse_register, default=[], help="preset register ADDR=VALUE")
+    ws.add_argument("--legacy-index", type=_parse_int,
+                    help="simulate an old-generation controller with this old model index instead")
     ws.add_argument("cmd", nargs=argparse.REMAINDER, help="-- CMD ARGS...")
     args = parser.parse_args(argv)
     if args.command == "with-sim":

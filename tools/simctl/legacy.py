@@ -1,0 +1,296 @@
+"""A simulated old-generation controller: the legacy frame instead of Modbus.
+
+    python3 tools/sim_controller.py --device PATH --legacy-index N
+                                    [--log FILE] [--control FILE]
+
+The device mirrors its front panel. Every frame it sends is a page:
+
+  offset 0  sync 00 AA 01 AA
+         4  n, the number of data bytes (0..127)
+         5  two bytes, 0 here
+         7  page character: '1' acknowledge, '2' status flags, '3' values
+         8  n data bytes
+     8 + n  checksum: sum of every byte before it, low 16 bits, high byte first
+
+The computer sends two kinds of frame, both behind the sync 01 AA 00 AA and
+closed by the same checksum: the 14-byte query (n = 4; byte 6 the command, 0
+plain, 1 key press, 2 set value in bytes 9-10 as degrees x 100; byte 7 '0';
+byte 8 the key code, 0xFF none) and the 11-byte answer (n = 1; byte 8 the key
+code) that acknowledges each page.
+
+A query makes the device send page '1' (its old model index at offset 20);
+each answer then brings the next page, '2' and then '3'; after '3' the device
+waits for the next query. Pages carry 44 data bytes, enough for the values at
+offsets 23 to 51.
+
+Frames from the computer are found by their sync and length and taken only
+with a right checksum; anything else is logged as junk, one byte at a time, so
+that a good frame behind it is still found.
+
+Faults (the control file of simctl.faults): silence, bad_crc (the checksum of
+each page inverted), delay_ms, drop_next, split_gap_ms / split_at. The Modbus
+switches (exception, match_function, match_start) do not apply here.
+
+Log records are those of simctl.server; "rx" records carry "kind": "query" or
+"answer", and "key" (the key code).
+"""
+
+import argparse
+import select
+import signal
+import struct
+import sys
+import time
+
+import serial
+
+from .faults import ControlFile, Faults
+from .server import POLL_SECONDS, JsonLog
+
+HOST_SYNC = b"\x01\xaa\x00\xaa"
+DEVICE_SYNC = b"\x00\xaa\x01\xaa"
+OVERHEAD = 10  # sync, n, two bytes, page, checksum
+PAGE_DATA = 44
+INDEX_OFFSET = 20
+QUERY_N = 4
+ANSWER_N = 1
+SET_VALUE_COMMAND = 2
+
+
+def checksum(body):
+    """Sum of the bytes, low 16 bits."""
+    total = 0
+    for byte in body:
+        total += byte
+    return total & 0xFFFF
+
+
+def with_checksum(body):
+    value = checksum(body)
+    return bytes(body) + bytes((value >> 8, value & 0xFF))
+
+
+def checksum_ok(frame):
+    return len(frame) >= 3 and checksum(frame[:-2]) == (frame[-2] << 8 | frame[-1])
+
+
+class HostFramer:
+    """Turns received bytes into ("frame", bytes) and ("junk", bytes) events.
+
+    A frame is the host sync, a length byte n (0..127) and n + 5 more bytes,
+    with a right checksum. A rest that waits longer than stale_after seconds
+    without growing is stepped over one byte at a time.
+    """
+
+    def __init__(self, stale_after=0.25):
+        self.stale_after = stale_after
+        self._buf = bytearray()
+        self._last_rx = 0.0
+
+    def feed(self, data, now):
+        self._buf += data
+        self._last_rx = now
+        return self._scan()
+
+    def expire(self, now):
+        if not self._buf or now - self._last_rx < self.stale_after:
+            return []
+        events = []
+        while self._buf:
+            events += self._scan(drop_first=True)
+        return events
+
+    def _could_start(self):
+        head = bytes(self._buf[:len(HOST_SYNC)])
+        return HOST_SYNC.startswith(head)
+
+    def _scan(self, drop_first=False):
+        events = []
+        junk = bytearray()
+        if drop_first and self._buf:
+            junk.append(self._buf.pop(0))
+        while self._buf:
+            if not self._could_start():
+                junk.append(self._buf.pop(0))
+                continue
+            if len(self._buf) < 5:
+                break
+            n = self._buf[4]
+            if n > 127:
+                junk.append(self._buf.pop(0))
+                continue
+            total = n + OVERHEAD
+            if len(self._buf) < total:
+                break
+            candidate = bytes(self._buf[:total])
+            if not checksum_ok(candidate):
+                junk.append(self._buf.pop(0))
+                continue
+            if junk:
+                events.append(("junk", bytes(junk)))
+                junk = bytearray()
+            del self._buf[:total]
+            events.append(("frame", candidate))
+        if junk:
+            events.append(("junk", bytes(junk)))
+        return events
+
+
+class OldController:
+    """The pages of one old-generation controller and the order they come in."""
+
+    PAGES = (ord("1"), ord("2"), ord("3"))
+
+    def __init__(self, index, pv=25.0, sv=37.0, heating=12.5, on_minutes=0, off_minutes=0):
+        self.index = index & 0xFF
+        self.pv = pv
+        self.sv = sv
+        self.heating = heating
+        self.on_minutes = on_minutes
+        self.off_minutes = off_minutes
+        self.flags = {23: 0, 29: 0, 31: 0, 33: 0}
+        self._next = None  # position in PAGES of the page an answer brings
+
+    def page(self, character):
+        frame = bytearray(8 + PAGE_DATA)
+        frame[0:4] = DEVICE_SYNC
+        frame[4] = PAGE_DATA
+        frame[7] = character
+        if character == ord("1"):
+            frame[INDEX_OFFSET] = self.index
+        elif character == ord("2"):
+            for offset, value in self.flags.items():
+                frame[offset] = 1 if value else 0
+        elif character == ord("3"):
+            struct.pack_into(">i", frame, 23, round(self.pv * 100))
+            struct.pack_into(">i", frame, 28, round(self.sv * 100))
+            struct.pack_into(">i", frame, 33, round(self.heating * 100))
+            struct.pack_into(">i", frame, 43, self.on_minutes)
+            struct.pack_into(">i", frame, 48, self.off_minutes)
+        return with_checksum(frame)
+
+    def handle(self, frame):
+        """(kind, page or None) for a frame from the computer."""
+        n = frame[4]
+        if n == QUERY_N:
+            if frame[6] == SET_VALUE_COMMAND:
+                self.sv = (frame[9] << 8 | frame[10]) / 100.0
+            self._next = 1
+            return "query", self.page(self.PAGES[0])
+        if n == ANSWER_N:
+            if self._next is None or self._next >= len(self.PAGES):
+                self._next = None
+                return "answer", None
+            character = self.PAGES[self._next]
+            self._next += 1
+            return "answer", self.page(character)
+        return "other", None
+
+
+class LegacySimulator:
+    def __init__(self, port, device, log=None, control=None):
+        self.port = port
+        self.device = device
+        self.log = log or JsonLog(None)
+        self.control = control
+        self.faults = Faults()
+        self.drops_left = 0
+        self.framer = HostFramer()
+
+    def apply_control(self):
+        if self.control is None:
+            return
+        change = self.control.poll()
+        if change is None:
+            return
+        seq, result = change
+        if isinstance(result, Faults):
+            self.faults = result
+            self.drops_left = result.drop_next
+            self.log.write({"dir": "ctl", "seq": seq, "faults": result.to_dict()})
+        else:
+            self.log.write({"dir": "ctl", "seq": seq, "error": result})
+
+    def run(self):
+        self.log.write({"dir": "ctl", "event": "ready"})
+        while True:
+            self.apply_control()
+            readable, _, _ = select.select([self.port.fileno()], [], [], POLL_SECONDS)
+            now = time.time()
+            if readable:
+                try:
+                    data = self.port.read(4096)
+                except serial.SerialException:
+                    self.log.write({"dir": "ctl", "event": "closed"})
+                    return
+                events = self.framer.feed(data, now)
+            else:
+                events = self.framer.expire(now)
+            for kind, chunk in events:
+                if kind == "frame":
+                    self.apply_control()
+                    self.on_frame(chunk, now)
+                else:
+                    self.log.write({"t": now, "dir": "junk", "hex": chunk.hex()})
+
+    def on_frame(self, frame, received_at):
+        kind, reply = self.device.handle(frame)
+        record = {"t": received_at, "dir": "rx", "hex": frame.hex(), "kind": kind, "key": frame[8]}
+        if reply is not None:
+            if self.faults.silence:
+                record["skip"] = "silence"
+            elif self.drops_left > 0:
+                self.drops_left -= 1
+                record["skip"] = "drop"
+        self.log.write(record)
+        if reply is None or "skip" in record:
+            return
+        if self.faults.bad_crc:
+            reply = reply[:-2] + bytes((reply[-2] ^ 0xFF, reply[-1] ^ 0xFF))
+        if self.faults.delay_ms:
+            time.sleep(self.faults.delay_ms / 1000.0)
+        if self.faults.split_gap_ms is None:
+            self.send(reply)
+        else:
+            cut = self.faults.split_at if self.faults.split_at is not None else len(reply) // 2
+            cut = min(max(cut, 1), len(reply) - 1)
+            self.send(reply[:cut], part=1)
+            time.sleep(self.faults.split_gap_ms / 1000.0)
+            self.send(reply[cut:], part=2)
+
+    def send(self, data, part=None):
+        self.port.write(data)
+        self.port.flush()
+        record = {"dir": "tx", "hex": data.hex()}
+        if part is not None:
+            record["part"] = part
+        self.log.write(record)
+
+
+def parse_index(text):
+    value = int(text, 0)
+    if not 0 <= value <= 0xFF:
+        raise argparse.ArgumentTypeError("the old model index is one byte: 0..255")
+    return value
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="simctl-legacy",
+                                     description="Simulated old-generation controller (legacy frame).")
+    parser.add_argument("--device", required=True, help="serial device path (a pty end)")
+    parser.add_argument("--legacy-index", required=True, type=parse_index,
+                        help="old model index sent in page '1', e.g. 148")
+    parser.add_argument("--log", help="JSON-lines log of frames")
+    parser.add_argument("--control", help="control file for fault switches")
+    args = parser.parse_args(argv)
+
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
+    device = OldController(args.legacy_index)
+    port = serial.Serial(args.device, baudrate=19200, timeout=0)
+    sim = LegacySimulator(port, device, log=JsonLog(args.log),
+                          control=ControlFile(args.control) if args.control else None)
+    try:
+        sim.run()
+    finally:
+        port.close()
+    return 0
