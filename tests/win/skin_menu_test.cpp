@@ -308,8 +308,10 @@ TEST_F(SkinMenu, LongTextIsCutAtTheRightMargin) {
 TEST_F(SkinMenu, MissingPicturesMeasureNothingAndDrawOnlyText) {
   CNewMenu m;
   ASSERT_TRUE(m.CreatePopupMenu());
-  m.InitMenuBitmaps();  // the test program has no pictures 314 to 316
-  m.LoadPopupBitmap();
+  // A module without pictures 314 to 316 (the test program itself has them).
+  HINSTANCE bare = ::GetModuleHandleW(L"kernel32.dll");
+  m.InitMenuBitmaps(bare);
+  m.LoadPopupBitmap(bare);
   m.SetMargins(30, 0, 160, 26);
   m.m_crText = RGB(255, 255, 255);
   ASSERT_TRUE(m.AppendItem(1, L"Zoom"));
