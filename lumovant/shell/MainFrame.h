@@ -1,26 +1,162 @@
-// The main window of the program (class "Lumova"). It grows into the MDI
-// frame with its bars and panes; for now it carries the menu, accelerators
-// and the About command.
+// The program's one MDI frame (window class "Lumova"): menu, toolbar,
+// status bar and the Outlook bar around the device windows; the frame-level
+// dialogs; "Config\Setup.ini"; the poll clock; the serial dispatch; the
+// updater hand-over; and the order in which all of it starts and ends.
+// Reachable from every thread as g_pMainFrame once created.
 #pragma once
-#include "Wnd.h"
+#include <windows.h>
+#include <shellapi.h>
 
-class CMainFrame : public fw::CWnd {
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MdiFrame.h"
+#include "OutlookBar.h"
+#include "StatusBar.h"
+#include "Sync.h"
+#include "ToolBar.h"
+#include "shell/MultimediaTimer.h"
+#include "shell/PollFanout.h"
+#include "shell/SerialDispatcher.h"
+
+class CDlgProgressBar;
+class CWorkspaceObj;
+class IDeviceWindowDoc;
+
+namespace fw {
+class CDialog;
+}
+
+// The bar with the Equipment List and the Control List; its name is string
+// 133 "OutlookBar".
+class COutlookBar : public fw::COutlookBar {
+public:
+  static constexpr int kWidth = 150;
+  bool Create(fw::CWnd* parent, UINT id);
+};
+
+class CMainFrame : public fw::CMDIFrameWnd {
 public:
   CMainFrame();
   ~CMainFrame() override;
 
-  // Creates the window from the menu, icon, accelerator and title resources
-  // of resourceId. False when the window could not be made.
+  // Registers the class "Lumova" with icon 128 and creates the frame with
+  // the menu, accelerators and title of resourceId. False when the window
+  // could not be made; the caller then deletes the object. Once made, the
+  // frame deletes itself when its window is destroyed.
   bool LoadFrame(UINT resourceId);
+
+  // The folder "Config\" and "tmp\" are looked up in: the program folder,
+  // unless set (before LoadFrame) to another one ending in '\'.
+  void SetProgramFolder(const std::wstring& folder) { m_strFolder = folder; }
+  const std::wstring& ProgramFolder() const { return m_strFolder; }
+
+  // Reads "Config\Setup.ini", creating the folder and the file with the
+  // defaults when missing: the poll period and g_nTempScale.
+  void LoadSetup();
+  // VERSION, TIME_SPAN, TEMP_SCALE with their defaults, in that order.
+  static bool WriteDefaultSetup(const std::wstring& path);
+
+  // The options pages saved: every device window takes the new settings.
+  void UpdateAllEquipmentViews();
+
+  // Null while closing; otherwise a new progress dialog of mode (0 saving,
+  // 1 loading, 2 exporting), shown, owned by the caller.
+  CDlgProgressBar* CreateProgressDialog(uint16_t mode);
+
+  // Starts loading a data-log file (empty path: ask for one). givenPath is
+  // TRUE for a dropped file. Returns once the load has started.
+  virtual void OpenDataFile(const std::wstring& path, BOOL givenPath);
+
+  // Device-window registry: category (device number / 1000) -> device
+  // number -> document. An inner map exists only while it holds a window.
+  bool AddDeviceWindow(uint32_t deviceNumber, IDeviceWindowDoc* doc);
+  void RemoveDeviceWindow(uint32_t deviceNumber);
+  IDeviceWindowDoc* FindDeviceWindow(uint32_t deviceNumber) const;
+  // 0 while closing, else the number of registered device windows.
+  uint16_t GetOpenWindowCount() const;
+  // The frame's last position was the minimised one.
+  bool IsMinimisedPosition() const { return m_nLastX == -32000 && m_nLastY == -32000; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // Bars and panes.
+  fw::CToolBar m_wndToolBar;
+  fw::CStatusBar m_wndStatusBar;
+  COutlookBar m_wndOutlookBar;
+  int m_nEquipmentPane = -1;
+  int m_nControlPane = -1;
+  HIMAGELIST m_imlEquipment = nullptr;  // pane button images
+  HIMAGELIST m_imlControl = nullptr;
+  std::vector<CWorkspaceObj*> m_lstEquipmentObj;  // owned
+  std::vector<CWorkspaceObj*> m_lstControlObj;    // owned
+
+  // Polling and the serial road.
+  CMultimediaTimer m_pollTimer;
+  uint16_t m_nPollPeriod = 1000;
+  CSerialDispatcher m_serial;  // holds the connected-equipment map
+  CPollFanout m_pollFanout;
+
+  // Frame-level dialogs, each null while closed; destroyed and deleted by
+  // the frame.
+  fw::CDialog* m_pDlgSetComm = nullptr;        // Connection
+  fw::CDialog* m_pDlgLinkProc = nullptr;       // detection
+  fw::CDialog* m_pDlgShowAllStates = nullptr;  // overview
+  fw::CDialog* m_pDlgOptions = nullptr;        // Options sheet, while shown modally
+  fw::CDialog* m_pFirmwareDlg = nullptr;
+  fw::CWnd* m_pTCPMngrClient = nullptr;        // network client window
+  CDlgProgressBar* m_pDlgProgress = nullptr;   // while a data-log file loads
+
+  uint32_t m_nActiveDevice = 0;
+  uint32_t m_nActiveModel = 0;
+  uint32_t m_nActivePortOpen = 0;
+  uint32_t m_nAlarm = 0;
+
+  fw::CCriticalSection m_csSerialRead;
+  fw::CCriticalSection m_csDataFile;
+
+  // Single 32-bit words other threads read without a lock.
+  volatile LONG m_bClosing = 0;
+  volatile LONG m_bDropping = 0;
+  // (The reader-active flag is IsAnySerialReaderActive().)
+
+  static constexpr UINT_PTR kHandoverTimer = 1;
+  static constexpr UINT kHandoverMs = 2000;
+  static constexpr UINT_PTR kServerConnectTimer = 1004;
+  static constexpr UINT kMaxOpenWindows = 250;
+
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
   void PostNcDestroy() override;
+  bool OnCommand(UINT id) override;
+  void OnUpdateCmdUI(fw::CCmdUI& ui) override;
+  BOOL OnEraseMDIClientBackground(HDC dc) override;
 
 private:
-  HACCEL m_hAccel = nullptr;
+  int OnCreate();
+  bool CreateToolBar();
+  void OnClose();
+  void OnDestroy();
+  void OnDropFiles(HDROP drop);
+  void OnWindowPosChanged(const WINDOWPOS* wp);
+  void OnHandoverTimer();
+  void OnResetWindowLayout();
+  bool IsOutlookBarShown() const;
+  void OnToolsOptions();
+  void OnToolsFirmware();
+  void ShowFirmwareDialog();
+  void DestroyFrameDialogs();
+
+  std::wstring m_strFolder;
+  HBITMAP m_hBackground = nullptr;
+  std::map<uint32_t, std::map<uint32_t, IDeviceWindowDoc*>> m_mapDeviceWindows;
+  int m_nLastX = 0, m_nLastY = 0;
+  bool m_bCreated = false;
 };
 
 extern CMainFrame* g_pMainFrame;
+// The temperature scale: 0 Celsius, 1 Fahrenheit.
+extern uint16_t g_nTempScale;
