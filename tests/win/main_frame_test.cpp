@@ -7,10 +7,14 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "crc/crc.h"
+#include "Portuna.h"
+#include "shell/SerialReaderThread.h"
 #include "WinApp.h"
 #include "app/AppHelpers.h"
 #include "app/Globals.h"
@@ -497,3 +501,45 @@ TEST_F(MainFrameTest, CommandStateFollowsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+// Collects what the dispatcher hands a device, with the thread it ran on.
+class CaptureSink : public core::ISerialSink {
+public:
+  std::vector<uint8_t> bytes;
+  DWORD thread = 0;
+  void OnSerialData(int, const uint8_t* b, uint32_t n) override {
+    bytes.insert(bytes.end(), b, b + n);
+    thread = GetCurrentThreadId();
+  }
+};
+}  // namespace
+
+TEST_F(MainFrameTest, ReaderBytesReachTheDispatcherAndCloseStopsTheReaders) {
+  const char* com = std::getenv("LUMO_SIM_COM");
+  if (!com) GTEST_SKIP() << "needs a simulated controller (LUMO_SIM_COM)";
+  const int port = std::atoi(com);
+  CMainFrame* f = MakeFrame();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(OpenPortWithReader(port, 9600, 8, 0, 0), port);
+  CaptureSink sink;
+  ASSERT_TRUE(f->m_serial.Router().AddConnectedEquipment(1001, port));
+  ASSERT_TRUE(f->m_serial.Router().RegisterDevice(1001, &sink));
+
+  // The model-code query, framed by hand: slave, function 4, 0x0F9F, 1 register.
+  std::vector<uint8_t> q = {static_cast<uint8_t>(port & 0xFF), 0x04, 0x0F, 0x9F, 0x00, 0x01};
+  AppendModbusCrc(q);
+  ASSERT_NE(Portuna_WriteChar(port, q.data(), static_cast<int>(q.size())), 0);
+  for (int i = 0; i < 60 && sink.bytes.size() < 7; ++i) fw::WaitWithMessagePump(50);
+  ASSERT_EQ(sink.bytes.size(), 7u);
+  EXPECT_EQ(sink.thread, GetCurrentThreadId());  // dispatched on the UI thread
+  EXPECT_TRUE(IsSerialReaderRunning(port));
+
+  HWND hwnd = f->m_hWnd;
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+  m_frame = nullptr;
+  fw::RunDeferredDeletes();
+  EXPECT_FALSE(IsAnySerialReaderActive());
+  EXPECT_EQ(Portuna_IsOpened(port), 0);
+}
