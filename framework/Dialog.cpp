@@ -28,39 +28,39 @@ void PushString(std::vector<WORD>& out, const std::wstring& s) {
 
 }  // namespace
 
-void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& spec) { Templates()[id] = spec; }
+void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& layout) { Templates()[id] = layout; }
 
-bool FindDialogTemplate(UINT id, DialogTemplateSpec* spec) {
+bool FindDialogTemplate(UINT id, DialogTemplateSpec* layout) {
   auto& t = Templates();
   auto it = t.find(id);
   if (it == t.end()) return false;
-  if (spec) *spec = it->second;
+  if (layout) *layout = it->second;
   return true;
 }
 
-std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& spec) {
+std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& layout) {
   std::vector<WORD> out;
   DLGTEMPLATE head{};
-  head.style = spec.style & ~DS_SETFONT;  // no font block: controls get theirs in code
-  head.dwExtendedStyle = spec.exStyle;
+  head.style = layout.style & ~DS_SETFONT;  // no font block: controls get theirs in code
+  head.dwExtendedStyle = layout.exStyle;
   head.cdit = 0;
-  head.cx = spec.cx;
-  head.cy = spec.cy;
+  head.cx = layout.cx;
+  head.cy = layout.cy;
   const WORD* p = reinterpret_cast<const WORD*>(&head);
   out.assign(p, p + sizeof(head) / sizeof(WORD));
   out.push_back(0);  // no menu
   out.push_back(0);  // standard dialog class
-  PushString(out, spec.title);
+  PushString(out, layout.title);
   return out;
 }
 
 bool CDialog::Create(UINT templateId, CWnd* parent) {
   if (m_hWnd) return false;
-  DialogTemplateSpec spec;
-  if (!FindDialogTemplate(templateId, &spec)) return false;
+  DialogTemplateSpec layout;
+  if (!FindDialogTemplate(templateId, &layout)) return false;
   m_nTemplateId = templateId;
   m_bModal = false;
-  std::vector<WORD> tpl = BuildDialogTemplate(spec);
+  std::vector<WORD> tpl = BuildDialogTemplate(layout);
   HWND hwnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
                                            reinterpret_cast<LPCDLGTEMPLATEW>(tpl.data()),
                                            parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,
@@ -74,10 +74,10 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
 
 INT_PTR CDialog::DoModal(CWnd* parent) {
   if (m_hWnd) return -1;
-  DialogTemplateSpec spec;
-  if (!FindDialogTemplate(m_nTemplateId, &spec)) return -1;
+  DialogTemplateSpec layout;
+  if (!FindDialogTemplate(m_nTemplateId, &layout)) return -1;
   m_bModal = true;
-  std::vector<WORD> tpl = BuildDialogTemplate(spec);
+  std::vector<WORD> tpl = BuildDialogTemplate(layout);
   INT_PTR r = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
                                         reinterpret_cast<LPCDLGTEMPLATEW>(tpl.data()),
                                         parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,

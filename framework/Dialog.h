@@ -18,10 +18,10 @@ struct DialogTemplateSpec {
 // The empty templates the programs use: 311 (panels and frame-level dialogs),
 // 325 (property pages and tiles), 332 (small dialogs), and any registered by
 // the program (its About box, for instance).
-void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& spec);
-bool FindDialogTemplate(UINT id, DialogTemplateSpec* spec);
-// The DLGTEMPLATE bytes for spec (no controls, no menu, standard class).
-std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& spec);
+void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& layout);
+bool FindDialogTemplate(UINT id, DialogTemplateSpec* layout);
+// The DLGTEMPLATE bytes for layout (no controls, no menu, standard class).
+std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& layout);
 
 class CDialog : public CWnd {
 public:

@@ -28,10 +28,10 @@ constexpr int kMargin = 10, kListW = 300, kButtonW = 124, kButtonH = 25, kGap = 
 
 CWindowsDialog::CWindowsDialog(CMDIFrameWnd* frame) : CDialog(kTemplateId), m_pFrame(frame) {
   if (!FindDialogTemplate(kTemplateId, nullptr)) {
-    DialogTemplateSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    spec.title = L"Windows";
-    RegisterDialogTemplate(kTemplateId, spec);
+    DialogTemplateSpec layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    layout.title = L"Windows";
+    RegisterDialogTemplate(kTemplateId, layout);
   }
 }
 

@@ -7,12 +7,12 @@
 namespace {
 struct AboutTemplate {
   AboutTemplate() {
-    fw::DialogTemplateSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-    spec.cx = 180;
-    spec.cy = 62;
-    spec.title = L"About Lumova";
-    fw::RegisterDialogTemplate(IDD_ABOUTBOX, spec);
+    fw::DialogTemplateSpec layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    layout.cx = 180;
+    layout.cy = 62;
+    layout.title = L"About Lumova";
+    fw::RegisterDialogTemplate(IDD_ABOUTBOX, layout);
   }
 };
 }  // namespace
