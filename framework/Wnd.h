@@ -14,7 +14,6 @@ public:
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
-  HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
   operator HWND() const { return m_hWnd; }
 
   // The object bound to hwnd, or null for a window we do not own.
@@ -94,6 +93,9 @@ private:
   struct CurrentMsg { UINT msg; WPARAM w; LPARAM l; };
   CurrentMsg m_current{};
 };
+
+// The window of an object that may be null.
+inline HWND SafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : nullptr; }
 
 // Runs the objects given to DeleteLater; the message loop calls it when idle.
 void RunDeferredDeletes();

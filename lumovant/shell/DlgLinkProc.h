@@ -1,0 +1,104 @@
+// The small topmost window shown while the frame finds out what is connected
+// to one serial port. The steps live in core::EquipmentDetection; this window
+// gives them the port (reader thread, writes, Modbus framing), the timers and
+// itself, draws the status line over its picture and runs a marquee bar.
+//
+// The outcome goes to the parent once, as WM_EQUIPMENT_EVENT with lParam
+// kDetectionEndCode: wParam is a new DetectionResult on success (the parent
+// owns it and deletes it) or 0 when nothing known was found. On success the
+// port stays open with its reader for the device window; on failure it is
+// closed. The dialog never closes itself: the parent destroys and deletes it
+// when it handles the event.
+//
+// While the window exists it is the detection sink of the router it was
+// given, so the bytes read from a port that has no device reach it on the UI
+// thread (the dispatcher's road); it leaves the router when it is destroyed.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "Dialog.h"
+#include "Gdi.h"
+#include "detect/detection.h"
+#include "serial/SerialRouter.h"
+
+#ifndef WM_EQUIPMENT_EVENT
+#define WM_EQUIPMENT_EVENT (WM_USER + 1)
+#endif
+
+class CDlgLinkProc : public fw::CDialog,
+                     public core::ISerialSink,
+                     private core::IDetectionPort,
+                     private core::IDetectionTimers,
+                     private core::IDetectionHost {
+public:
+  static constexpr UINT kTemplateId = 311;
+  static constexpr UINT kBitmapId = 327;
+  static constexpr UINT kProgressId = 1500;
+  static constexpr LPARAM kDetectionEndCode = 1000;
+  static constexpr int kWidth = 570, kHeight = 260;
+
+  CDlgLinkProc(int port, core::DetectionMode mode, fw::CWnd* parent, core::SerialRouter& router);
+  ~CDlgLinkProc() override;
+  CDlgLinkProc(const CDlgLinkProc&) = delete;
+  CDlgLinkProc& operator=(const CDlgLinkProc&) = delete;
+
+  // A new dialog, created hidden from template 311 with parent as its parent
+  // and registered as router's detection sink (replacing any other: the
+  // frame runs one detection at a time); it shows itself at its first tick.
+  // Null when the window could not be made. router must outlive the dialog.
+  // The caller owns it: on
+  // WM_EQUIPMENT_EVENT code 1000 it deletes the result and the dialog
+  // (deleting destroys the window).
+  static CDlgLinkProc* StartDetection(fw::CWnd* parent, core::SerialRouter& router, int port,
+                                      core::DetectionMode mode);
+
+  // Bytes read from a port that has no device window. Bytes of any other
+  // port than the one being detected are ignored.
+  void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;
+
+  const core::EquipmentDetection& Detection() const { return m_detection; }
+  int GetPort() const { return m_detection.Port(); }
+  HWND GetProgressBar() const { return m_pProgress ? m_pProgress->m_hWnd : nullptr; }
+  bool HasBackground() const { return m_bBitmapLoaded; }
+
+  // Enter and Escape never close the dialog.
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+  BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
+
+private:
+  // core::IDetectionPort
+  bool IsPortOpen(int port) override;
+  int OpenPort(int port, int baud, int byteSize, int parity, int stopBits) override;
+  void ClosePort(int port) override;
+  bool WritePort(int port, const uint8_t* bytes, size_t count) override;
+  void MakeModbusPacket(const uint8_t* request, int frameLength) override;
+  // core::IDetectionTimers
+  void StartTimer(int id, uint32_t periodMs) override;
+  void StopTimer(int id) override;
+  // core::IDetectionHost
+  void ShowDetectionWindow() override;
+  void RedrawStatusText() override;
+  void OnDetectionEnd(const core::DetectionResult* result) override;
+
+  void CreateProgressBar();
+  void OnPaint();
+  void OnDestroy();
+  LRESULT OnModbusPacket(WPARAM wParam, LPARAM lParam);
+
+  HWND m_hParent;
+  core::SerialRouter& m_router;
+  core::EquipmentDetection m_detection;
+  bool m_bSinkSet = false;
+  fw::CBitmap m_bmpBackground;
+  bool m_bBitmapLoaded = false;
+  fw::CFont m_fontText;
+  std::unique_ptr<fw::CWnd> m_pProgress;
+  static constexpr RECT kTextRect = {24, 210, 254, 224};
+};
