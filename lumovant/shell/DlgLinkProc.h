@@ -14,6 +14,7 @@
 // given, so the bytes read from a port that has no device reach it on the UI
 // thread (the dispatcher's road); it leaves the router when it is destroyed.
 #pragma once
+#include "app/Messages.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -24,9 +25,6 @@
 #include "detect/detection.h"
 #include "serial/SerialRouter.h"
 
-#ifndef WM_EQUIPMENT_EVENT
-#define WM_EQUIPMENT_EVENT (WM_USER + 1)
-#endif
 
 class CDlgLinkProc : public fw::CDialog,
                      public core::ISerialSink,

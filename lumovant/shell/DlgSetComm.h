@@ -7,6 +7,7 @@
 // The dialog never destroys itself: the parent destroys and deletes it on
 // that message and starts detection for a port other than 0 and 10000.
 #pragma once
+#include "app/Messages.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -19,9 +20,6 @@
 #include "skin/DlgSkin.h"
 #include "shell/comm_settings.h"
 
-#ifndef WM_EQUIPMENT_EVENT
-#define WM_EQUIPMENT_EVENT (WM_USER + 1)
-#endif
 
 // lParam of the Connection dialog's result, and its wParam on failure.
 constexpr LPARAM kConnectionResultCode = 1001;
