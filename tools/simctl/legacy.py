@@ -36,7 +36,6 @@ Log records are those of simctl.server; "rx" records carry "kind": "query" or
 """
 
 import argparse
-import select
 import signal
 import struct
 import sys
@@ -44,8 +43,8 @@ import time
 
 import serial
 
-from .faults import ControlFile, Faults
-from .server import POLL_SECONDS, JsonLog
+from .faults import ControlFile
+from .server import FramedPeer, JsonLog
 
 HOST_SYNC = b"\x01\xaa\x00\xaa"
 DEVICE_SYNC = b"\x00\xaa\x01\xaa"
@@ -187,51 +186,9 @@ class OldController:
         return "other", None
 
 
-class LegacySimulator:
+class LegacySimulator(FramedPeer):
     def __init__(self, port, device, log=None, control=None):
-        self.port = port
-        self.device = device
-        self.log = log or JsonLog(None)
-        self.control = control
-        self.faults = Faults()
-        self.drops_left = 0
-        self.framer = HostFramer()
-
-    def apply_control(self):
-        if self.control is None:
-            return
-        change = self.control.poll()
-        if change is None:
-            return
-        seq, result = change
-        if isinstance(result, Faults):
-            self.faults = result
-            self.drops_left = result.drop_next
-            self.log.write({"dir": "ctl", "seq": seq, "faults": result.to_dict()})
-        else:
-            self.log.write({"dir": "ctl", "seq": seq, "error": result})
-
-    def run(self):
-        self.log.write({"dir": "ctl", "event": "ready"})
-        while True:
-            self.apply_control()
-            readable, _, _ = select.select([self.port.fileno()], [], [], POLL_SECONDS)
-            now = time.time()
-            if readable:
-                try:
-                    data = self.port.read(4096)
-                except serial.SerialException:
-                    self.log.write({"dir": "ctl", "event": "closed"})
-                    return
-                events = self.framer.feed(data, now)
-            else:
-                events = self.framer.expire(now)
-            for kind, chunk in events:
-                if kind == "frame":
-                    self.apply_control()
-                    self.on_frame(chunk, now)
-                else:
-                    self.log.write({"t": now, "dir": "junk", "hex": chunk.hex()})
+        super().__init__(port, device, HostFramer(), log, control)
 
     def on_frame(self, frame, received_at):
         kind, reply = self.device.handle(frame)

@@ -53,16 +53,20 @@ class JsonLog:
         self._file.flush()
 
 
-class Simulator:
-    def __init__(self, port, device, slave=None, log=None, control=None):
+class FramedPeer:
+    """The serial loop both simulators share: fault control, reading, framing.
+
+    A subclass gives the framer and answers each whole frame in on_frame.
+    """
+
+    def __init__(self, port, device, framer, log=None, control=None):
         self.port = port
         self.device = device
-        self.slave = slave
         self.log = log or JsonLog(None)
         self.control = control
         self.faults = Faults()
         self.drops_left = 0
-        self.framer = RequestFramer()
+        self.framer = framer
 
     def apply_control(self):
         if self.control is None:
@@ -97,11 +101,20 @@ class Simulator:
             for kind, chunk in events:
                 if kind == "frame":
                     self.apply_control()
-                    self.on_request(chunk, now)
+                    self.on_frame(chunk, now)
                 else:
                     self.log.write({"t": now, "dir": "junk", "hex": chunk.hex()})
 
-    def on_request(self, frame, received_at):
+    def on_frame(self, frame, received_at):
+        raise NotImplementedError
+
+
+class Simulator(FramedPeer):
+    def __init__(self, port, device, slave=None, log=None, control=None):
+        super().__init__(port, device, RequestFramer(), log, control)
+        self.slave = slave
+
+    def on_frame(self, frame, received_at):
         address, pdu = frame[0], frame[1:-2]
         record = {"t": received_at, "dir": "rx", "hex": frame.hex()}
         if self.slave is not None and address != self.slave:
