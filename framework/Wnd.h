@@ -100,4 +100,16 @@ inline HWND SafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : nullptr; }
 // Runs the objects given to DeleteLater; the message loop calls it when idle.
 void RunDeferredDeletes();
 
+// Destroys the window of an owned window object and deletes the object. The
+// pointer is cleared first, so handlers that run while the window goes see
+// it gone. Nothing for a null pointer.
+template <class T>
+void DestroyAndDelete(T*& window) {
+  if (!window) return;
+  T* w = window;
+  window = nullptr;
+  if (w->m_hWnd) w->DestroyWindow();
+  delete w;
+}
+
 }  // namespace fw

@@ -38,6 +38,9 @@ void CDlgSkin::FreeSkin() {
 
 void CDlgSkin::SetTitle(LPCWSTR text, int left, int top, int right, int bottom) {
   m_strTitle = text ? text : L"";
+  // The caption is drawn by the skin; the window text still names the
+  // window for the task list and window searches.
+  if (m_hWnd) ::SetWindowTextW(m_hWnd, m_strTitle.c_str());
   m_rcTitle = RECT{left, top, right, bottom};
   m_crTitle = kCaptionColour;
 }

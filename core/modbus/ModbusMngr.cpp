@@ -30,17 +30,26 @@ void PutHeader(uint8_t* p, uint8_t slave, int startRegister, int registerCount) 
 }
 
 bool Deliver(void* owner, const std::vector<uint8_t>& request) {
-    if (request.empty() || g_pModbusPacketMaker == nullptr) {
+    if (request.empty()) {
         return false;
     }
-    g_pModbusPacketMaker(owner, request.data(), static_cast<int>(request.size()) + kCrcLength);
-    return true;
+    return DeliverModbusRequest(owner, request.data(), static_cast<int>(request.size()));
 }
 
 }  // namespace
 
 void SetModbusPacketMaker(ModbusPacketMaker maker) {
     g_pModbusPacketMaker = maker;
+}
+
+bool DeliverModbusRequest(void* owner, const uint8_t* request, int requestLength) {
+    // An address byte is the least a frame holds besides its CRC.
+    if (g_pModbusPacketMaker == nullptr || request == nullptr || requestLength < 1 ||
+        requestLength > CMODBusMngr::kMaxFrameLength - kCrcLength) {
+        return false;
+    }
+    g_pModbusPacketMaker(owner, request, requestLength + kCrcLength);
+    return true;
 }
 
 std::vector<uint8_t> CMODBusMngr::BuildWriteValueRequest(int startRegister, uint8_t slave,

@@ -18,6 +18,13 @@ using ModbusPacketMaker = void (*)(void* owner, const uint8_t* request, int fram
 // start-up, before the first request, on the thread that makes requests.
 void SetModbusPacketMaker(ModbusPacketMaker maker);
 
+// Hands a request the caller built itself (function 4 or 6 of the front
+// panels) to the installed maker, with frame length = requestLength + 2.
+// False, and the maker not called, when no maker is installed, the request
+// is null, or the finished frame would be shorter than 3 bytes or longer
+// than CMODBusMngr::kMaxFrameLength.
+bool DeliverModbusRequest(void* owner, const uint8_t* request, int requestLength);
+
 class CMODBusMngr {
 public:
     // A finished frame must fit a queue element.

@@ -4,7 +4,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "Document.h"
 
 #include "Gdi.h"
 #include "WinApp.h"
@@ -22,6 +26,12 @@ public:
   fw::CFont m_fontPanel;    // "Microsoft Sans Serif" 9 pt: drawn by the front panels
   HMENU m_hSharedMenu = nullptr;
   HACCEL m_hSharedAccel = nullptr;
+
+  // Opens the device window of the pending record below (UI thread only)
+  // and clears the record.
+  void OpenEquipmentWindow();
+  // One template per device window ever opened; freed at exit.
+  std::vector<std::unique_ptr<fw::CDocTemplate>> m_docTemplates;
 
   // The next device window is built from these; cleared when it is open.
   uint32_t m_nPendingDeviceNumber = 0;

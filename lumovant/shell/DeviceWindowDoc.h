@@ -6,6 +6,12 @@
 
 class IDeviceWindowDoc {
 public:
+  virtual uint32_t GetDeviceNumber() const = 0;
+  // The model code (current generation) or the old model index.
+  virtual uint32_t GetModel() const = 0;
+  // The COM port while the device is connected, else 0.
+  virtual uint16_t GetPort() const = 0;
+
   // The options pages saved new settings: a current-generation document
   // applies them, an old-generation window's form view reloads its graph
   // settings.
@@ -14,6 +20,18 @@ public:
   // controller panel and its program panel) without forgetting that they
   // are open.
   virtual void HidePanels() = 0;
+  // The window was just opened: its view makes its graphs.
+  virtual void CreateGraphs() = 0;
+  // Opens the device's main panel (the window was opened with a port).
+  virtual void OpenMainPanel() = 0;
+  // A panel posted its close code (1003 main, 1004 timer, 1005 program).
+  virtual void OnPanelClosed(uint32_t code) = 0;
+  // Closes the port and the panels; the window stays open with its samples.
+  virtual void Disconnect() = 0;
+  // Starts (1) or stops (0) the device.
+  virtual void SetDeviceRun(uint32_t run) = 0;
+  // The Y range of graph 0 or 1; windows without such a graph ignore it.
+  virtual void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) = 0;
 
 protected:
   ~IDeviceWindowDoc() = default;

@@ -3,23 +3,37 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <dbt.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <set>
 
 #include "Dialog.h"
 #include "Gdi.h"
+#include "Portuna.h"
 #include "ResString.h"
 #include "app/AppHelpers.h"
 #include "app/Globals.h"
 #include "app/LumovaApp.h"
+#include "app/Messages.h"
 #include "res/resource.h"
+#include "catalogue/DeviceNumDetection.h"
+#include "detect/detection.h"
+#include "panels/DlgShowAllStates.h"
 #include "shell/DeviceWindowDoc.h"
+#include "shell/DlgLinkProc.h"
 #include "shell/DlgProgressBar.h"
+#include "shell/DlgSetComm.h"
 #include "shell/HandoverFiles.h"
 #include "shell/PortGlobals.h"
 #include "shell/PowerMngr.h"
 #include "shell/ProfileIniStore.h"
 #include "shell/SerialReaderThread.h"
 #include "shell/WorkspaceObj.h"
+#include "shell/comm_settings.h"
+#include "shell/device_numbers.h"
 #include "shell/frame_layout.h"
 #include "shell/setup_ini.h"
 
@@ -41,16 +55,9 @@ HMENU FindWindowMenu(HMENU menu) {
   return nullptr;
 }
 
-template <class T>
-void DestroyAndDelete(T*& window) {
-  if (!window) return;
-  T* w = window;
-  window = nullptr;
-  if (w->m_hWnd) w->DestroyWindow();
-  delete w;
-}
-
 }  // namespace
+
+using fw::DestroyAndDelete;
 
 bool COutlookBar::Create(fw::CWnd* parent, UINT id) {
   return fw::COutlookBar::Create(parent, id, kWidth, fw::LoadResString(IDS_OUTLOOKBAR));
@@ -174,18 +181,24 @@ void CMainFrame::OpenDataFile(const std::wstring& /*path*/, BOOL /*givenPath*/) 
   // Loading data-log files arrives with the data-file readers.
 }
 
-bool CMainFrame::AddDeviceWindow(uint32_t deviceNumber, IDeviceWindowDoc* doc) {
+bool CMainFrame::AddDeviceWindow(uint32_t deviceNumber, IDeviceWindowDoc* doc, core::ISerialSink* sink, HWND view) {
   const uint32_t category = deviceNumber / 1000;
   if (!doc || (category != 1 && category != 2)) return false;
   m_mapDeviceWindows[category][deviceNumber] = doc;
+  if (sink) m_serial.Router().RegisterDevice(deviceNumber, sink);
+  if (view) m_pollFanout.RegisterView(deviceNumber, view);
   return true;
 }
 
 void CMainFrame::RemoveDeviceWindow(uint32_t deviceNumber) {
+  m_serial.Router().UnregisterDevice(deviceNumber);
+  m_pollFanout.UnregisterView(deviceNumber);
   auto it = m_mapDeviceWindows.find(deviceNumber / 1000);
   if (it == m_mapDeviceWindows.end()) return;
   it->second.erase(deviceNumber);
   if (it->second.empty()) m_mapDeviceWindows.erase(it);  // no empty inner map stays
+  // With no window left, no active device has an open port.
+  if (m_mapDeviceWindows.empty()) m_nActivePortOpen = 0;
 }
 
 IDeviceWindowDoc* CMainFrame::FindDeviceWindow(uint32_t deviceNumber) const {
@@ -200,6 +213,265 @@ uint16_t CMainFrame::GetOpenWindowCount() const {
   size_t n = 0;
   for (const auto& category : m_mapDeviceWindows) n += category.second.size();
   return static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
+}
+
+uint32_t CMainFrame::AllocDeviceNumber(uint32_t base) const {
+  std::set<uint32_t> registered;
+  auto it = m_mapDeviceWindows.find(base / 1000);
+  if (it != m_mapDeviceWindows.end())
+    for (const auto& entry : it->second) registered.insert(entry.first);
+  return core::AllocDeviceNumber(base, registered);
+}
+
+uint32_t CMainFrame::GetModelCode(uint32_t deviceNumber) const {
+  const IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber);
+  return doc ? doc->GetModel() : 0;
+}
+
+void CMainFrame::SetGraphRange(uint32_t deviceNumber, uint32_t graph, int32_t minimum, int32_t maximum) {
+  if (deviceNumber / 1000 != 1) return;
+  if (IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber)) doc->SetGraphRange(graph, minimum, maximum);
+}
+
+void CMainFrame::SetDeviceRun(uint32_t deviceNumber, uint32_t run) {
+  if (IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber)) doc->SetDeviceRun(run);
+}
+
+void CMainFrame::UpdateStatesTile(uint32_t port, const core::SampleRecord& sample) {
+  if (!m_pDlgShowAllStates || port < 1 || port > 260) return;
+  uint32_t deviceNumber = 0;
+  if (!m_serial.Router().FindConnectedDevice(static_cast<int>(port), &deviceNumber)) return;
+  m_pDlgShowAllStates->UpdateDevice(deviceNumber, sample);
+}
+
+void CMainFrame::AddConnectedEquipment(uint32_t deviceNumber, uint16_t port) {
+  m_serial.Router().AddConnectedEquipment(deviceNumber, port);
+}
+
+void CMainFrame::RemoveConnectedEquipment(uint16_t port) {
+  uint32_t deviceNumber = 0;
+  const bool active = m_serial.Router().FindConnectedDevice(port, &deviceNumber) && deviceNumber == m_nActiveDevice;
+  m_serial.Router().RemoveConnectedEquipment(port);
+  if (active) m_nActivePortOpen = 0;
+}
+
+void CMainFrame::RemoveOverviewTile(uint32_t deviceNumber) {
+  if (m_pDlgShowAllStates && m_pDlgShowAllStates->m_hWnd && m_pDlgShowAllStates->GetTileArea())
+    m_pDlgShowAllStates->GetTileArea()->RemoveDevice(deviceNumber);
+}
+
+void CMainFrame::RebuildControlList(uint32_t model, uint32_t deviceNumber, uint32_t /*flags*/) {
+  m_nActiveDevice = deviceNumber;
+  m_nActiveModel = model;
+  const IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber);
+  m_nActivePortOpen = doc && doc->GetPort() != 0;
+  RequestIdleUpdate();
+}
+
+std::wstring CMainFrame::DisplayName(uint32_t category, uint32_t model) const {
+  CDeviceNumDetection catalogue;
+  return category == 2 ? catalogue.GetOldModelName(static_cast<int>(model))
+                       : catalogue.GetModelName(static_cast<int>(model));
+}
+
+// ---- Detection and the device windows it opens -----------------------------------
+
+void CMainFrame::ShowLinkProcDialog(uint16_t port, uint32_t fromArrival) {
+  if (m_bClosing) return;
+  if (m_pDlgLinkProc) {
+    if (m_pDlgLinkProc->m_hWnd) {
+      m_pDlgLinkProc->ShowWindow(SW_SHOW);
+      ::SetFocus(m_pDlgLinkProc->m_hWnd);
+    }
+    return;
+  }
+  m_pDlgLinkProc = CDlgLinkProc::StartDetection(
+      this, m_serial.Router(), port,
+      fromArrival ? core::DetectionMode::kPortArrival : core::DetectionMode::kConnectionDialog);
+}
+
+void CMainFrame::WaitLinkProcClosed() {
+  // Each pass sleeps until a message arrives (or 50 ms), so the wait costs
+  // no CPU while detection runs its timers.
+  while (m_pDlgLinkProc && !m_bClosing) fw::WaitWithMessagePump(50);
+}
+
+void CMainFrame::OnDetectionResult(core::DetectionResult* result) {
+  DestroyAndDelete(m_pDlgLinkProc);
+  std::unique_ptr<core::DetectionResult> owned(result);
+  if (!result) {
+    if (m_mapDeviceWindows.empty()) DestroyAndDelete(m_pDlgShowAllStates);
+    return;
+  }
+  if (m_bClosing) return;
+  const uint16_t port = result->port;
+  if (result->mode == static_cast<uint16_t>(core::DetectionMode::kPortArrival)) {
+    wchar_t text[512];
+    swprintf(text, 512, L"%ls Equipment found.\nWould you like to connect?",
+             DisplayName(result->generation, result->model).c_str());
+    const int answer = ::MessageBoxW(m_hWnd, text, L"Equipment found", MB_YESNO | MB_ICONQUESTION);
+    if (answer != IDYES || m_bClosing) {
+      // The port detection left open for the window is closed again.
+      if (port >= 1 && port <= 260) {
+        StopReaderAndClosePort(port);
+        RemoveConnectedEquipment(port);
+      }
+      return;
+    }
+  }
+  OpenDetectedWindow(result->generation, result->model, port);
+}
+
+void CMainFrame::OpenDetectedWindow(uint16_t generation, uint32_t model, uint16_t port) {
+  CDeviceNumDetection catalogue;
+  uint32_t base = 0;
+  if (generation == 1)
+    base = static_cast<uint32_t>(catalogue.GetDeviceNumberBase(static_cast<int>(model)));
+  else if (generation == 2 && model >= 1 && model <= 201)
+    base = static_cast<uint32_t>(catalogue.GetOldDeviceNumberBase(static_cast<int>(model)));
+  const uint32_t deviceNumber = AllocDeviceNumber(base);
+  theApp.m_nPendingDeviceNumber = deviceNumber;
+  theApp.m_nPendingModel = model;
+  theApp.m_nPendingPort = port;
+  theApp.OpenEquipmentWindow();
+  if (!FindDeviceWindow(deviceNumber)) {
+    // No window took the port: it is not left open with nobody reading it.
+    StopReaderAndClosePort(port);
+    RemoveConnectedEquipment(port);
+    return;
+  }
+  if (m_pDlgShowAllStates && m_pDlgShowAllStates->m_hWnd) {
+    m_pDlgShowAllStates->AddDevice(deviceNumber, DisplayName(deviceNumber / 1000, model));
+    if (m_pDlgShowAllStates->GetTileArea()) m_pDlgShowAllStates->GetTileArea()->LayoutTiles();
+  }
+}
+
+LRESULT CMainFrame::OnEquipmentEvent(WPARAM wParam, LPARAM code) {
+  switch (code) {
+    case CDlgLinkProc::kDetectionEndCode:
+      OnDetectionResult(reinterpret_cast<core::DetectionResult*>(wParam));
+      break;
+    case kConnectionResultCode: {
+      DestroyAndDelete(m_pDlgSetComm);
+      EnableWindow(TRUE);
+      const WPARAM port = wParam;
+      if (port != 0 && port != kConnectionOpenFailed && port <= 260)
+        ShowLinkProcDialog(static_cast<uint16_t>(port), 0);
+      break;
+    }
+    case 1003: case 1004: case 1005:
+      if (IDeviceWindowDoc* doc = FindDeviceWindow(static_cast<uint32_t>(wParam)))
+        doc->OnPanelClosed(static_cast<uint32_t>(code));
+      break;
+    case 1006:
+      DestroyAndDelete(m_pDlgProgress);
+      break;
+    case 1007:
+      DestroyAndDelete(m_pDlgShowAllStates);
+      break;
+    case 1008: {
+      EnableWindow(TRUE);
+      ::SetFocus(m_hWnd);
+      const auto port = static_cast<int>(static_cast<intptr_t>(wParam));
+      if (port > 0 && port <= 260) {
+        static const uint8_t kLeaveUpdateMode[] = {0x02, 0x35, 0x00, 0x03};
+        Portuna_WriteChar(port, kLeaveUpdateMode, 4);
+      }
+      DestroyAndDelete(m_pFirmwareDlg);
+      break;
+    }
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnOpenLoadedFile(WPARAM wParam, LPARAM lParam) {
+  if (m_bClosing) return 0;
+  const auto category = static_cast<int32_t>(static_cast<uint32_t>(wParam)) / 1000;
+  const uint32_t model = static_cast<uint32_t>(lParam) & 0xFFFF;
+  CDeviceNumDetection catalogue;
+  uint32_t deviceNumber = 0;
+  if (category == 1)
+    deviceNumber = AllocDeviceNumber(static_cast<uint32_t>(catalogue.GetDeviceNumberBase(static_cast<int>(model))));
+  else if (category == 2)
+    deviceNumber = AllocDeviceNumber(
+        model >= 1 && model <= 201 ? static_cast<uint32_t>(catalogue.GetOldDeviceNumberBase(static_cast<int>(model))) : 0);
+  theApp.m_nPendingDeviceNumber = deviceNumber;
+  theApp.m_nPendingModel = model;
+  theApp.m_nPendingPort = 0;
+  theApp.OpenEquipmentWindow();
+  return 0;
+}
+
+LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM header) {
+  const auto* hdr = reinterpret_cast<const DEV_BROADCAST_HDR*>(header);
+  if (!hdr || hdr->dbch_devicetype != DBT_DEVTYP_PORT) return TRUE;
+  if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return TRUE;
+  // The name is the port's ("COM7"); anything else, or a number outside
+  // the ports this program serves, is not a port to detect on.
+  const auto* portHeader = reinterpret_cast<const DEV_BROADCAST_PORT_W*>(hdr);
+  const size_t maxChars = hdr->dbch_size > offsetof(DEV_BROADCAST_PORT_W, dbcp_name)
+                              ? (hdr->dbch_size - offsetof(DEV_BROADCAST_PORT_W, dbcp_name)) / sizeof(wchar_t)
+                              : 0;
+  const std::wstring name(portHeader->dbcp_name, wcsnlen(portHeader->dbcp_name, maxChars));
+  const int port = core::ParseRegistryPortName(name);
+  if (port < 1) return TRUE;
+  if (event == DBT_DEVICEARRIVAL) {
+    if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return TRUE;
+    if (m_pDlgLinkProc) WaitLinkProcClosed();
+    if (m_bClosing) return TRUE;
+    ShowLinkProcDialog(static_cast<uint16_t>(port), 1);
+  } else {
+    uint32_t deviceNumber = 0;
+    if (m_serial.Router().FindConnectedDevice(port, &deviceNumber))
+      if (IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber)) doc->Disconnect();
+  }
+  return TRUE;
+}
+
+void CMainFrame::OnPortConnection() {
+  EnableWindow(FALSE);
+  if (m_pDlgSetComm) {
+    if (m_pDlgSetComm->m_hWnd) {
+      m_pDlgSetComm->ShowWindow(SW_SHOW);
+      ::SetFocus(m_pDlgSetComm->m_hWnd);
+    }
+    return;
+  }
+  m_pDlgSetComm = ShowConnectionDialog(this);
+  if (!m_pDlgSetComm) {
+    EnableWindow(TRUE);
+    return;
+  }
+  m_pDlgSetComm->EnableWindow(TRUE);
+}
+
+void CMainFrame::OnPortDisconnection() {
+  IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice);
+  if (!doc) return;
+  if (::MessageBoxW(m_hWnd, L"Was hanging up the connection to equipment?", L"Disconnection",
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  // The answer may come after the window closed.
+  if ((doc = FindDeviceWindow(m_nActiveDevice)) != nullptr) doc->Disconnect();
+}
+
+void CMainFrame::ShowAllStates() {
+  if (m_pDlgShowAllStates || m_bClosing) return;
+  m_pDlgShowAllStates = CDlgShowAllStates::CreateShown(this);
+  if (!m_pDlgShowAllStates) return;
+  for (const auto& entry : m_serial.Router().ConnectedEquipment()) {
+    const IDeviceWindowDoc* doc = FindDeviceWindow(entry.second);
+    if (!doc) continue;
+    m_pDlgShowAllStates->AddDevice(entry.second, DisplayName(entry.second / 1000, doc->GetModel()));
+  }
+  if (m_pDlgShowAllStates->GetTileArea()) m_pDlgShowAllStates->GetTileArea()->LayoutTiles();
+}
+
+void CMainFrame::DiscardQueuedDetectionResults() {
+  MSG msg;
+  while (::PeekMessageW(&msg, m_hWnd, WM_EQUIPMENT_EVENT, WM_EQUIPMENT_EVENT, PM_REMOVE)) {
+    if (msg.lParam == CDlgLinkProc::kDetectionEndCode) delete reinterpret_cast<core::DetectionResult*>(msg.wParam);
+  }
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) { return fw::CMDIFrameWnd::PreTranslateMessage(msg); }
@@ -257,6 +529,7 @@ void CMainFrame::OnDestroy() {
     *il = nullptr;
   }
   DestroyFrameDialogs();
+  DiscardQueuedDetectionResults();
   for (int pane : {m_nEquipmentPane, m_nControlPane}) m_wndOutlookBar.RemoveAllButtons(pane);
   {
     CPowerMngr power;
@@ -375,9 +648,11 @@ bool CMainFrame::OnCommand(UINT id) {
     case ID_FILE_OPEN: OpenDataFile(std::wstring(), FALSE); return true;
     case ID_APP_EXIT: PostMessage(WM_CLOSE); return true;
     case ID_APP_ABOUT: theApp.OnAppAbout(); return true;
-    // Port > Connection / Disconnection and See all states come with the
-    // device windows; the slots are here so the menu and toolbar stand.
-    case ID_PORT_CONNECTION: case ID_PORT_DISCONNECTION: case ID_TOOLS_SEE_ALL_STATES: return true;
+    case ID_PORT_CONNECTION:
+      if (GetOpenWindowCount() < kMaxOpenWindows) OnPortConnection();
+      return true;
+    case ID_PORT_DISCONNECTION: OnPortDisconnection(); return true;
+    case ID_TOOLS_SEE_ALL_STATES: ShowAllStates(); return true;
     case ID_TOOLS_OPTIONS: OnToolsOptions(); return true;
     case ID_TOOLS_BROWSE_FOLDER:
       ::ShellExecuteW(m_hWnd, L"open", m_strFolder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -454,6 +729,20 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SERIAL_DATA:
       return m_serial.OnSerialData(wParam, lParam);
+    case WM_EQUIPMENT_EVENT:
+      return OnEquipmentEvent(wParam, lParam);
+    case WM_SET_ACTIVE_DEVICE:
+      m_nActiveDevice = static_cast<uint32_t>(lParam);
+      if (const IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice)) {
+        m_nActiveModel = doc->GetModel();
+        m_nActivePortOpen = doc->GetPort() != 0;
+      }
+      RequestIdleUpdate();
+      return 0;
+    case WM_OPEN_LOADED_FILE:
+      return OnOpenLoadedFile(wParam, lParam);
+    case WM_DEVICECHANGE:
+      return OnDeviceChange(wParam, lParam);
   }
   return fw::CMDIFrameWnd::WindowProc(msg, wParam, lParam);
 }

@@ -22,8 +22,15 @@
 #include "shell/SerialDispatcher.h"
 
 class CDlgProgressBar;
+class CDlgShowAllStates;
 class CWorkspaceObj;
 class IDeviceWindowDoc;
+
+namespace core {
+struct DetectionResult;
+struct SampleRecord;
+class ISerialSink;
+}  // namespace core
 
 namespace fw {
 class CDialog;
@@ -72,11 +79,46 @@ public:
 
   // Device-window registry: category (device number / 1000) -> device
   // number -> document. An inner map exists only while it holds a window.
-  bool AddDeviceWindow(uint32_t deviceNumber, IDeviceWindowDoc* doc);
+  // Registering also makes sink the serial sink of the device number and
+  // view the receiver of its poll ticks (either may be null).
+  bool AddDeviceWindow(uint32_t deviceNumber, IDeviceWindowDoc* doc, core::ISerialSink* sink = nullptr,
+                       HWND view = nullptr);
+  // A device window's frame closes: its registry entry, serial sink, poll
+  // view and Equipment List button go.
   void RemoveDeviceWindow(uint32_t deviceNumber);
   IDeviceWindowDoc* FindDeviceWindow(uint32_t deviceNumber) const;
   // 0 while closing, else the number of registered device windows.
   uint16_t GetOpenWindowCount() const;
+  // base + the smallest n in 1..260 not registered in category base / 1000.
+  uint32_t AllocDeviceNumber(uint32_t base) const;
+  // The model code (category 1) or old model index (category 2) of a
+  // registered window; 0 when the number is not registered.
+  uint32_t GetModelCode(uint32_t deviceNumber) const;
+  // Graph 0 or 1 of a registered current-generation window.
+  void SetGraphRange(uint32_t deviceNumber, uint32_t graph, int32_t minimum, int32_t maximum);
+  // Starts (1) or stops (0) a registered device.
+  void SetDeviceRun(uint32_t deviceNumber, uint32_t run);
+  // A decoded sample for the overview's tile of the device on port.
+  void UpdateStatesTile(uint32_t port, const core::SampleRecord& sample);
+
+  // Connected-equipment map: port -> device number of the windows with an
+  // open port.
+  void AddConnectedEquipment(uint32_t deviceNumber, uint16_t port);
+  void RemoveConnectedEquipment(uint16_t port);
+  // A document disconnected: its tile leaves the overview.
+  void RemoveOverviewTile(uint32_t deviceNumber);
+
+  // Starts detection on a port (fromArrival non-zero: after a port arrival,
+  // the user is asked). While a detection runs, it comes to the front and
+  // the request is dropped.
+  void ShowLinkProcDialog(uint16_t port, uint32_t fromArrival);
+  // Runs the UI thread's messages until the detection dialog is gone.
+  void WaitLinkProcClosed();
+  // Tools > See all states.
+  void ShowAllStates();
+  // The device becomes the active one (the Equipment List comes with it).
+  void RebuildControlList(uint32_t model, uint32_t deviceNumber, uint32_t flags);
+
   // The frame's last position was the minimised one.
   bool IsMinimisedPosition() const { return m_nLastX == -32000 && m_nLastY == -32000; }
 
@@ -103,7 +145,7 @@ public:
   // the frame.
   fw::CDialog* m_pDlgSetComm = nullptr;        // Connection
   fw::CDialog* m_pDlgLinkProc = nullptr;       // detection
-  fw::CDialog* m_pDlgShowAllStates = nullptr;  // overview
+  CDlgShowAllStates* m_pDlgShowAllStates = nullptr;  // overview
   fw::CDialog* m_pDlgOptions = nullptr;        // Options sheet, while shown modally
   fw::CDialog* m_pFirmwareDlg = nullptr;
   fw::CWnd* m_pTCPMngrClient = nullptr;        // network client window
@@ -149,6 +191,16 @@ private:
   void OnToolsFirmware();
   void ShowFirmwareDialog();
   void DestroyFrameDialogs();
+  LRESULT OnEquipmentEvent(WPARAM wParam, LPARAM code);
+  void OnDetectionResult(core::DetectionResult* result);
+  LRESULT OnOpenLoadedFile(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeviceChange(WPARAM event, LPARAM header);
+  void OnPortConnection();
+  void OnPortDisconnection();
+  void OpenDetectedWindow(uint16_t generation, uint32_t model, uint16_t port);
+  std::wstring DisplayName(uint32_t category, uint32_t model) const;
+  // Frees the detection results still queued to the frame.
+  void DiscardQueuedDetectionResults();
 
   std::wstring m_strFolder;
   HBITMAP m_hBackground = nullptr;

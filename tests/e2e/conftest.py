@@ -48,16 +48,16 @@ def wine_env():
 
 @pytest.fixture
 def com_sim(tmp_path):
-    """Factory: com_sim(com=None, model=0x0500, slave=None, registers=None) -> harness.ComSimulation.
+    """Factory: com_sim(com=None, model=0x0500, slave=None, registers=None, legacy_index=None) -> ComSimulation.
 
     With com=N the program's end is linked as COMN in $WINEPREFIX; without, the
     pair is for Linux clients (link.port.app_end). Logs go under tmp_path.
     """
     made = []
 
-    def make(com=None, model=0x0500, slave=None, registers=None):
+    def make(com=None, model=0x0500, slave=None, registers=None, legacy_index=None):
         log_path = tmp_path / ("sim-%d.jsonl" % len(made))
-        link = harness.ComSimulation(com, model, slave, log_path, registers)
+        link = harness.ComSimulation(com, model, slave, log_path, registers, legacy_index=legacy_index)
         link.open()
         made.append(link)
         return link
@@ -119,3 +119,37 @@ def screenshot():
         return target
 
     return take
+
+
+def copy_program(bin_dir, target):
+    """The program, its DLLs and picture folders, as an install folder would hold them."""
+    target.mkdir(parents=True, exist_ok=True)
+    for item in Path(bin_dir).iterdir():
+        if item.is_file() and (item.name == "Lumovant.exe" or item.suffix.lower() == ".dll"):
+            shutil.copy2(item, target / item.name)
+        elif item.is_dir() and item.name in ("Image", "ResourceDLL"):
+            shutil.copytree(item, target / item.name)
+    return target / "Lumovant.exe"
+
+
+@pytest.fixture
+def program(wine_env, tmp_path):
+    """start() -> Popen of the copied Lumovant.exe; killed at teardown if still running."""
+    exe = copy_program(wine_env["LUMO_BIN"], tmp_path / "Lumovant")
+    wine = shutil.which("wine", path=wine_env.get("PATH")) or "/usr/bin/wine"
+    started = []
+
+    def start():
+        out = open(artifacts_dir() / ("program-%d.out" % len(started)), "wb")
+        proc = subprocess.Popen([wine, str(exe)], env=wine_env, cwd=str(exe.parent), stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=subprocess.STDOUT)
+        started.append((proc, out))
+        return proc
+
+    start.folder = exe.parent
+    yield start
+    for proc, out in started:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        out.close()

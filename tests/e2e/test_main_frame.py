@@ -5,51 +5,11 @@ start is a real first start (no Config\\) and nothing is left in LUMO_BIN.
 """
 
 import re
-import shutil
-import subprocess
 import time
-from pathlib import Path
 
-import pytest
-
-from conftest import artifacts_dir
 from winprobe import wait_for_window, wintool
 
 SETUP_DEFAULTS = re.compile(rb"\A\[GENERAL\]\r\nVERSION=\d+\.\d+\.\d+\.\d+\r\nTIME_SPAN=1000\r\nTEMP_SCALE=0\r\n\Z")
-
-
-def copy_program(bin_dir, target):
-    """The program, its DLLs and picture folders, as an install folder would hold them."""
-    target.mkdir(parents=True, exist_ok=True)
-    for item in Path(bin_dir).iterdir():
-        if item.is_file() and (item.name == "Lumovant.exe" or item.suffix.lower() == ".dll"):
-            shutil.copy2(item, target / item.name)
-        elif item.is_dir() and item.name in ("Image", "ResourceDLL"):
-            shutil.copytree(item, target / item.name)
-    return target / "Lumovant.exe"
-
-
-@pytest.fixture
-def program(wine_env, tmp_path):
-    """start() -> Popen of the copied Lumovant.exe; killed at teardown if still running."""
-    exe = copy_program(wine_env["LUMO_BIN"], tmp_path / "Lumovant")
-    wine = shutil.which("wine", path=wine_env.get("PATH")) or "/usr/bin/wine"
-    started = []
-
-    def start():
-        out = open(artifacts_dir() / ("main-frame-%d.out" % len(started)), "wb")
-        proc = subprocess.Popen([wine, str(exe)], env=wine_env, cwd=str(exe.parent), stdin=subprocess.DEVNULL,
-                                stdout=out, stderr=subprocess.STDOUT)
-        started.append((proc, out))
-        return proc
-
-    start.folder = exe.parent
-    yield start
-    for proc, out in started:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-        out.close()
 
 
 def close_and_wait(wine_env, proc):

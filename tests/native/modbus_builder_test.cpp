@@ -272,11 +272,30 @@ TEST_F(ModbusBuilder, EachRequestReachesItsOwnerOnceInOrder) {
               Bytes(g_calls[1].frame.begin(), g_calls[1].frame.end() - 2));
 }
 
+TEST_F(ModbusBuilder, AHandBuiltRequestReachesTheMakerWithinTheFrameBounds) {
+    // A function-6 write of register 1336 := 0x5AA5 to slave 3.
+    const uint8_t write[6] = {0x03, 0x06, 0x05, 0x38, 0x5A, 0xA5};
+    ASSERT_TRUE(DeliverModbusRequest(&m_owner, write, 6));
+    ASSERT_EQ(1u, g_calls.size());
+    EXPECT_EQ(&m_owner, g_calls[0].owner);
+    EXPECT_EQ(8, g_calls[0].frameLength);
+    EXPECT_EQ(B({0x03, 0x06, 0x05, 0x38, 0x5A, 0xA5}), Bytes(g_calls[0].frame.begin(), g_calls[0].frame.end() - 2));
+
+    uint8_t big[CMODBusMngr::kMaxFrameLength] = {};
+    EXPECT_TRUE(DeliverModbusRequest(&m_owner, big, CMODBusMngr::kMaxFrameLength - 2));
+    EXPECT_EQ(CMODBusMngr::kMaxFrameLength, g_calls.back().frameLength);
+    EXPECT_FALSE(DeliverModbusRequest(&m_owner, big, CMODBusMngr::kMaxFrameLength - 1));
+    EXPECT_FALSE(DeliverModbusRequest(&m_owner, big, 0));
+    EXPECT_FALSE(DeliverModbusRequest(&m_owner, nullptr, 6));
+    EXPECT_EQ(2u, g_calls.size());
+}
+
 TEST_F(ModbusBuilder, NothingIsDeliveredWithoutAMaker) {
     SetModbusPacketMaker(nullptr);
     const uint8_t block[2] = {1, 2};
     EXPECT_FALSE(m_mngr.MakeWriteValueRequest(&m_owner, 5999, 1, false, 1.0));
     EXPECT_FALSE(m_mngr.MakeWriteBlockRequest(&m_owner, 41, block, 2, 1));
+    EXPECT_FALSE(DeliverModbusRequest(&m_owner, block, 2));
     EXPECT_TRUE(g_calls.empty());
 }
 

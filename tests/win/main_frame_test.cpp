@@ -22,6 +22,7 @@
 #include "shell/DeviceWindowDoc.h"
 #include "shell/DlgProgressBar.h"
 #include "shell/MainFrame.h"
+#include "win_test_files.h"
 
 namespace {
 
@@ -29,44 +30,6 @@ std::wstring ClassOf(HWND h) {
   wchar_t name[64] = {};
   GetClassNameW(h, name, 64);
   return name;
-}
-
-std::string ReadAll(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string data(static_cast<size_t>(GetFileSize(f, nullptr)), '\0');
-  DWORD got = 0;
-  if (!data.empty()) ReadFile(f, &data[0], static_cast<DWORD>(data.size()), &got, nullptr);
-  CloseHandle(f);
-  data.resize(got);
-  return data;
-}
-
-bool WriteAll(const std::wstring& path, const std::string& data) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  const bool ok = ::WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &put, nullptr) && put == data.size();
-  CloseHandle(f);
-  return ok;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void RemoveTree(const std::wstring& dir) {
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = fd.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + name + L"\\");
-      else DeleteFileW((dir + name).c_str());
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryW(dir.c_str());
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD waitMs) {
@@ -82,8 +45,17 @@ bool PumpUntil(const std::function<bool()>& done, DWORD waitMs) {
 struct FakeDoc : IDeviceWindowDoc {
   int settings = 0;
   int hides = 0;
+  uint32_t GetDeviceNumber() const override { return 0; }
+  uint32_t GetModel() const override { return 0; }
+  uint16_t GetPort() const override { return 0; }
   void OnSettingsChanged() override { ++settings; }
   void HidePanels() override { ++hides; }
+  void CreateGraphs() override {}
+  void OpenMainPanel() override {}
+  void OnPanelClosed(uint32_t) override {}
+  void Disconnect() override {}
+  void SetDeviceRun(uint32_t) override {}
+  void SetGraphRange(uint32_t, int32_t, int32_t) override {}
 };
 
 // Records the data-log files the frame starts, and what it saw meanwhile.
@@ -107,13 +79,8 @@ public:
 class MainFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    static int serial = 0;
-    m_dir = std::wstring(temp) + L"lumo-mainframe-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(++serial) + L"\\";
-    RemoveTree(m_dir);
-    ASSERT_TRUE(CreateDirectoryW(m_dir.c_str(), nullptr));
+    m_dir = MakeTestDir(L"lumo-mainframe-");
+    ASSERT_FALSE(m_dir.empty());
   }
   void TearDown() override {
     if (m_frame && m_frame->IsWindow()) m_frame->DestroyWindow();

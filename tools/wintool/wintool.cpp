@@ -8,9 +8,17 @@
 //   wintool foreground                       prints the foreground window's class
 //   wintool count-windows CLASS              prints how many top-level windows of CLASS exist
 //   wintool close CLASS                      posts WM_CLOSE to the top-level window of CLASS
+//   wintool command CLASS ID                 posts WM_COMMAND ID to the top-level window of CLASS
+//   wintool device-change CLASS arrival|removal NAME
+//                                            sends WM_DEVICECHANGE with a port header named NAME
+//   wintool mdi-titles CLASS                 prints the titles of the MDI children of CLASS
+//   wintool select-combo TITLE ID TEXT       selects the item of combo box ID that begins with TEXT
 #include <windows.h>
+#include <dbt.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -42,6 +50,30 @@ BOOL CALLBACK CountTop(HWND h, LPARAM lp) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintMdiChild(HWND child, LPARAM) {
+  wchar_t cls[64] = {};
+  GetClassNameW(GetParent(child), cls, 64);
+  if (lstrcmpiW(cls, L"MDIClient") != 0) return TRUE;
+  wchar_t text[512] = {};
+  GetWindowTextW(child, text, 512);
+  wprintf(L"%ls\n", text);
+  return TRUE;
+}
+
+int SendDeviceChange(HWND frame, bool arrival, const wchar_t* name) {
+  const size_t chars = wcslen(name) + 1;
+  const size_t size = offsetof(DEV_BROADCAST_PORT_W, dbcp_name) + chars * sizeof(wchar_t);
+  std::string buffer(size, '\0');
+  auto* port = reinterpret_cast<DEV_BROADCAST_PORT_W*>(&buffer[0]);
+  port->dbcp_size = static_cast<DWORD>(size);
+  port->dbcp_devicetype = DBT_DEVTYP_PORT;
+  memcpy(port->dbcp_name, name, chars * sizeof(wchar_t));
+  DWORD_PTR result = 0;
+  const LRESULT sent = SendMessageTimeoutW(frame, WM_DEVICECHANGE, arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+                                           reinterpret_cast<LPARAM>(port), SMTO_NORMAL, 20000, &result);
+  return sent ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -71,6 +103,33 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"close" && argc >= 3) {
     HWND h = FindWindowW(argv[2], nullptr);
     return h && PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (cmd == L"command" && argc >= 4) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    return h && PostMessageW(h, WM_COMMAND, MAKEWPARAM(_wtoi(argv[3]), 0), 0) ? 0 : 1;
+  }
+  if (cmd == L"device-change" && argc >= 5) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    if (!h) return 1;
+    return SendDeviceChange(h, std::wstring(argv[3]) == L"arrival", argv[4]);
+  }
+  if (cmd == L"mdi-titles" && argc >= 3) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    if (!h) return 1;
+    EnumChildWindows(h, PrintMdiChild, 0);
+    fflush(stdout);
+    return 0;
+  }
+  if (cmd == L"select-combo" && argc >= 5) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    if (!h) return 1;
+    const int id = _wtoi(argv[3]);
+    HWND combo = GetDlgItem(h, id);
+    if (!combo) return 1;
+    const LRESULT index = SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[4]));
+    if (index == CB_ERR) return 1;
+    SendMessageW(h, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return 0;
   }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};

@@ -1,0 +1,60 @@
+#include "device/DeviceFrame.h"
+
+#include "res/resource.h"
+
+bool CDeviceFrame::RegisterFrameClass() {
+  HINSTANCE inst = ::GetModuleHandleW(nullptr);
+  HICON icon = ::LoadIconW(inst, MAKEINTRESOURCEW(IDR_MAINFRAME));
+  return RegisterClass(kFrameClass, CS_DBLCLKS, icon ? icon : ::LoadIconW(nullptr, IDI_APPLICATION),
+                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+}
+
+void CDeviceFrame::LayoutView() {
+  if (!m_pView || !m_pView->m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  ::MoveWindow(m_pView->m_hWnd, 0, 0, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+}
+
+void CDeviceFrame::CloseDocument() {
+  fw::CDocument* doc = m_pDocument;
+  m_pDocument = nullptr;
+  m_pView = nullptr;
+  if (doc)
+    doc->OnCloseDocument();  // destroys this frame
+  else
+    MDIDestroy();
+}
+
+LRESULT CDeviceFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_SIZE: {
+      const LRESULT r = fw::CMDIChildWnd::WindowProc(msg, wParam, lParam);
+      LayoutView();
+      return r;
+    }
+    case WM_SETFOCUS:
+      if (m_pView && m_pView->m_hWnd) {
+        ::SetFocus(m_pView->m_hWnd);
+        return 0;
+      }
+      break;
+    case WM_GETMINMAXINFO: {
+      // The graphs need room for their axes, labels and legend.
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize.x = kMinWidth;
+      info->ptMinTrackSize.y = kMinHeight;
+      break;
+    }
+  }
+  return fw::CMDIChildWnd::WindowProc(msg, wParam, lParam);
+}
+
+void CDeviceFrame::PostNcDestroy() {
+  m_pDocument = nullptr;
+  m_pView = nullptr;
+  DeleteLater();
+}

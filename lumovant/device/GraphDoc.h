@@ -1,0 +1,131 @@
+// The document of one current-generation device window (device category 1,
+// Modbus RTU): the port and slave address, the link's queues and timers
+// (core::PollMachine), the device's panel dialogs, the decoded StatusRecord
+// and the sample store.
+//
+// Made by the device window's template from the application's pending
+// device record; it registers itself in the frame's device-window registry
+// and, while connected, as the serial sink of its device number, so the
+// bytes of its port reach OnSerialData on the UI thread.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Document.h"
+#include "device/PanelLink.h"
+#include "device/poll_machine.h"
+#include "device/records.h"
+#include "device/sample_store.h"
+#include "serial/SerialRouter.h"
+#include "shell/DeviceWindowDoc.h"
+
+class CGraphFormView;
+class CDlgProgressBar;
+class CPanelDialog;
+class CDlgControllerLED;
+class CDlgCtrlShaker;
+class CDlgProgTypeBase;
+class CDlgSetProgram;
+class CDlgUMTypeBase;
+class CDlgTBXTypeBase;
+
+class CGraphDoc : public fw::CDocument,
+                  public IDeviceWindowDoc,
+                  public core::ISerialSink,
+                  private core::ILinkTimers,
+                  private core::ILinkPort {
+public:
+  // Copies the pending device number, model code and port of theApp.
+  CGraphDoc();
+  ~CGraphDoc() override;
+
+  // The model name and " - " with the device number % 1000; the title
+  // passed in is not used.
+  void SetTitle(const std::wstring& title) override;
+  // Disconnects, then closes the window.
+  void OnCloseDocument() override;
+
+  void AttachView(CGraphFormView* view) { m_pView = view; }
+  CGraphFormView* GetFormView() const { return m_pView; }
+
+  // IDeviceWindowDoc
+  uint32_t GetDeviceNumber() const override { return m_nDeviceNumber; }
+  uint32_t GetModel() const override { return m_nModelCode; }
+  uint16_t GetPort() const override { return m_nPort; }
+  void OnSettingsChanged() override;
+  void HidePanels() override;
+  void CreateGraphs() override;
+  void OpenMainPanel() override;
+  void OnPanelClosed(uint32_t code) override;
+  void Disconnect() override;
+  void SetDeviceRun(uint32_t run) override;
+  void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) override;
+
+  // core::ISerialSink: a read of the device's port.
+  void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;
+  // Bytes from the port, appended to the bounded receive buffer.
+  void OnReceive(const uint8_t* bytes, uint32_t count);
+
+  // The panels (each acts only for its family and leaves an existing panel
+  // as it is).
+  void OpenTimerPanel();
+  void OpenProgramPanel();
+  void OpenGeneralSettingPanel();
+  void OpenConfigPanel();
+  CPanelDialog* GetMainPanel() const;
+  CPanelDialog* GetTimerPanel() const;
+  void ShowMainPanel(bool show);
+  void ShowTimerPanel(bool show);
+  void ShowProgramPanel(bool show);
+  void ShowUMPanel();
+
+  // A panel's framed request into the packet queue.
+  bool QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write);
+
+  // The link: queues, ready flag, retries.
+  core::PollMachine& Link() { return m_link; }
+  const core::StatusRecord& Status() const { return m_status; }
+  core::SampleStore& Samples() { return m_samples; }
+  uint16_t m_nSaveMode = 0;  // 0 data log, 1 export
+  CDlgProgressBar* m_pDlgProgress = nullptr;
+
+  static constexpr size_t kReceiveBufferSize = 1024;
+
+private:
+  // core::ILinkTimers: the form view's window timers.
+  void StartTimer(int id, uint32_t milliseconds) override;
+  void KillTimer(int id) override;
+  // core::ILinkPort
+  bool WriteFrame(const uint8_t* bytes, uint32_t length) override;
+
+  void DestroyPanels();
+  CPanelDialog** MainPanelSlot();
+
+  CGraphFormView* m_pView = nullptr;
+  uint32_t m_nDeviceNumber;
+  uint32_t m_nModelCode;
+  uint16_t m_nPort;
+  int16_t m_nRxCount = 0;
+  uint8_t m_rxBuffer[kReceiveBufferSize] = {};
+
+  // Panel visibility: main 1, timer 0, program 0, UM 0.
+  uint32_t m_bMainPanelShown = 1;
+  uint32_t m_bTimerPanelShown = 0;
+  uint32_t m_bProgramPanelShown = 0;
+  uint32_t m_bUMPanelShown = 0;
+
+  CPanelDialog* m_pLedController = nullptr;
+  CPanelDialog* m_pLedTimer = nullptr;
+  CPanelDialog* m_pShakerController = nullptr;
+  CPanelDialog* m_pShakerTimer = nullptr;
+  CPanelDialog* m_pPT = nullptr;
+  CPanelDialog* m_pProgram = nullptr;
+  CPanelDialog* m_pUM = nullptr;
+  CPanelDialog* m_pTBX = nullptr;
+
+  core::PollMachine m_link;
+  core::StatusRecord m_status;
+  core::SampleStore m_samples;
+};

@@ -1,0 +1,62 @@
+#include "device/GraphFormView.h"
+
+#include "Dialog.h"
+#include "Haldor.h"
+#include "device/GraphDoc.h"
+#include "device/poll_machine.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+bool InRange(uint32_t code, uint32_t first, uint32_t last) { return code >= first && code <= last; }
+
+}  // namespace
+
+CGraphFormView::CGraphFormView(CGraphDoc* doc)
+    : CDeviceFormView(doc ? doc->GetDeviceNumber() : 0, doc ? doc->GetModel() : 0, doc ? doc->GetPort() : 0),
+      m_pDoc(doc) {}
+
+uint16_t CGraphFormView::GraphCountFor(uint32_t code) {
+  if (InRange(code, 0x0401, 0x040A) || InRange(code, 0x0410, 0x0419) || InRange(code, 0x0500, 0x050A) ||
+      InRange(code, 0x2701, 0x2705))
+    return 1;
+  return 2;
+}
+
+uint8_t CGraphFormView::Slave() const { return static_cast<uint8_t>(m_nPort & 0xFF); }
+
+void CGraphFormView::SendFrameRequest(const uint8_t* request, int frameLength) {
+  if (m_hWnd) MakeMODBusPacket(m_hWnd, request, frameLength);
+}
+
+void CGraphFormView::RequestReadInputRegisters(uint16_t start, uint16_t count) {
+  const core::ModbusRequest r =
+      core::BuildReadInputRegistersRequest(Slave(), start, count);
+  SendFrameRequest(r.data(), static_cast<int>(r.size()) + 2);
+}
+
+void CGraphFormView::RequestWriteRegister(uint16_t reg, uint16_t value) {
+  const core::ModbusRequest r = core::BuildWriteRegisterRequest(Slave(), reg, value);
+  SendFrameRequest(r.data(), static_cast<int>(r.size()) + 2);
+}
+
+void CGraphFormView::OnTimer(UINT_PTR id) {
+  if (!m_pDoc) return;
+  const bool firmware = g_pMainFrame && g_pMainFrame->m_pFirmwareDlg && g_pMainFrame->m_pFirmwareDlg->m_hWnd;
+  if (m_pDoc->Link().OnTimer(static_cast<int>(id), firmware) != core::TimerOutcome::kNoResponse) return;
+  const int answer = ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);
+  if (answer == IDOK && m_pDoc) {
+    m_pDoc->Link().OnNoResponseConfirmed();
+    m_pDoc->Disconnect();
+  }
+}
+
+LRESULT CGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MODBUS_PACKET) {
+    // The bytes are valid only during the call: the link copies them.
+    const auto* frame = reinterpret_cast<const uint8_t*>(wParam);
+    if (m_pDoc && frame && lParam > 0) m_pDoc->Link().OnModbusPacket(frame, static_cast<uint32_t>(lParam));
+    return 0;
+  }
+  return CDeviceFormView::WindowProc(msg, wParam, lParam);
+}

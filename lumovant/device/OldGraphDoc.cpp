@@ -1,0 +1,132 @@
+#include "device/OldGraphDoc.h"
+
+#include "app/LumovaApp.h"
+#include "catalogue/DeviceNumDetection.h"
+#include "device/DeviceFormView.h"
+#include "device/OldGraphFormView.h"
+#include "device/OldGraphFrame.h"
+#include "panels/PanelDialog.h"
+#include "panels/PanelFactory.h"
+#include "shell/MainFrame.h"
+#include "shell/SerialReaderThread.h"
+
+COldGraphDoc::COldGraphDoc()
+    : m_nDeviceNumber(theApp.m_nPendingDeviceNumber),
+      m_nOldModelIndex(theApp.m_nPendingModel),
+      m_nPort(theApp.m_nPendingPort) {}
+
+COldGraphDoc::~COldGraphDoc() { DestroyPanels(); }
+
+void COldGraphDoc::SetTitle(const std::wstring& /*title*/) {
+  CDeviceNumDetection catalogue;
+  wchar_t suffix[32];
+  swprintf(suffix, 32, L" - %u", static_cast<unsigned>(m_nDeviceNumber % 1000));
+  fw::CDocument::SetTitle(catalogue.GetOldModelName(static_cast<int>(m_nOldModelIndex)) + suffix);
+}
+
+void COldGraphDoc::OnCloseDocument() {
+  Disconnect();
+  m_pView = nullptr;
+  fw::CDocument::OnCloseDocument();  // deletes this
+}
+
+bool COldGraphDoc::IsKnownIndex() const {
+  return CDeviceNumDetection().IsKnownOldModel(static_cast<int>(m_nOldModelIndex));
+}
+
+void COldGraphDoc::OnSerialData(int port, const uint8_t* /*bytes*/, uint32_t /*count*/) {
+  if (port != m_nPort) return;
+  // The legacy frames are read by the old-generation parser; until a window
+  // has one, what its device sends is not kept.
+}
+
+void COldGraphDoc::OpenMainPanel() {
+  if (!IsKnownIndex() || m_pController) return;
+  m_pController = CreateControllerPanel(m_nDeviceNumber, static_cast<int>(m_nOldModelIndex), m_nPort);
+  if (m_pController) m_bControllerShown = 1;
+}
+
+void COldGraphDoc::OpenTimerPanel() {
+  if (!IsKnownIndex() || m_pTimer) return;
+  m_pTimer = CreateTimerPanel(m_nDeviceNumber, static_cast<int>(m_nOldModelIndex), m_nPort);
+  if (m_pTimer) m_bTimerShown = 1;
+}
+
+void COldGraphDoc::OpenProgramPanel() {
+  if (!IsKnownIndex()) return;
+  if (m_pProgram) {
+    if (m_pProgram->m_hWnd) ::SetFocus(m_pProgram->m_hWnd);
+    return;
+  }
+  m_pProgram = CreateProgramPanel(m_nDeviceNumber, static_cast<int>(m_nOldModelIndex), m_nPort);
+  if (!m_pProgram) return;
+  m_bProgramShown = 1;
+  CPanelDialog::Show(m_pProgram, true);
+}
+
+void COldGraphDoc::OnPanelClosed(uint32_t code) {
+  switch (code) {
+    case 1003:
+      CPanelDialog::Show(m_pController, false);
+      fw::DestroyAndDelete(m_pController);
+      m_bControllerShown = 0;
+      break;
+    case 1004:
+      CPanelDialog::Show(m_pTimer, false);
+      fw::DestroyAndDelete(m_pTimer);
+      m_bTimerShown = 0;
+      break;
+    case 1005:
+      CPanelDialog::Show(m_pProgram, false);
+      fw::DestroyAndDelete(m_pProgram);
+      m_bProgramShown = 0;
+      break;
+  }
+}
+
+void COldGraphDoc::HidePanels() {
+  CPanelDialog::Show(m_pController, false);
+  CPanelDialog::Show(m_pProgram, false);
+}
+
+void COldGraphDoc::DestroyPanels() {
+  for (CPanelDialog** slot : {&m_pController, &m_pTimer, &m_pProgram}) fw::DestroyAndDelete(*slot);
+}
+
+void COldGraphDoc::CreateGraphs() {
+  if (m_pView) m_pView->CreateGraphs();
+}
+
+void COldGraphDoc::OnSettingsChanged() {
+  if (m_pView) m_pView->ReloadGraphSetup();
+}
+
+void COldGraphDoc::SetDeviceRun(uint32_t /*run*/) {
+  if (m_nPort != 0) m_bRunStopRequest = 1;
+}
+
+void COldGraphDoc::Disconnect() {
+  DestroyPanels();
+  m_bControllerShown = m_bTimerShown = m_bProgramShown = 0;
+  if (m_nPort != 0) {
+    const uint16_t port = m_nPort;
+    m_nPort = 0;
+    m_bRunStopRequest = m_bSetValueRequest = m_bOnTimeRequest = m_bOffTimeRequest = 0;
+    StopReaderAndClosePort(port);
+    if (g_pMainFrame) g_pMainFrame->RemoveConnectedEquipment(port);
+  }
+  if (g_pMainFrame) g_pMainFrame->RemoveOverviewTile(m_nDeviceNumber);
+}
+
+// ---- View and frame ---------------------------------------------------------
+
+COldGraphFormView::COldGraphFormView(COldGraphDoc* doc)
+    : CDeviceFormView(doc ? doc->GetDeviceNumber() : 0, doc ? doc->GetModel() : 0, doc ? doc->GetPort() : 0) {}
+
+void COldGraphFrame::OnClose() {
+  if (auto* doc = dynamic_cast<COldGraphDoc*>(m_pDocument)) {
+    doc->Samples().Clear();
+    if (g_pMainFrame) g_pMainFrame->RemoveDeviceWindow(GetDeviceNumber());
+  }
+  CloseDocument();
+}

@@ -1,0 +1,10 @@
+#include "device/PanelLink.h"
+
+#include "device/GraphDoc.h"
+#include "shell/MainFrame.h"
+
+bool SubmitPanelPacket(uint32_t deviceNumber, const uint8_t* frame, uint32_t length, PanelWrite write) {
+  if (!g_pMainFrame || deviceNumber / 1000 != 1) return false;
+  auto* doc = dynamic_cast<CGraphDoc*>(g_pMainFrame->FindDeviceWindow(deviceNumber));
+  return doc && doc->QueuePanelPacket(frame, length, write);
+}

@@ -1,0 +1,80 @@
+#include "panels/DlgShowAllStates.h"
+
+#include "app/Messages.h"
+
+namespace {
+
+constexpr int kButtonSize = 22;
+
+}  // namespace
+
+CDlgShowAllStates::CDlgShowAllStates(fw::CWnd* owner) : fw::CDialog(kTemplateId), m_pOwner(owner) {}
+
+CDlgShowAllStates::~CDlgShowAllStates() {
+  // Destroy while this is still the overview, so the tile area goes first.
+  if (m_hWnd) ::DestroyWindow(m_hWnd);
+}
+
+CDlgShowAllStates* CDlgShowAllStates::CreateShown(fw::CWnd* frame) {
+  auto overview = std::make_unique<CDlgShowAllStates>(frame);
+  if (!overview->Create(kTemplateId, frame)) return nullptr;
+  overview->ShowWindow(SW_SHOW);
+  return overview.release();
+}
+
+void CDlgShowAllStates::AddDevice(uint32_t deviceNumber, const std::wstring& name) {
+  if (m_pTileArea) m_pTileArea->AddDevice(deviceNumber, name);
+}
+
+void CDlgShowAllStates::UpdateDevice(uint32_t deviceNumber, const core::SampleRecord& sample) {
+  if (m_pTileArea) m_pTileArea->UpdateDevice(deviceNumber, sample);
+}
+
+void CDlgShowAllStates::OnButton(UINT id) {
+  if (id != kCloseButtonId) return;
+  if (HWND owner = fw::SafeHwnd(m_pOwner)) ::PostMessageW(owner, WM_EQUIPMENT_EVENT, 0, kClosedCode);
+}
+
+BOOL CDlgShowAllStates::OnInitDialog() {
+  fw::CDialog::OnInitDialog();
+  SetWindowText(L"Show All States");
+  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) | WS_CAPTION | WS_SYSMENU;
+  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style);
+  RECT rc{0, 0, kClientWidth, kClientHeight};
+  ::AdjustWindowRectEx(&rc, static_cast<DWORD>(style), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)));
+  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+  ::SetWindowPos(m_hWnd, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - cx) / 2,
+                 (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2, cx, cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+
+  RECT client{};
+  GetClientRect(&client);
+  if (HWND close = ::CreateWindowExW(0, L"BUTTON", L"X", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                     client.right - 30, client.top + 5, kButtonSize, kButtonSize, m_hWnd,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCloseButtonId)),
+                                     ::GetModuleHandleW(nullptr), nullptr))
+    ::SendMessageW(close, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+
+  auto area = std::make_unique<CDlgShowAllListBG>(this);
+  if (area->Create(CDlgShowAllListBG::kTemplateId, this)) m_pTileArea = std::move(area);
+  return TRUE;
+}
+
+LRESULT CDlgShowAllStates::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCloseButtonId || LOWORD(wParam) == kCloseButtonId + 1) {
+        OnButton(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_CLOSE:  // the close box ends the overview like its button
+      OnButton(kCloseButtonId);
+      return 0;
+    case WM_DESTROY:
+      m_pTileArea.reset();
+      break;
+  }
+  return fw::CDialog::WindowProc(msg, wParam, lParam);
+}

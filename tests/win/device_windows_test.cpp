@@ -1,0 +1,225 @@
+// The frame's side of the device windows: numbers, the registry, the two
+// roads that open a window (detection, a loaded file), the equipment events
+// and the port arrival and removal messages.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <dbt.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WinApp.h"
+#include "app/LumovaApp.h"
+#include "app/Messages.h"
+#include "catalogue/DeviceNumDetection.h"
+#include "detect/detection.h"
+#include "device/GraphDoc.h"
+#include "res/resource.h"
+#include "shell/DeviceWindowDoc.h"
+#include "shell/MainFrame.h"
+#include "win_test_files.h"
+
+namespace {
+
+// A document that records what the frame asks of it.
+struct RecordingDoc : IDeviceWindowDoc {
+  uint32_t number = 0, model = 0;
+  uint16_t port = 0;
+  std::vector<uint32_t> closed;
+  int disconnects = 0;
+  std::vector<uint32_t> runs;
+  std::vector<int32_t> ranges;
+  uint32_t GetDeviceNumber() const override { return number; }
+  uint32_t GetModel() const override { return model; }
+  uint16_t GetPort() const override { return port; }
+  void OnSettingsChanged() override {}
+  void HidePanels() override {}
+  void CreateGraphs() override {}
+  void OpenMainPanel() override {}
+  void OnPanelClosed(uint32_t code) override { closed.push_back(code); }
+  void Disconnect() override { ++disconnects; }
+  void SetDeviceRun(uint32_t run) override { runs.push_back(run); }
+  void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) override {
+    ranges.insert(ranges.end(), {static_cast<int32_t>(graph), minimum, maximum});
+  }
+};
+
+std::vector<std::wstring> MdiTitles(CMainFrame* f) {
+  std::vector<std::wstring> titles;
+  for (HWND child : f->GetMDIChildren()) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(child, text, 256);
+    titles.push_back(text);
+  }
+  return titles;
+}
+
+// A port header as Windows builds it for WM_DEVICECHANGE.
+std::vector<uint8_t> PortHeader(const std::wstring& name) {
+  const size_t size = offsetof(DEV_BROADCAST_PORT_W, dbcp_name) + (name.size() + 1) * sizeof(wchar_t);
+  std::vector<uint8_t> bytes(size, 0);
+  auto* port = reinterpret_cast<DEV_BROADCAST_PORT_W*>(bytes.data());
+  port->dbcp_size = static_cast<DWORD>(size);
+  port->dbcp_devicetype = DBT_DEVTYP_PORT;
+  memcpy(port->dbcp_name, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+  return bytes;
+}
+
+class DeviceWindows : public testing::Test {
+protected:
+  void SetUp() override {
+    m_dir = MakeTestDir(L"lumo-devwin-");
+    ASSERT_FALSE(m_dir.empty());
+    auto* frame = new CMainFrame;
+    frame->SetProgramFolder(m_dir);
+    ASSERT_TRUE(frame->LoadFrame(IDR_MENU_MAIN));
+    m_frame = frame;
+  }
+  void TearDown() override {
+    if (m_frame && m_frame->IsWindow()) m_frame->SendMessage(WM_CLOSE);
+    m_frame = nullptr;
+    fw::RunDeferredDeletes();
+    theApp.m_docTemplates.clear();
+    RemoveTree(m_dir);
+  }
+  void Open(uint32_t number, uint32_t model, uint16_t port = 0) {
+    theApp.m_nPendingDeviceNumber = number;
+    theApp.m_nPendingModel = model;
+    theApp.m_nPendingPort = port;
+    theApp.OpenEquipmentWindow();
+  }
+  void CloseWindowOf(uint32_t number) {
+    auto* doc = dynamic_cast<fw::CDocument*>(m_frame->FindDeviceWindow(number));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetFrame(), nullptr);
+    doc->GetFrame()->SendMessage(WM_CLOSE);
+    fw::RunDeferredDeletes();
+  }
+  LRESULT DeviceChange(WPARAM event, const std::wstring& name) {
+    std::vector<uint8_t> header = PortHeader(name);
+    return m_frame->SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(header.data()));
+  }
+  std::wstring m_dir;
+  CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(DeviceWindows, NumbersTitlesAndTheRegistry) {
+  CDeviceNumDetection catalogue;
+  ASSERT_EQ(m_frame->AllocDeviceNumber(1000), 1001u);
+  Open(1001, 0x0101);
+  ASSERT_NE(m_frame->FindDeviceWindow(1001), nullptr);
+  EXPECT_EQ(m_frame->GetModelCode(1001), 0x0101u);
+  EXPECT_EQ(m_frame->AllocDeviceNumber(1000), 1002u);
+  Open(1002, 0x0301);
+  EXPECT_EQ(m_frame->GetOpenWindowCount(), 2);
+  // The window opened last is the active device.
+  EXPECT_EQ(m_frame->m_nActiveDevice, 1002u);
+  // The pending record is cleared once the window is open.
+  EXPECT_EQ(theApp.m_nPendingDeviceNumber, 0u);
+  EXPECT_EQ(theApp.m_nPendingModel, 0u);
+
+  CloseWindowOf(1001);
+  EXPECT_EQ(m_frame->FindDeviceWindow(1001), nullptr);
+  EXPECT_EQ(m_frame->GetModelCode(1001), 0u);
+  EXPECT_EQ(m_frame->AllocDeviceNumber(1000), 1001u);
+
+  // The old generation counts from 2001, named by its old model index.
+  EXPECT_EQ(m_frame->AllocDeviceNumber(2000), 2001u);
+  Open(2001, 1);
+  EXPECT_EQ(m_frame->GetModelCode(2001), 1u);
+  std::vector<std::wstring> titles = MdiTitles(m_frame);
+  std::sort(titles.begin(), titles.end());
+  std::vector<std::wstring> expected = {catalogue.GetModelName(0x0301) + L" - 2",
+                                        catalogue.GetOldModelName(1) + L" - 1"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(titles, expected);
+
+  // A registered number opens no second window; category 0 opens nothing.
+  Open(2001, 1);
+  Open(m_frame->AllocDeviceNumber(0), 0x7777);
+  EXPECT_EQ(m_frame->GetMDIChildren().size(), 2u);
+  EXPECT_EQ(theApp.m_nPendingDeviceNumber, 0u);
+}
+
+TEST_F(DeviceWindows, LoadedFileWindowHasNoPort) {
+  m_frame->SendMessage(WM_OPEN_LOADED_FILE, 1999, 0x0101);
+  IDeviceWindowDoc* doc = m_frame->FindDeviceWindow(1001);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetPort(), 0);
+  EXPECT_TRUE(m_frame->m_serial.Router().ConnectedEquipment().empty());
+  // A file of no category opens nothing.
+  m_frame->SendMessage(WM_OPEN_LOADED_FILE, 3001, 0x0101);
+  EXPECT_EQ(m_frame->GetOpenWindowCount(), 1);
+}
+
+TEST_F(DeviceWindows, DetectionResultOpensTheWindowWithItsPort) {
+  // Mode 1 (the Connection dialog's port): no question.
+  auto* result = new core::DetectionResult{1, 1, 9, 0x0101};
+  m_frame->SendMessage(WM_EQUIPMENT_EVENT, reinterpret_cast<WPARAM>(result), 1000);
+  IDeviceWindowDoc* doc = m_frame->FindDeviceWindow(1001);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetPort(), 9);
+  uint32_t number = 0;
+  EXPECT_TRUE(m_frame->m_serial.Router().FindConnectedDevice(9, &number));
+  EXPECT_EQ(number, 1001u);
+  EXPECT_NE(m_frame->m_pollFanout.FindView(1001), nullptr);
+  // Nothing found: nothing opens.
+  m_frame->SendMessage(WM_EQUIPMENT_EVENT, 0, 1000);
+  EXPECT_EQ(m_frame->GetOpenWindowCount(), 1);
+  // A result of an unknown model opens nothing and leaves no port mapped.
+  auto* unknown = new core::DetectionResult{1, 1, 10, 0x7777};
+  m_frame->SendMessage(WM_EQUIPMENT_EVENT, reinterpret_cast<WPARAM>(unknown), 1000);
+  EXPECT_EQ(m_frame->GetOpenWindowCount(), 1);
+  EXPECT_FALSE(m_frame->m_serial.Router().FindConnectedDevice(10, &number));
+
+  // Disconnecting leaves the window open and registered, with no port.
+  doc->Disconnect();
+  EXPECT_EQ(doc->GetPort(), 0);
+  EXPECT_FALSE(m_frame->m_serial.Router().FindConnectedDevice(9, &number));
+  EXPECT_EQ(m_frame->FindDeviceWindow(1001), doc);
+}
+
+TEST_F(DeviceWindows, EventsAndCallsReachOnlyRegisteredDocuments) {
+  RecordingDoc doc;
+  doc.number = 1005;
+  doc.model = 0x2703;
+  ASSERT_TRUE(m_frame->AddDeviceWindow(1005, &doc));
+  for (LPARAM code : {1003, 1004, 1005}) m_frame->SendMessage(WM_EQUIPMENT_EVENT, 1005, code);
+  m_frame->SendMessage(WM_EQUIPMENT_EVENT, 1006 + 1000, 1003);  // not registered
+  EXPECT_EQ(doc.closed, (std::vector<uint32_t>{1003, 1004, 1005}));
+
+  m_frame->SetDeviceRun(1005, 1);
+  m_frame->SetDeviceRun(1009, 1);
+  EXPECT_EQ(doc.runs, std::vector<uint32_t>{1});
+  m_frame->SetGraphRange(1005, 1, -20, 150);
+  EXPECT_EQ(doc.ranges, (std::vector<int32_t>{1, -20, 150}));
+
+  // Port removal disconnects the document of a connected port only.
+  ASSERT_TRUE(m_frame->m_serial.Router().AddConnectedEquipment(1005, 9));
+  DeviceChange(DBT_DEVICEREMOVECOMPLETE, L"COM8");
+  EXPECT_EQ(doc.disconnects, 0);
+  DeviceChange(DBT_DEVICEREMOVECOMPLETE, L"COM9");
+  EXPECT_EQ(doc.disconnects, 1);
+  m_frame->RemoveDeviceWindow(1005);
+}
+
+TEST_F(DeviceWindows, ArrivalStartsDetectionOnlyForAPortAndBelowTheLimit) {
+  // Not a COM port, or a number no port has: nothing starts.
+  for (const wchar_t* name : {L"LPT1", L"COM0", L"COM261", L"COMx", L""}) {
+    DeviceChange(DBT_DEVICEARRIVAL, name);
+    EXPECT_EQ(m_frame->m_pDlgLinkProc, nullptr) << std::wstring(name).size();
+  }
+  std::vector<RecordingDoc> docs(CMainFrame::kMaxOpenWindows);
+  for (uint32_t i = 0; i < docs.size(); ++i) ASSERT_TRUE(m_frame->AddDeviceWindow(1001 + i, &docs[i]));
+  DeviceChange(DBT_DEVICEARRIVAL, L"COM250");
+  EXPECT_EQ(m_frame->m_pDlgLinkProc, nullptr);
+  m_frame->RemoveDeviceWindow(1001);
+  DeviceChange(DBT_DEVICEARRIVAL, L"COM250");
+  EXPECT_NE(m_frame->m_pDlgLinkProc, nullptr);
+  for (uint32_t i = 1; i < docs.size(); ++i) m_frame->RemoveDeviceWindow(1001 + i);
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// The panel factories and the stand-in panels under Wine: which dialog each
+// factory makes, that it is a popup owned by the main frame, the close codes
+// a panel posts without going away, the host dialogs' request kinds and
+// frames, and the all-states overview's tiles and end code.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WinApp.h"
+#include "catalogue/DeviceNumDetection.h"
+#include "modbus/ModbusMngr.h"
+#include "panels/DlgControllerLED.h"
+#include "panels/DlgCtrlShaker.h"
+#include "panels/DlgProgTypeBase.h"
+#include "panels/DlgSetProgram.h"
+#include "panels/DlgShowAllListBG.h"
+#include "panels/DlgShowAllStates.h"
+#include "panels/DlgTBXTypeBase.h"
+#include "panels/DlgUMTypeBase.h"
+#include "panels/PanelFactory.h"
+#include "app/Messages.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "win_test_files.h"
+
+namespace {
+
+std::wstring TextOf(HWND h) {
+  wchar_t text[256] = {};
+  GetWindowTextW(h, text, 256);
+  return text;
+}
+
+struct Event {
+  WPARAM wParam;
+  LPARAM code;
+};
+
+// Requests as the packet maker sees them.
+struct Captured {
+  void* owner;
+  std::vector<uint8_t> request;
+  int frameLength;
+};
+std::vector<Captured> g_captured;
+void CaptureMaker(void* owner, const uint8_t* request, int frameLength) {
+  g_captured.push_back({owner, std::vector<uint8_t>(request, request + frameLength - 2), frameLength});
+}
+
+// A real main frame over a folder of its own: the factories take it as
+// g_pMainFrame. Its message loop never runs here, so what the panels post
+// to it waits in the queue for Events().
+class PanelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_dir = MakeTestDir(L"lumo-panels-");
+    ASSERT_FALSE(m_dir.empty());
+    auto* frame = new CMainFrame;
+    frame->SetProgramFolder(m_dir);
+    if (!frame->LoadFrame(IDR_MENU_MAIN)) {
+      delete frame;
+      FAIL() << "no main frame";
+    }
+    m_frame = frame;
+    ASSERT_EQ(g_pMainFrame, m_frame);
+    g_captured.clear();
+    SetModbusPacketMaker(&CaptureMaker);
+  }
+  void TearDown() override {
+    SetModbusPacketMaker(nullptr);
+    g_nTempScale = 0;
+    if (m_frame && m_frame->IsWindow()) m_frame->DestroyWindow();  // deletes itself
+    m_frame = nullptr;
+    fw::RunDeferredDeletes();
+    RemoveTree(m_dir);
+  }
+
+  // The WM_EQUIPMENT_EVENT messages waiting for the frame, taken out.
+  std::vector<Event> Events() {
+    std::vector<Event> events;
+    MSG msg;
+    while (PeekMessageW(&msg, m_frame->m_hWnd, WM_EQUIPMENT_EVENT, WM_EQUIPMENT_EVENT, PM_REMOVE))
+      events.push_back({msg.wParam, msg.lParam});
+    return events;
+  }
+
+  std::wstring m_dir;
+  CMainFrame* m_frame = nullptr;
+};
+
+using Factory = CPanelDialog* (*)(uint32_t, int, uint16_t);
+
+// The argument each class was given: panel kind or page; 0 for the others.
+int ArgumentOf(CPanelDialog* p) {
+  if (auto* led = dynamic_cast<CDlgControllerLED*>(p)) return led->GetPanelKind();
+  if (auto* shaker = dynamic_cast<CDlgCtrlShaker*>(p)) return shaker->GetPanelKind();
+  if (auto* um = dynamic_cast<CDlgUMTypeBase*>(p)) return um->GetPage();
+  if (auto* pt = dynamic_cast<CDlgProgTypeBase*>(p)) return pt->GetPage();
+  return 0;
+}
+
+bool IsClass(CPanelDialog* p, core::PanelClass c) {
+  switch (c) {
+    case core::PanelClass::LedController: return dynamic_cast<CDlgControllerLED*>(p) != nullptr;
+    case core::PanelClass::Shaker: return dynamic_cast<CDlgCtrlShaker*>(p) != nullptr;
+    case core::PanelClass::UM: return dynamic_cast<CDlgUMTypeBase*>(p) != nullptr;
+    case core::PanelClass::TBX: return dynamic_cast<CDlgTBXTypeBase*>(p) != nullptr;
+    case core::PanelClass::PT: return dynamic_cast<CDlgProgTypeBase*>(p) != nullptr;
+    case core::PanelClass::SetProgram: return dynamic_cast<CDlgSetProgram*>(p) != nullptr;
+    case core::PanelClass::None: return false;
+  }
+  return false;
+}
+
+TEST_F(PanelTest, FactoriesMakeTheChosenDialogAsAShownPopupOwnedByTheFrame) {
+  const struct {
+    const char* what;
+    Factory factory;
+    int code;
+    core::PanelClass cls;
+    int argument;
+    uint32_t modelSeen;  // GetModelCode: none is passed to the program editor
+  } cases[] = {
+      {"controller 0x0604", &CreateControllerPanel, 0x0604, core::PanelClass::Shaker, 0, 0x0604},
+      {"timer 0x0604", &CreateTimerPanel, 0x0604, core::PanelClass::Shaker, 1, 0x0604},
+      {"controller 0x0301", &CreateControllerPanel, 0x0301, core::PanelClass::LedController, 0, 0x0301},
+      {"timer 0x0301", &CreateTimerPanel, 0x0301, core::PanelClass::LedController, 1, 0x0301},
+      {"main 0x2701", &CreateMainPanel, 0x2701, core::PanelClass::UM, 0, 0x2701},
+      {"config 0x2701", &CreateConfigPanel, 0x2701, core::PanelClass::PT, 2, 0x2701},
+      {"main 0x1101", &CreateMainPanel, 0x1101, core::PanelClass::PT, 0, 0x1101},
+      {"program 0x1121", &CreateProgramPanel, 0x1121, core::PanelClass::PT, 1, 0x1121},
+      {"program 0x2101", &CreateProgramPanel, 0x2101, core::PanelClass::SetProgram, 0, 0},
+      {"main 0xA220", &CreateMainPanel, 0xA220, core::PanelClass::TBX, 0, 0xA220},
+      {"main 0x1605", &CreateMainPanel, 0x1605, core::PanelClass::UM, 0, 0x1605},
+      {"general 0x1605", &CreateGeneralSettingPanel, 0x1605, core::PanelClass::UM, 1, 0x1605},
+      {"config 0x1605", &CreateConfigPanel, 0x1605, core::PanelClass::UM, 2, 0x1605},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CPanelDialog> panel(c.factory(1003, c.code, 7));
+    ASSERT_NE(panel, nullptr) << c.what;
+    EXPECT_EQ(panel->GetPanelClass(), c.cls) << c.what;
+    EXPECT_TRUE(IsClass(panel.get(), c.cls)) << c.what;
+    EXPECT_EQ(ArgumentOf(panel.get()), c.argument) << c.what;
+    EXPECT_EQ(panel->GetDeviceNumber(), 1003u) << c.what;
+    EXPECT_EQ(panel->GetModelCode(), c.modelSeen) << c.what;
+    EXPECT_EQ(panel->GetSlaveAddress(), 7) << c.what;
+    ASSERT_TRUE(panel->IsWindow()) << c.what;
+    const LONG_PTR style = GetWindowLongPtrW(panel->m_hWnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP) << c.what;
+    EXPECT_FALSE(style & WS_CHILD) << c.what;
+    EXPECT_EQ(GetWindow(panel->m_hWnd, GW_OWNER), m_frame->m_hWnd) << c.what;
+    EXPECT_TRUE(panel->IsWindowVisible()) << c.what;
+  }
+
+  // No general-settings page for the speed-only UM codes or other families.
+  EXPECT_EQ(CreateGeneralSettingPanel(1003, 0x2701, 7), nullptr);
+  EXPECT_EQ(CreateGeneralSettingPanel(1003, 0x1101, 7), nullptr);
+
+  // Captions name the model; an old-generation device its old model.
+  CDeviceNumDetection catalogue;
+  std::unique_ptr<CPanelDialog> led(CreateControllerPanel(1004, 0x0301, 7));
+  ASSERT_NE(led, nullptr);
+  EXPECT_EQ(TextOf(led->m_hWnd), catalogue.GetModelName(0x0301) + L" - Controller");
+  std::unique_ptr<CPanelDialog> old(CreateTimerPanel(2001, 148, 4));
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->GetPanelClass(), core::PanelClass::LedController);
+  EXPECT_EQ(TextOf(old->m_hWnd), catalogue.GetOldModelName(148) + L" - Timer");
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
+  const struct {
+    const char* what;
+    Factory factory;
+    int code;
+    uint32_t device;
+    LPARAM closeCode;
+  } cases[] = {
+      {"LED controller", &CreateControllerPanel, 0x0301, 1001, 1003},
+      {"shaker timer", &CreateTimerPanel, 0x0604, 1002, 1004},
+      {"LED timer", &CreateTimerPanel, 0x0301, 2003, 1004},
+      {"program editor", &CreateProgramPanel, 0x2101, 1004, 1005},
+      {"UM", &CreateMainPanel, 0x1601, 1005, 1003},
+      {"TBX", &CreateMainPanel, 0xA120, 1006, 1003},
+      {"PT", &CreateConfigPanel, 0x1101, 1007, 1003},
+  };
+  const std::vector<std::pair<const char*, std::function<void(CPanelDialog&)>>> closers = {
+      {"WM_CLOSE", [](CPanelDialog& p) { p.SendMessage(WM_CLOSE); }},
+      {"close box", [](CPanelDialog& p) { p.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
+      {"Escape",
+       [](CPanelDialog& p) {
+         MSG msg{p.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+         p.PreTranslateMessage(&msg);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CPanelDialog> panel(c.factory(c.device, c.code, 3));
+    ASSERT_NE(panel, nullptr) << c.what;
+    for (const auto& closer : closers) {
+      panel->ShowWindow(SW_SHOW);
+      closer.second(*panel);
+      EXPECT_TRUE(panel->IsWindow()) << c.what << ", " << closer.first;
+      EXPECT_FALSE(panel->IsWindowVisible()) << c.what << ", " << closer.first;
+      const std::vector<Event> events = Events();
+      ASSERT_EQ(events.size(), 1u) << c.what << ", " << closer.first;
+      EXPECT_EQ(events[0].wParam, c.device) << c.what << ", " << closer.first;
+      EXPECT_EQ(events[0].code, c.closeCode) << c.what << ", " << closer.first;
+    }
+    // Enter closes nothing.
+    panel->ShowWindow(SW_SHOW);
+    MSG enter{panel->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    panel->PreTranslateMessage(&enter);
+    EXPECT_TRUE(panel->IsWindowVisible()) << c.what;
+    EXPECT_TRUE(Events().empty()) << c.what;
+  }
+}
+
+TEST_F(PanelTest, StatusReadoutFollowsTheTemperatureScale) {
+  std::unique_ptr<CPanelDialog> panel(CreateControllerPanel(1001, 0x0401, 3));
+  ASSERT_NE(panel, nullptr);
+  core::StatusRecord status;
+  status.SetF64(0, 25.0);
+  status.SetF64(8, -40.0);
+  panel->OnStatus(status);
+  EXPECT_TRUE(panel->HasStatus());
+  EXPECT_EQ(panel->GetLastStatus().GetF64(0), 25.0);
+  const HWND values = panel->GetDlgItem(CPanelDialog::kValuesTextId);
+  EXPECT_EQ(TextOf(values), L"SV 25.0 \u00B0C   PV -40.0 \u00B0C");
+  g_nTempScale = 1;
+  panel->OnStatus(status);
+  EXPECT_EQ(TextOf(values), L"SV 77.0 \u00B0F   PV -40.0 \u00B0F");
+  EXPECT_EQ(TextOf(panel->GetDlgItem(CPanelDialog::kDeviceTextId)), L"Device 1001");
+}
+
+TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {
+  std::unique_ptr<CPanelDialog> um(CreateMainPanel(1001, 0x2703, 5));
+  std::unique_ptr<CPanelDialog> pt(CreateMainPanel(1002, 0x2101, 6));
+  std::unique_ptr<CPanelDialog> tbx(CreateMainPanel(1003, 0xA120, 9));
+  ASSERT_TRUE(um && pt && tbx);
+  auto& umDlg = static_cast<CDlgUMTypeBase&>(*um);
+  auto& ptDlg = static_cast<CDlgProgTypeBase&>(*pt);
+  auto& tbxDlg = static_cast<CDlgTBXTypeBase&>(*tbx);
+
+  // Range data: speed-only UM 2 registers at 3; PT series 0x21 8 at 1030;
+  // TBX 4 at 8. Each frame goes to its dialog window, frame length 8.
+  EXPECT_TRUE(umDlg.RequestRangeData());
+  EXPECT_TRUE(ptDlg.RequestRangeData());
+  EXPECT_TRUE(tbxDlg.RequestRangeData());
+  // UM and TBX keep every kind, 0 included; a PT write of kind 0 keeps none.
+  EXPECT_TRUE(umDlg.RequestReadInputRegisters(27, 6));
+  EXPECT_TRUE(umDlg.RequestWriteRegister(64, 0, 1));
+  EXPECT_TRUE(ptDlg.RequestWriteRegister(1336, 0, 0x5AA5));
+  EXPECT_TRUE(ptDlg.RequestWriteRegister(1002, 3, 1));
+  EXPECT_TRUE(tbxDlg.RequestWriteRegister(14, 0, 1));
+
+  const std::vector<std::vector<uint8_t>> requests = {
+      {0x05, 0x04, 0x00, 0x03, 0x00, 0x02}, {0x06, 0x04, 0x04, 0x06, 0x00, 0x08},
+      {0x09, 0x04, 0x00, 0x08, 0x00, 0x04}, {0x05, 0x04, 0x00, 0x1B, 0x00, 0x01},
+      {0x05, 0x06, 0x00, 0x40, 0x00, 0x01}, {0x06, 0x06, 0x05, 0x38, 0x5A, 0xA5},
+      {0x06, 0x06, 0x03, 0xEA, 0x00, 0x01}, {0x09, 0x06, 0x00, 0x0E, 0x00, 0x01},
+  };
+  const HWND owners[] = {um->m_hWnd, pt->m_hWnd, tbx->m_hWnd, um->m_hWnd,
+                         um->m_hWnd, pt->m_hWnd, pt->m_hWnd, tbx->m_hWnd};
+  ASSERT_EQ(g_captured.size(), requests.size());
+  for (size_t i = 0; i < requests.size(); ++i) {
+    EXPECT_EQ(g_captured[i].request, requests[i]) << i;
+    EXPECT_EQ(g_captured[i].owner, owners[i]) << i;
+    EXPECT_EQ(g_captured[i].frameLength, 8) << i;
+  }
+  EXPECT_EQ(umDlg.GetPendingRequests(), (core::PendingRequestList{1, 6, 0}));
+  EXPECT_EQ(ptDlg.GetPendingRequests(), (core::PendingRequestList{1, 3}));
+  EXPECT_EQ(tbxDlg.GetPendingRequests(), (core::PendingRequestList{1, 0}));
+
+  // Each reply takes the head; an empty list answers kind 0.
+  const uint8_t reply[2] = {0, 0};
+  EXPECT_EQ(ptDlg.OnReadReply(reply, 2), 1);
+  EXPECT_EQ(ptDlg.OnReadReply(reply, 2), 3);
+  EXPECT_EQ(ptDlg.OnReadReply(reply, 2), 0);
+  EXPECT_TRUE(ptDlg.GetPendingRequests().empty());
+  EXPECT_FALSE(ptDlg.HasRangeData());
+
+  // A PT code without a range pair reads nothing; a dialog without a window
+  // frames nothing and keeps no kind.
+  std::unique_ptr<CPanelDialog> unknownPt(CreateMainPanel(1004, 0x0100, 5));
+  ASSERT_NE(unknownPt, nullptr);
+  EXPECT_FALSE(static_cast<CDlgProgTypeBase&>(*unknownPt).RequestRangeData());
+  CDlgUMTypeBase unmade(1005, 0x1601, 5, 0);
+  EXPECT_FALSE(unmade.RequestRangeData());
+  EXPECT_TRUE(unmade.GetPendingRequests().empty());
+  EXPECT_EQ(CDlgUMTypeBase::GetDeviceNumber(&unmade), 0u);
+  EXPECT_EQ(CDlgUMTypeBase::GetDeviceNumber(nullptr), 0u);
+  EXPECT_EQ(CDlgUMTypeBase::GetDeviceNumber(&umDlg), 1001u);
+  EXPECT_EQ(g_captured.size(), requests.size());
+}
+
+TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
+  CDlgShowAllStates overview(m_frame);
+  EXPECT_EQ(overview.GetTileArea(), nullptr);
+  ASSERT_TRUE(overview.Create(CDlgShowAllStates::kTemplateId, m_frame));
+  overview.ShowWindow(SW_SHOW);
+  CDlgShowAllListBG* area = overview.GetTileArea();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(GetParent(area->m_hWnd), overview.m_hWnd);
+  EXPECT_EQ(GetWindow(overview.m_hWnd, GW_OWNER), m_frame->m_hWnd);
+
+  for (uint32_t n = 1001; n <= 1005; ++n) overview.AddDevice(n, L"Lumo 100");
+  EXPECT_FALSE(IsWindowVisible(area->GetTileWindow(1005)));  // until laid out
+  area->LayoutTiles();
+  auto placeOf = [area](uint32_t device) {
+    RECT rc{};
+    HWND tile = area->GetTileWindow(device);
+    GetWindowRect(tile, &rc);
+    MapWindowPoints(nullptr, area->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+  };
+  const RECT fourth = placeOf(1004), fifth = placeOf(1005);
+  EXPECT_EQ(fourth.left, 3 * 164);
+  EXPECT_EQ(fourth.top, 0);
+  EXPECT_EQ(fifth.left, 0);
+  EXPECT_EQ(fifth.top, 73);
+  EXPECT_EQ(fifth.right - fifth.left, 163);
+  EXPECT_EQ(fifth.bottom - fifth.top, 72);
+  EXPECT_TRUE(IsWindowVisible(area->GetTileWindow(1005)));
+  EXPECT_EQ(area->GetContentHeight(), 438);
+
+  core::SampleRecord sample;
+  sample.setValue = 3000;
+  sample.presentValue = 2543;
+  overview.UpdateDevice(1003, sample);
+  EXPECT_EQ(TextOf(area->GetTileWindow(1003)), L"Lumo 100 - 3\n\nPV 25.43\nSV 30.00");
+
+  // Seven rows need more than the area's 438 pixels: the bar scrolls 72.
+  for (uint32_t n = 1006; n <= 1025; ++n) overview.AddDevice(n, L"Lumo 100");
+  area->LayoutTiles();
+  EXPECT_EQ(area->GetContentHeight(), 6 * 73 + 72);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
+  EXPECT_EQ(si.nMax + 1 - static_cast<int>(si.nPage), 72);
+
+  // Only the last removal ends the overview.
+  for (uint32_t n = 1001; n < 1025; ++n) area->RemoveDevice(n);
+  EXPECT_EQ(area->GetTileCount(), 1u);
+  EXPECT_EQ(area->GetContentHeight(), 438);
+  EXPECT_TRUE(Events().empty());
+  area->RemoveDevice(1025);
+  std::vector<Event> events = Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].wParam, 0u);
+  EXPECT_EQ(events[0].code, 1007);
+  EXPECT_TRUE(overview.IsWindow());  // the frame destroys it
+
+  // The close button says the same.
+  overview.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllStates::kCloseButtonId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(overview.GetDlgItem(CDlgShowAllStates::kCloseButtonId)));
+  events = Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].wParam, 0u);
+  EXPECT_EQ(events[0].code, 1007);
+}
+
+}  // namespace
