@@ -1,6 +1,7 @@
 #include "device/DeviceFormView.h"
 
 #include "Gdi.h"
+#include "graph/GraphWnd.h"
 #include "app/Messages.h"
 #include "shell/MainFrame.h"
 #include "shell/MultimediaTimer.h"
@@ -16,15 +17,77 @@ bool CDeviceFormView::Create(fw::CWnd* parent) {
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kViewId)));
 }
 
-void CDeviceFormView::SetGraphRange(uint32_t graph, int32_t /*minimum*/, int32_t /*maximum*/) {
-  if (graph >= m_nGraphCount) return;
+CDeviceFormView::~CDeviceFormView() { DestroyGraphs(); }
+
+void CDeviceFormView::CreateGraphWindows(const core::SampleStore* store, uint16_t count, core::GraphKind first,
+                                         core::GraphKind second) {
+  DestroyGraphs();
+  m_pStore = store;
+  m_nGraphCount = count < 1 ? 1 : (count > 2 ? 2 : count);
+  const core::GraphKind kinds[2] = {first, second};
+  for (uint16_t i = 0; i < m_nGraphCount; ++i) {
+    auto graph = std::make_unique<CGraphWnd>(store, kinds[i], i);
+    const RECT none{0, 0, 0, 0};
+    if (!graph->Create(this, none, kFirstGraphId + i)) continue;
+    // Samples stored before the graphs existed (a loaded file) are shown too.
+    if (store) graph->SetSampleCount(store->Count());
+    m_pGraph[i] = std::move(graph);
+  }
+  LayoutGraphs();
+}
+
+void CDeviceFormView::DestroyGraphs() {
+  for (auto& graph : m_pGraph) {
+    if (graph && graph->m_hWnd) graph->DestroyWindow();
+    graph.reset();
+  }
+}
+
+void CDeviceFormView::LayoutGraphs() {
+  if (!m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  CGraphWnd* first = m_pGraph[0].get();
+  CGraphWnd* second = m_pGraph[1].get();
+  if (first && second) {
+    const int top = FirstGraphHeight(h);
+    ::MoveWindow(first->m_hWnd, 0, 0, w, top, TRUE);
+    ::MoveWindow(second->m_hWnd, 0, top, w, h - top, TRUE);
+  } else if (CGraphWnd* only = first ? first : second) {
+    ::MoveWindow(only->m_hWnd, 0, 0, w, h, TRUE);
+  }
+}
+
+void CDeviceFormView::SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) {
+  CGraphWnd* g = GetGraph(graph);
+  if (!g || !g->m_hWnd) return;
+  g->SetRange(minimum, maximum);
+  ::InvalidateRect(g->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(g->m_hWnd);
+}
+
+void CDeviceFormView::ReloadGraphSetup() {
+  for (auto& graph : m_pGraph)
+    if (graph) graph->LoadSetup();
   InvalidateGraphs();
 }
 
-void CDeviceFormView::ReloadGraphSetup() { InvalidateGraphs(); }
-
 void CDeviceFormView::InvalidateGraphs() {
-  if (m_hWnd) Invalidate(TRUE);
+  for (auto& graph : m_pGraph)
+    if (graph && graph->m_hWnd) ::InvalidateRect(graph->m_hWnd, nullptr, TRUE);
+}
+
+void CDeviceFormView::OnNewSample() {
+  for (auto& graph : m_pGraph)
+    if (graph) graph->SetSampleCount(graph->SampleCount() + 1);
+  InvalidateGraphs();
+}
+
+void CDeviceFormView::OnSamplesLoaded() {
+  for (auto& graph : m_pGraph)
+    if (graph && m_pStore) graph->SetSampleCount(m_pStore->Count());
+  InvalidateGraphs();
 }
 
 LRESULT CDeviceFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -42,8 +105,12 @@ LRESULT CDeviceFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_POLL_TICK:
       OnPollTick();
       return 0;
+    case WM_SIZE:
+      LayoutGraphs();
+      break;
     case WM_DESTROY:
       for (UINT_PTR id : {1, 2}) ::KillTimer(m_hWnd, id);
+      DestroyGraphs();
       break;
   }
   return fw::CWnd::WindowProc(msg, wParam, lParam);

@@ -29,7 +29,12 @@ void CDeviceFrame::CloseDocument() {
 LRESULT CDeviceFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CLOSE:
-      OnClose();
+      // Closing may wait for a document's threads while messages run; a
+      // second close meanwhile must not destroy the frame under the first.
+      if (!m_bClosing) {
+        m_bClosing = true;
+        OnClose();
+      }
       return 0;
     case WM_SIZE: {
       const LRESULT r = fw::CMDIChildWnd::WindowProc(msg, wParam, lParam);

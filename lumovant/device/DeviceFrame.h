@@ -38,4 +38,5 @@ protected:
 private:
   void LayoutView();
   uint32_t m_nDeviceNumber;
+  bool m_bClosing = false;
 };

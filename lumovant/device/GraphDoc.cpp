@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Portuna.h"
+#include "WinApp.h"
 #include "app/LumovaApp.h"
 #include "catalogue/DeviceNumDetection.h"
 #include "device/GraphFormView.h"
@@ -14,8 +15,10 @@
 #include "panels/DlgTBXTypeBase.h"
 #include "panels/DlgUMTypeBase.h"
 #include "panels/PanelDialog.h"
+#include "panels/PanelHostDialog.h"
 #include "shell/DlgProgressBar.h"
 #include "shell/MainFrame.h"
+#include "shell/PortGlobals.h"
 #include "shell/SerialReaderThread.h"
 
 namespace {
@@ -35,7 +38,9 @@ CGraphDoc::CGraphDoc()
     : m_nDeviceNumber(theApp.m_nPendingDeviceNumber),
       m_nModelCode(theApp.m_nPendingModel),
       m_nPort(theApp.m_nPendingPort),
-      m_link(theApp.m_nPendingModel, theApp.m_nPendingPort, *this, *this) {}
+      m_parser(theApp.m_nPendingModel, static_cast<uint8_t>(theApp.m_nPendingPort & 0xFF)),
+      m_link(theApp.m_nPendingModel, theApp.m_nPendingPort, *this, *this),
+      m_decoder(theApp.m_nPendingModel) {}
 
 CGraphDoc::~CGraphDoc() {
   DestroyPanels();
@@ -50,7 +55,10 @@ void CGraphDoc::SetTitle(const std::wstring& /*title*/) {
 }
 
 void CGraphDoc::OnCloseDocument() {
+  if (m_bClosing) return;  // a close arriving while the first one waits
+  m_bClosing = true;
   Disconnect();
+  while (m_nWorkers > 0) fw::WaitWithMessagePump(20);
   if (m_pView) m_pView->DetachDocument();
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this
@@ -80,21 +88,123 @@ void CGraphDoc::OnSerialData(int port, const uint8_t* bytes, uint32_t count) {
 
 void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
   if (!bytes || count == 0) return;
-  if (m_nRxCount < 0) m_nRxCount = 0;
-  // Bytes that do not fit are dropped with the oldest: a device that never
-  // sends a frame this program understands must not grow the buffer.
-  size_t held = static_cast<size_t>(m_nRxCount);
-  if (count >= kReceiveBufferSize) {
-    bytes += count - kReceiveBufferSize;
-    count = kReceiveBufferSize;
-    held = 0;
-  } else if (held + count > kReceiveBufferSize) {
-    const size_t drop = held + count - kReceiveBufferSize;
-    std::memmove(m_rxBuffer, m_rxBuffer + drop, held - drop);
-    held -= drop;
+  const CPanelHostDialog* dialog = FamilyDialog();
+  const bool deliverable = IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
+  for (const core::ParseAction& action : m_parser.OnReceive(bytes, count, deliverable)) {
+    switch (action.kind) {
+      case core::ParseActionKind::kPollReply:
+        m_link.OnPollReply();
+        OnStatusBlock(action);
+        break;
+      case core::ParseActionKind::kPanelReply:
+        // Looked up again: a reply handler may have closed the dialog.
+        if (CPanelHostDialog* host = FamilyDialog())
+          host->OnReadReply(action.data.data(), action.size);
+        break;
+      case core::ParseActionKind::kPopPending:
+        if (CPanelHostDialog* host = FamilyDialog()) host->DropPendingHead();
+        break;
+      case core::ParseActionKind::kUmReadFailure:
+        OnUmReadFailure();
+        break;
+      case core::ParseActionKind::kException:
+      case core::ParseActionKind::kDropped:
+        break;
+    }
+    if (m_nPort == 0) break;  // a handler disconnected the device
   }
-  std::memcpy(m_rxBuffer + held, bytes, count);
-  m_nRxCount = static_cast<int16_t>(held + count);
+}
+
+void CGraphDoc::OnUmReadFailure() {
+  auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM);
+  if (!um || um->GetPendingRequests().empty()) return;
+  const int timer = core::UmReadFailureTimer(um->GetPendingRequests().front());
+  if (timer == 0) {
+    um->DropPendingHead();
+    return;
+  }
+  // The settings read is started over: what was queued for it is stale.
+  m_link.PacketQueue().Clear();
+  um->ClearPendingRequests();
+  if (um->m_hWnd) {
+    ::KillTimer(um->m_hWnd, static_cast<UINT_PTR>(timer));
+    ::SetTimer(um->m_hWnd, static_cast<UINT_PTR>(timer), core::kUmReadRetryMs, nullptr);
+  }
+}
+
+void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
+  core::StatusBlock block;
+  if (!core::StatusBlockOfRegisters(action.registers, &block)) return;
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  core::DecodeContext context;
+  context.when = {true, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  core::NoticeDialog noticeDialog;
+  const core::LinkFamily family = core::LinkFamilyOf(m_nModelCode);
+  auto* pt = family == LinkFamily::kPt ? dynamic_cast<CDlgProgTypeBase*>(m_pPT) : nullptr;
+  auto* um = family == LinkFamily::kUm ? dynamic_cast<CDlgUMTypeBase*>(m_pUM) : nullptr;
+  if (pt) noticeDialog = {&pt->Notices(), pt->GetNotifyPopup() != nullptr, pt->GetPage()};
+  if (um) noticeDialog = {&um->Notices(), um->GetNotifyPopup() != nullptr, um->GetPage()};
+  if (pt || um) context.noticeDialog = &noticeDialog;
+
+  core::DecodeOutcome outcome;
+  if (!m_decoder.Decode(block, action.data.data(), action.data.size(), context, &outcome)) return;
+  if (um && outcome.setLockFlag) um->SetLockFlag(outcome.lockFlag);
+
+  const bool portOpen = IsPortFlagSet();
+  if (portOpen) m_samples.Append(outcome.sample);
+  if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, outcome.sample);
+  const core::StatusRecord& status = m_decoder.Current();
+  switch (family) {
+    case LinkFamily::kLed:
+      for (CPanelDialog* panel : {m_pLedController, m_pLedTimer, m_pProgram})
+        if (MayFeed(panel)) panel->OnStatus(status);
+      break;
+    case LinkFamily::kShaker:
+      for (CPanelDialog* panel : {m_pShakerController, m_pShakerTimer, m_pProgram})
+        if (MayFeed(panel)) panel->OnStatus(status);
+      break;
+    case LinkFamily::kPt: if (MayFeed(m_pPT)) m_pPT->OnStatus(status); break;
+    case LinkFamily::kUm: if (MayFeed(m_pUM)) m_pUM->OnStatus(status); break;
+    case LinkFamily::kTbx: if (MayFeed(m_pTBX)) m_pTBX->OnStatus(status); break;
+    case LinkFamily::kNone: break;
+  }
+  if (portOpen && m_pView) m_pView->OnNewSample();
+
+  // The panels may have opened or closed a dialog meanwhile.
+  pt = family == LinkFamily::kPt ? dynamic_cast<CDlgProgTypeBase*>(m_pPT) : nullptr;
+  um = family == LinkFamily::kUm ? dynamic_cast<CDlgUMTypeBase*>(m_pUM) : nullptr;
+  core::NoticeDialog* handDialog = nullptr;
+  if (pt) noticeDialog = {&pt->Notices(), pt->GetNotifyPopup() != nullptr, pt->GetPage()}, handDialog = &noticeDialog;
+  if (um) noticeDialog = {&um->Notices(), um->GetNotifyPopup() != nullptr, um->GetPage()}, handDialog = &noticeDialog;
+  const core::NoticeHandOver handOver = m_decoder.HandOverNotice(block, handDialog);
+  if (handOver.startOpenPanelTimer) StartTimer(core::kNoticeOpenPanelTimerId, core::kNoticeOpenPanelDelayMs);
+  if (handOver.startShowTimer) {
+    CPanelDialog* dialog = pt ? static_cast<CPanelDialog*>(pt) : um;
+    if (dialog && dialog->m_hWnd) ::SetTimer(dialog->m_hWnd, core::kNoticeShowTimerId, core::kNoticeShowDelayMs, nullptr);
+  }
+}
+
+void CGraphDoc::AddLoadedRecord(const core::SampleRecord& record, bool last) {
+  m_samples.AddLoadedRecord(record);
+  if (last && m_pView) m_pView->OnSamplesLoaded();
+}
+
+CPanelHostDialog* CGraphDoc::FamilyDialog() const {
+  switch (core::LinkFamilyOf(m_nModelCode)) {
+    case LinkFamily::kPt: return dynamic_cast<CPanelHostDialog*>(m_pPT);
+    case LinkFamily::kUm: return dynamic_cast<CPanelHostDialog*>(m_pUM);
+    case LinkFamily::kTbx: return dynamic_cast<CPanelHostDialog*>(m_pTBX);
+    default: return nullptr;
+  }
+}
+
+bool CGraphDoc::IsPortFlagSet() const { return m_nPort != 0 && IsPortOpen(m_nPort); }
+
+bool CGraphDoc::IsActiveDevice() const { return g_pMainFrame && g_pMainFrame->m_nActiveDevice == m_nDeviceNumber; }
+
+bool CGraphDoc::MayFeed(const CPanelDialog* panel) const {
+  return panel && IsPortFlagSet() && panel->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
 }
 
 // ---- Panels ---------------------------------------------------------------------
@@ -128,7 +238,7 @@ void CGraphDoc::OpenMainPanel() {
     case LinkFamily::kPt: {
       if (m_pPT) break;
       // A program that runs shows its program page first.
-      const bool programRuns = IsGroupAB(m_nModelCode) && (m_status.GetU8(58) & 0x80) != 0;
+      const bool programRuns = IsGroupAB(m_nModelCode) && (Status().GetU8(58) & 0x80) != 0;
       m_pPT = programRuns ? CreateProgramPanel(m_nDeviceNumber, code, slave)
                           : CreateMainPanel(m_nDeviceNumber, code, slave);
       if (auto* pt = dynamic_cast<CDlgProgTypeBase*>(m_pPT); pt && !pt->HasRangeData()) pt->RequestRangeData();
@@ -306,7 +416,7 @@ void CGraphDoc::Disconnect() {
     const uint16_t port = m_nPort;
     m_link.Disconnect();  // timers, ready flag, both queues
     m_nPort = 0;
-    m_nRxCount = 0;
+    m_parser.Clear();
     StopReaderAndClosePort(port);
     if (g_pMainFrame) g_pMainFrame->RemoveConnectedEquipment(port);
   }

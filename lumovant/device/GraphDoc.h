@@ -15,6 +15,8 @@
 
 #include "Document.h"
 #include "device/PanelLink.h"
+#include "device/decoders.h"
+#include "device/modbus_parser.h"
 #include "device/poll_machine.h"
 #include "device/records.h"
 #include "device/sample_store.h"
@@ -24,6 +26,7 @@
 class CGraphFormView;
 class CDlgProgressBar;
 class CPanelDialog;
+class CPanelHostDialog;
 class CDlgControllerLED;
 class CDlgCtrlShaker;
 class CDlgProgTypeBase;
@@ -44,8 +47,16 @@ public:
   // The model name and " - " with the device number % 1000; the title
   // passed in is not used.
   void SetTitle(const std::wstring& title) override;
-  // Disconnects, then closes the window.
+  // Disconnects, waits for the threads that hold the document, then
+  // closes the window.
   void OnCloseDocument() override;
+
+  // A save or load thread holds the document while it reads or fills it;
+  // closing the window waits for every holder to let go, so nothing a
+  // thread still uses is freed under it. Any thread may call these.
+  void AddWorker() { ::InterlockedIncrement(&m_nWorkers); }
+  void ReleaseWorker() { ::InterlockedDecrement(&m_nWorkers); }
+  LONG WorkerCount() const { return m_nWorkers; }
 
   void AttachView(CGraphFormView* view) { m_pView = view; }
   CGraphFormView* GetFormView() const { return m_pView; }
@@ -65,8 +76,13 @@ public:
 
   // core::ISerialSink: a read of the device's port.
   void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;
-  // Bytes from the port, appended to the bounded receive buffer.
+  // Bytes from the port: appended to the receive buffer and parsed; every
+  // complete reply is carried out (poll replies decoded and stored, panel
+  // replies handed to the family dialog).
   void OnReceive(const uint8_t* bytes, uint32_t count);
+  // A record read from a data-log file, stored as the next sample; with
+  // last set the graphs take the new count.
+  void AddLoadedRecord(const core::SampleRecord& record, bool last);
 
   // The panels (each acts only for its family and leaves an existing panel
   // as it is).
@@ -86,12 +102,10 @@ public:
 
   // The link: queues, ready flag, retries.
   core::PollMachine& Link() { return m_link; }
-  const core::StatusRecord& Status() const { return m_status; }
+  const core::StatusRecord& Status() const { return m_decoder.Current(); }
   core::SampleStore& Samples() { return m_samples; }
   uint16_t m_nSaveMode = 0;  // 0 data log, 1 export
   CDlgProgressBar* m_pDlgProgress = nullptr;
-
-  static constexpr size_t kReceiveBufferSize = 1024;
 
 private:
   // core::ILinkTimers: the form view's window timers.
@@ -102,13 +116,22 @@ private:
 
   void DestroyPanels();
   CPanelDialog** MainPanelSlot();
+  // The PT, UM or TBX dialog of the family, or null.
+  CPanelHostDialog* FamilyDialog() const;
+  bool IsPortFlagSet() const;
+  bool IsActiveDevice() const;
+  // A panel that exists, serves this device and may be fed now.
+  bool MayFeed(const CPanelDialog* panel) const;
+  void OnStatusBlock(const core::ParseAction& action);
+  void OnUmReadFailure();
 
   CGraphFormView* m_pView = nullptr;
+  volatile LONG m_nWorkers = 0;
+  bool m_bClosing = false;
   uint32_t m_nDeviceNumber;
   uint32_t m_nModelCode;
   uint16_t m_nPort;
-  int16_t m_nRxCount = 0;
-  uint8_t m_rxBuffer[kReceiveBufferSize] = {};
+  core::ModbusReplyParser m_parser;
 
   // Panel visibility: main 1, timer 0, program 0, UM 0.
   uint32_t m_bMainPanelShown = 1;
@@ -126,6 +149,6 @@ private:
   CPanelDialog* m_pTBX = nullptr;
 
   core::PollMachine m_link;
-  core::StatusRecord m_status;
+  core::StatusDecoder m_decoder;
   core::SampleStore m_samples;
 };

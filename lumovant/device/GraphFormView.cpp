@@ -4,6 +4,7 @@
 #include "Haldor.h"
 #include "device/GraphDoc.h"
 #include "device/poll_machine.h"
+#include "device/status_models.h"
 #include "shell/MainFrame.h"
 
 namespace {
@@ -21,6 +22,36 @@ uint16_t CGraphFormView::GraphCountFor(uint32_t code) {
       InRange(code, 0x2701, 0x2705))
     return 1;
   return 2;
+}
+
+void CGraphFormView::GraphKindsFor(uint32_t code, core::GraphKind* first, core::GraphKind* second) {
+  using core::GraphKind;
+  GraphKind a = GraphKind::PSV, b = GraphKind::HEATING;
+  if (InRange(code, 0x2701, 0x2705)) {
+    a = GraphKind::RPM_PSV;
+  } else if (core::status_models::IsShaker(code) || InRange(code, 0x1601, 0x1605) || InRange(code, 0x1611, 0x1614) ||
+             InRange(code, 0x1621, 0x1624)) {
+    b = GraphKind::RPM;
+  } else if (code == core::status_models::kTbxA120) {
+    a = GraphKind::RPM_PSV;
+    b = GraphKind::TORQUE;
+  } else if (code == core::status_models::kTbxA220) {
+    a = GraphKind::RPM_PSV;
+    b = GraphKind::POWER;
+  }
+  *first = a;
+  *second = b;
+}
+
+void CGraphFormView::CreateGraphs() {
+  core::GraphKind first, second;
+  GraphKindsFor(m_nModel, &first, &second);
+  CreateGraphWindows(m_pDoc ? &m_pDoc->Samples() : nullptr, GraphCountFor(m_nModel), first, second);
+}
+
+void CGraphFormView::OnPollTick() {
+  core::ModbusRequest request;
+  if (m_pDoc && m_pDoc->Link().OnPollTick(&request)) SendFrameRequest(request.data(), static_cast<int>(request.size()) + 2);
 }
 
 uint8_t CGraphFormView::Slave() const { return static_cast<uint8_t>(m_nPort & 0xFF); }

@@ -14,7 +14,9 @@ public:
   // One graph for 0x0401-0x040A, 0x0410-0x0419, 0x0500-0x050A and
   // 0x2701-0x2705, two for every other code.
   static uint16_t GraphCountFor(uint32_t modelCode);
-  void CreateGraphs() override { m_nGraphCount = GraphCountFor(m_nModel); }
+  // The kinds of the first and second graph.
+  static void GraphKindsFor(uint32_t modelCode, core::GraphKind* first, core::GraphKind* second);
+  void CreateGraphs() override;
 
   // slave, 4, start, count / slave, 6, register, value: framed by the Modbus
   // library and back as WM_MODBUS_PACKET.
@@ -25,6 +27,8 @@ public:
   void DetachDocument() { m_pDoc = nullptr; }
 
 protected:
+  // Polls when the previous poll was answered.
+  void OnPollTick() override;
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR id) override;
 

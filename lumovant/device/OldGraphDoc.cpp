@@ -121,7 +121,12 @@ void COldGraphDoc::Disconnect() {
 // ---- View and frame ---------------------------------------------------------
 
 COldGraphFormView::COldGraphFormView(COldGraphDoc* doc)
-    : CDeviceFormView(doc ? doc->GetDeviceNumber() : 0, doc ? doc->GetModel() : 0, doc ? doc->GetPort() : 0) {}
+    : CDeviceFormView(doc ? doc->GetDeviceNumber() : 0, doc ? doc->GetModel() : 0, doc ? doc->GetPort() : 0),
+      m_pDoc(doc) {}
+
+void COldGraphFormView::CreateGraphs() {
+  CreateGraphWindows(m_pDoc ? &m_pDoc->Samples() : nullptr, 2, core::GraphKind::PSV, core::GraphKind::HEATING);
+}
 
 void COldGraphFrame::OnClose() {
   if (auto* doc = dynamic_cast<COldGraphDoc*>(m_pDocument)) {

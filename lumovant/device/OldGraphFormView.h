@@ -8,5 +8,8 @@ class COldGraphFormView : public CDeviceFormView {
 public:
   explicit COldGraphFormView(COldGraphDoc* doc);
   // Two graphs: the process and set values, and the heating output.
-  void CreateGraphs() override { m_nGraphCount = 2; }
+  void CreateGraphs() override;
+
+private:
+  COldGraphDoc* m_pDoc;
 };

@@ -7,7 +7,7 @@ from pathlib import Path
 
 def wintool(env, *args, timeout=30):
     exe = Path(env["LUMO_BIN"]) / "wintool.exe"
-    return subprocess.run(["wine", str(exe), *map(str, args)], env=env, capture_output=True, text=True,
+    return subprocess.run(["wine", str(exe), *map(str, args)], env=env, capture_output=True, text=True, errors="replace",
                           timeout=timeout, stdin=subprocess.DEVNULL)
 
 

@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include "WinApp.h"
+#include "crc/crc.h"
+#include "device/GraphFormView.h"
+#include "graph/GraphWnd.h"
+#include "panels/PanelDialog.h"
+#include "shell/PortGlobals.h"
 #include "app/LumovaApp.h"
 #include "app/Messages.h"
 #include "catalogue/DeviceNumDetection.h"
@@ -220,6 +227,76 @@ TEST_F(DeviceWindows, ArrivalStartsDetectionOnlyForAPortAndBelowTheLimit) {
   DeviceChange(DBT_DEVICEARRIVAL, L"COM250");
   EXPECT_NE(m_frame->m_pDlgLinkProc, nullptr);
   for (uint32_t i = 1; i < docs.size(); ++i) m_frame->RemoveDeviceWindow(1001 + i);
+}
+
+// A status reply of an LED device at slave: 19 registers, set value and
+// process value as doubles in the PC's byte order inside the registers.
+std::vector<uint8_t> LedStatusReply(uint8_t slave, double setValue, double presentValue) {
+  std::vector<uint8_t> frame = {slave, 4, 38};
+  std::vector<uint8_t> data(38, 0);
+  memcpy(&data[0], &setValue, 8);
+  memcpy(&data[8], &presentValue, 8);
+  frame.insert(frame.end(), data.begin(), data.end());
+  AppendModbusCrc(frame);
+  return frame;
+}
+
+TEST_F(DeviceWindows, StatusReplyIsStoredShownAndFedToTheActivePanel) {
+  SetPortOpen(9, true);  // as if its reader ran: samples are stored only then
+  Open(1001, 0x0101, 9);
+  auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->GetMainPanel(), nullptr);  // opened with the window: it has a port
+  ASSERT_EQ(doc->GetFormView()->GetGraphCount(), 2);
+
+  std::vector<uint8_t> reply = LedStatusReply(9, 25.37, 24.5);
+  // Garbage in front, and the reply split over two reads.
+  std::vector<uint8_t> first = {0x55, 0x00};
+  first.insert(first.end(), reply.begin(), reply.begin() + 20);
+  doc->OnReceive(first.data(), static_cast<uint32_t>(first.size()));
+  EXPECT_EQ(doc->Samples().Count(), 0u);
+  doc->OnReceive(reply.data() + 20, static_cast<uint32_t>(reply.size() - 20));
+  ASSERT_EQ(doc->Samples().Count(), 1u);
+  core::SampleRecord sample;
+  ASSERT_TRUE(doc->Samples().Get(1, &sample));
+  EXPECT_EQ(sample.setValue, 2537);
+  EXPECT_EQ(sample.presentValue, 2450);
+  EXPECT_TRUE(doc->Link().Ready());
+  EXPECT_EQ(doc->GetFormView()->GetGraph(0)->SampleCount(), 1u);
+  ASSERT_TRUE(doc->GetMainPanel()->HasStatus());
+  EXPECT_DOUBLE_EQ(doc->GetMainPanel()->GetLastStatus().GetF64(0), 25.37);
+
+  // A reply with a bad CRC is dropped and the next good one is taken.
+  std::vector<uint8_t> bad = reply;
+  bad.back() ^= 0xFF;
+  bad.insert(bad.end(), reply.begin(), reply.end());
+  doc->OnReceive(bad.data(), static_cast<uint32_t>(bad.size()));
+  EXPECT_EQ(doc->Samples().Count(), 2u);
+
+  // With the port's flag clear a reply is decoded but not stored.
+  SetPortOpen(9, false);
+  doc->OnReceive(reply.data(), static_cast<uint32_t>(reply.size()));
+  EXPECT_EQ(doc->Samples().Count(), 2u);
+}
+
+TEST_F(DeviceWindows, ClosingWaitsForTheThreadsThatHoldTheDocument) {
+  Open(1001, 0x0101);
+  auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
+  ASSERT_NE(doc, nullptr);
+  HWND frame = doc->GetFrame()->m_hWnd;
+  doc->AddWorker();
+  volatile LONG released = 0;
+  std::thread worker([doc, &released] {
+    Sleep(300);
+    // The document is still whole while its holder runs.
+    released = doc->WorkerCount() == 1 ? 1 : -1;
+    doc->ReleaseWorker();
+  });
+  ::SendMessageW(frame, WM_CLOSE, 0, 0);
+  worker.join();
+  EXPECT_EQ(released, 1);
+  EXPECT_FALSE(::IsWindow(frame));
+  EXPECT_EQ(m_frame->FindDeviceWindow(1001), nullptr);
 }
 
 }  // namespace
