@@ -188,6 +188,7 @@ void CMDIFrameWnd::RequestIdleUpdate() {
 }
 
 void CMDIFrameWnd::UpdateBarsNow() {
+  OnIdleUpdate();
   for (CControlBar* bar : m_bars)
     if (bar->IsWindow()) bar->UpdateCmdUI(*this);
 }

@@ -80,6 +80,8 @@ protected:
   virtual void OnUpdateCmdUI(CCmdUI& /*ui*/) {}
   // Paints the empty MDI client. Return TRUE when painted.
   virtual BOOL OnEraseMDIClientBackground(HDC /*dc*/) { return FALSE; }
+  // Each idle pass, before the bars take their commands' state.
+  virtual void OnIdleUpdate() {}
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

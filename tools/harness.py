@@ -4,7 +4,8 @@
 Importable (tests/e2e/conftest.py) and a command line:
 
     /usr/bin/python3 tools/harness.py with-sim --com 5 --model 0x0500 \
-        [--slave N] [--log FILE] [--reg ADDR=VALUE ...] -- CMD ARGS...
+        [--slave N] [--log FILE] [--reg ADDR=VALUE ...] \
+        [--sv 37.0] [--pv 25.0] [--rate 0.5] [--stopped] -- CMD ARGS...
     /usr/bin/python3 tools/harness.py with-sim --com 5 --legacy-index 148 -- CMD ARGS...
 
 with-sim makes a pty pair, links $WINEPREFIX/dosdevices/comN to one end,
@@ -160,17 +161,23 @@ class SimulatedController:
     """tools/sim_controller.py running on a device path (normally VirtualComPort.peer_end).
 
     With legacy_index set it is an old-generation controller (legacy frame) with that old
-    model index; model, slave and registers are then not used.
+    model index; model, slave, registers and the live state are then not used.
+    sv, pv, rate and running set the live state behind the status poll (simctl.families);
+    None leaves the simulator's default (SV 37.0, PV 25.0, 0.5 per second, running).
     The log is kept after stop() only when log_path is given; each start begins a new log.
     """
 
     def __init__(self, device, model=0x0500, slave=None, log_path=None, registers=None, timeout=5.0,
-                 legacy_index=None):
+                 legacy_index=None, sv=None, pv=None, rate=None, running=None):
         self.device = device
         self.model = model
         self.legacy_index = legacy_index
         self.slave = slave
         self.registers = dict(registers or {})
+        self.sv = sv
+        self.pv = pv
+        self.rate = rate
+        self.running = running
         self.timeout = timeout
         self.workdir = None
         self.log_path = None if log_path is None else os.fspath(log_path)
@@ -194,6 +201,11 @@ class SimulatedController:
                 cmd += ["--slave", str(self.slave)]
             for address, value in sorted(self.registers.items()):
                 cmd += ["--reg", "0x%04X=0x%04X" % (address, value)]
+            for option, value in (("--sv", self.sv), ("--pv", self.pv), ("--rate", self.rate)):
+                if value is not None:
+                    cmd += [option, repr(float(value))]
+            if self.running is not None and not self.running:
+                cmd += ["--stopped"]
         if os.path.exists(self.log_path):
             os.unlink(self.log_path)  # else a ready record of an earlier run could be taken for this one
         try:
@@ -279,11 +291,11 @@ class ComSimulation:
     """A VirtualComPort with a SimulatedController on its peer end."""
 
     def __init__(self, com=None, model=0x0500, slave=None, log_path=None, registers=None, wineprefix=None,
-                 legacy_index=None):
+                 legacy_index=None, sv=None, pv=None, rate=None, running=None):
         self.port = VirtualComPort(com, wineprefix=wineprefix)
         self.sim = None
         self._args = dict(model=model, slave=slave, log_path=log_path, registers=registers,
-                          legacy_index=legacy_index)
+                          legacy_index=legacy_index, sv=sv, pv=pv, rate=rate, running=running)
 
     def open(self):
         self.port.open()
@@ -326,7 +338,8 @@ def with_sim(args):
         return 2
     log_path = os.path.abspath(args.log) if args.log else None
     with ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg),
-                       legacy_index=args.legacy_index) as link:
+                       legacy_index=args.legacy_index, sv=args.sv, pv=args.pv, rate=args.rate,
+                       running=False if args.stopped else None) as link:
         env = dict(os.environ, LUMO_SIM_COM=str(args.com), LUMO_SIM_LOG=link.sim.log_path,
                    LUMO_SIM_CONTROL=link.sim.control_path)
         child = subprocess.Popen(cmd, env=env)
@@ -350,6 +363,10 @@ def main(argv=None):
     ws.add_argument("--slave", type=_parse_int, help="answer only this slave address")
     ws.add_argument("--log", help="simulator log file (JSON lines)")
     ws.add_argument("--reg", action="append", type=_parse_register, default=[], help="preset register ADDR=VALUE")
+    ws.add_argument("--sv", type=float, help="set value (simulator default 37.0)")
+    ws.add_argument("--pv", type=float, help="process value at start (simulator default 25.0)")
+    ws.add_argument("--rate", type=float, help="process value change per second (simulator default 0.5)")
+    ws.add_argument("--stopped", action="store_true", help="the controller starts stopped")
     ws.add_argument("--legacy-index", type=_parse_int,
                     help="simulate an old-generation controller with this old model index instead")
     ws.add_argument("cmd", nargs=argparse.REMAINDER, help="-- CMD ARGS...")

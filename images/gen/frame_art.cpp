@@ -1,6 +1,7 @@
 // Draws the main window's pictures: the toolbar images (16 x 16 each, 32-bit
-// with alpha, side by side) and the emblem shown on the empty MDI
-// background (24-bit, on the background's own colour so it has no edge).
+// with alpha, side by side), the emblem shown on the empty MDI background
+// (24-bit, on the background's own colour so it has no edge) and the Outlook
+// bar's image strips (24-bit, magenta where they are transparent).
 // Runs on the build machine: frame_art OUTPUT_FOLDER.
 #include <algorithm>
 #include <cmath>
@@ -320,13 +321,369 @@ void Emblem(Canvas& c, double l, double t, double size) {
   Stroke(c, {line.back()}, size * 0.13, Rgb(255, 214, 120));
 }
 
+// ---- Outlook bar images: devices and Control List entries, 32 x 32 ----
+
+// One picture cell: glyphs are drawn in a 32-unit square placed at (ox, oy)
+// and scaled by s, so the pane tabs reuse them at 24 and 16 pixels.
+struct Cell {
+  Canvas& c;
+  double ox, oy, s;
+
+  Pt P(double x, double y) const { return {ox + x * s, oy + y * s}; }
+  Path Map(const Path& p) const {
+    Path out;
+    for (const Pt& q : p) out.push_back(P(q.x, q.y));
+    return out;
+  }
+  void Box(double l, double t, double r, double b, double rad, Rgba top, Rgba bottom) const {
+    FillRoundRect(c, ox + l * s, oy + t * s, ox + r * s, oy + b * s, rad * s, top, bottom);
+  }
+  // A box with a one-pixel edge of its own colour.
+  void Framed(double l, double t, double r, double b, double rad, Rgba edge, Rgba top, Rgba bottom) const {
+    Box(l, t, r, b, rad, edge, edge);
+    const double px = 1 / s;
+    Box(l + px, t + px, r - px, b - px, std::max(0.0, rad - px), top, bottom);
+  }
+  void Disc(double cx, double cy, double r, Rgba top, Rgba bottom) const {
+    FillCircle(c, ox + cx * s, oy + cy * s, r * s, top, bottom);
+  }
+  void Poly(const Path& p, Rgba colour) const { FillPolygon(c, Map(p), colour); }
+  void Line(const Path& p, double width, Rgba colour) const { Stroke(c, Map(p), std::max(1.0, width * s), colour); }
+};
+
+const Rgba kEdge = Rgb(58, 68, 86);
+const Rgba kBodyTop = Rgb(214, 222, 234), kBodyBottom = Rgb(160, 172, 192);   // a device's housing
+const Rgba kBlueTop = Rgb(112, 146, 198), kBlueBottom = Rgb(60, 90, 144);      // accents, motors
+const Rgba kScreen = Rgb(28, 34, 44);
+const Rgba kRed = Rgb(255, 84, 60), kGreen = Rgb(96, 226, 110), kAmber = Rgb(255, 190, 60);
+const Rgba kWhite = Rgb(255, 255, 255);
+
+// Seven-segment digits, the way the controllers show their values.
+void Digit(const Cell& k, double x, double y, double w, double h, int d, double width, Rgba ink) {
+  static const int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const double m = h / 2;
+  const Path seg[7] = {{{x, y}, {x + w, y}},         {{x + w, y}, {x + w, y + m}},     {{x + w, y + m}, {x + w, y + h}},
+                       {{x, y + h}, {x + w, y + h}}, {{x, y + m}, {x, y + h}},         {{x, y}, {x, y + m}},
+                       {{x, y + m}, {x + w, y + m}}};
+  for (int i = 0; i < 7; ++i)
+    if (kSegments[d] & (1 << i)) k.Line(seg[i], width, ink);
+}
+
+// A panel-mount controller: housing, a dark window, and keys below.
+void Housing(const Cell& k, double l, double t, double r, double b) {
+  k.Framed(l, t, r, b, 2.5, kEdge, kBodyTop, kBodyBottom);
+}
+void Keys(const Cell& k, double y, int n, double l, double r, Rgba top, Rgba bottom) {
+  const double step = (r - l) / n;
+  for (int i = 0; i < n; ++i) k.Framed(l + i * step + 0.6, y, l + (i + 1) * step - 0.6, y + 4, 1.2, kEdge, top, bottom);
+}
+void Screen(const Cell& k, double l, double t, double r, double b) {
+  k.Box(l, t, r, b, 1, kScreen, Rgb(44, 52, 66));
+}
+
+// A ramp and soak program: up, hold, down.
+void Profile(const Cell& k, double l, double t, double r, double b, double width, Rgba ink) {
+  const double w = r - l, h = b - t;
+  k.Line({{l, b}, {l + w * 0.3, t}, {l + w * 0.62, t}, {l + w * 0.8, t + h * 0.55}, {r, t + h * 0.55}}, width, ink);
+}
+
+void Gear(const Cell& k, double cx, double cy, double rOut, double rIn, int teeth, double phase, Rgba top,
+          Rgba bottom, Rgba hole) {
+  Path g;
+  const int n = teeth * 8;
+  for (int i = 0; i < n; ++i) {
+    const double a = phase + i * 2 * kPi / n;
+    const double r = (i % 8) < 4 ? rOut : rIn;
+    g.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  k.Poly(g, kEdge);
+  // The face one pixel inside the edge.
+  Path face;
+  for (const Pt& p : g) {
+    const double dx = p.x - cx, dy = p.y - cy, d = std::hypot(dx, dy);
+    face.push_back({cx + dx * (d - 1.1 / k.s) / d, cy + dy * (d - 1.1 / k.s) / d});
+  }
+  FillPolygon(k.c, k.Map(face), Mix(top, bottom, 0.4));
+  k.Disc(cx, cy, rIn * 0.42, hole, hole);
+}
+
+// Stopwatch: a round face with the crown and two hands.
+void Stopwatch(const Cell& k) {
+  k.Box(13.5, 2, 18.5, 6, 1, kBlueTop, kBlueBottom);
+  k.Line({{23, 7}, {25.5, 4.5}}, 2.4, kBlueBottom);
+  k.Disc(16, 18, 12.5, kEdge, kEdge);
+  k.Disc(16, 18, 11.3, kBlueTop, kBlueBottom);
+  k.Disc(16, 18, 9.2, kWhite, Rgb(226, 232, 240));
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * kPi / 6;
+    const double r0 = i % 3 == 0 ? 6.6 : 7.6;
+    k.Line({{16 + r0 * std::sin(a), 18 - r0 * std::cos(a)}, {16 + 8.4 * std::sin(a), 18 - 8.4 * std::cos(a)}},
+           i % 3 == 0 ? 1.3 : 0.8, Rgb(110, 120, 138));
+  }
+  k.Line({{16, 18}, {16, 11.5}}, 1.8, kEdge);
+  k.Line({{16, 18}, {20.5, 20.5}}, 1.5, Rgb(210, 52, 44));
+  k.Disc(16, 18, 1.4, kEdge, kEdge);
+}
+
+// Equipment List pictures, by the catalogue's panel kind.
+
+void DeviceUnknown(const Cell& k) {
+  Housing(k, 5, 3, 27, 29);
+  k.Line(Arc(16, 12.5, 4.6, 4.4, 160, -70, 20), 3.0, kEdge);
+  k.Line({{17.6, 16.6}, {16, 18.5}, {16, 20}}, 3.0, kEdge);
+  k.Disc(16, 24.5, 1.8, kEdge, kEdge);
+}
+
+void DeviceController(const Cell& k) {
+  Housing(k, 3, 4, 29, 28);
+  Screen(k, 6, 7, 26, 18);
+  for (int i = 0; i < 3; ++i) Digit(k, 8.5 + i * 6, 9.3, 3.4, 6.4, (i == 0) ? 2 : (i == 1 ? 5 : 0), 1.3, kRed);
+  Keys(k, 21, 3, 6, 26, Rgb(250, 252, 255), Rgb(200, 208, 220));
+}
+
+void DeviceShaker(const Cell& k) {
+  // A flask on a rocking platform, with motion marks on both sides.
+  k.Poly({{13, 3.5}, {19, 3.5}, {19, 9}, {24.5, 19}, {7.5, 19}, {13, 9}}, kEdge);
+  k.Poly({{14.2, 4.7}, {17.8, 4.7}, {17.8, 9.4}, {22.6, 17.8}, {9.4, 17.8}, {14.2, 9.4}}, Rgb(236, 244, 252));
+  k.Poly({{11.4, 13.2}, {20.6, 13.2}, {22.6, 17.8}, {9.4, 17.8}}, Rgb(90, 168, 232));
+  k.Framed(3, 19, 29, 23, 1.2, kEdge, kBlueTop, kBlueBottom);
+  k.Framed(7, 23.5, 25, 29, 1.5, kEdge, kBodyTop, kBodyBottom);
+  for (double dx : {-1.0, 1.0}) {
+    const double x = 16 + dx * 12.5;
+    k.Line({{x, 8}, {x - dx * 1.6, 11}, {x, 14}}, 1.4, Rgb(200, 110, 30));
+  }
+}
+
+void DeviceDualDisplay(const Cell& k) {
+  Housing(k, 5, 2, 27, 30);
+  Screen(k, 8, 5, 24, 12.5);
+  Screen(k, 8, 14, 24, 21.5);
+  for (int i = 0; i < 3; ++i) {
+    Digit(k, 10 + i * 4.6, 6.4, 2.6, 4.8, i == 0 ? 1 : (i == 1 ? 8 : 0), 1.1, kRed);
+    Digit(k, 10 + i * 4.6, 15.4, 2.6, 4.8, i == 0 ? 1 : (i == 1 ? 7 : 5), 1.1, kGreen);
+  }
+  Keys(k, 24, 3, 8, 24, Rgb(250, 252, 255), Rgb(200, 208, 220));
+}
+
+void DeviceTimer(const Cell& k) { Stopwatch(k); }
+
+void DeviceStirrer(const Cell& k) {
+  // An overhead stirrer: motor head, shaft and paddle in a beaker.
+  k.Framed(9, 2, 23, 11, 2, kEdge, kBlueTop, kBlueBottom);
+  k.Box(11.5, 4.5, 16, 6, 0.5, Rgb(200, 230, 255), Rgb(200, 230, 255));
+  k.Line({{16, 11}, {16, 25}}, 1.8, kEdge);
+  k.Line({{6, 13}, {7, 29}, {25, 29}, {26, 13}}, 1.5, kEdge);
+  k.Poly({{7.5, 19}, {24.5, 19}, {24.2, 28.2}, {7.8, 28.2}}, Rgb(130, 196, 240, 0.85));
+  k.Poly({{11, 23}, {21, 23}, {21, 26}, {11, 26}}, Rgb(70, 80, 98));
+}
+
+void DeviceSpeed(const Cell& k) {
+  // A tachometer: a dial from green to red with its needle.
+  k.Disc(16, 18, 14, kEdge, kEdge);
+  k.Disc(16, 18, 12.8, Rgb(250, 252, 255), Rgb(220, 226, 236));
+  const Rgba bands[] = {Rgb(70, 180, 80), Rgb(240, 190, 50), Rgb(226, 64, 48)};
+  for (int i = 0; i < 3; ++i) k.Line(Arc(16, 18, 10, 10, 210 - i * 80, 210 - (i + 1) * 80 + 4, 16), 3.0, bands[i]);
+  k.Line({{16, 18}, {24, 10.5}}, 2.0, kEdge);
+  k.Disc(16, 18, 2.2, kBlueTop, kBlueBottom);
+  k.Box(11, 23, 21, 27.5, 1, kScreen, kScreen);
+  k.Line({{12.8, 25.2}, {19.2, 25.2}}, 1.2, kGreen);
+}
+
+void DeviceTorque(const Cell& k) {
+  // A hexagonal nut with the arrow of a turning moment around it.
+  Path hex, inner;
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * kPi / 3 + kPi / 6;
+    hex.push_back({16 + 8.2 * std::cos(a), 17 + 8.2 * std::sin(a)});
+    inner.push_back({16 + 7.0 * std::cos(a), 17 + 7.0 * std::sin(a)});
+  }
+  k.Poly(hex, kEdge);
+  k.Poly(inner, Rgb(196, 204, 216));
+  k.Disc(16, 17, 3.6, kEdge, kEdge);
+  k.Disc(16, 17, 2.6, Rgb(120, 130, 148), Rgb(90, 100, 118));
+  k.Line(Arc(16, 17, 13, 13, 200, 20, 32), 2.4, Rgb(214, 76, 40));
+  const Pt tip{16 + 13 * std::cos(20 * kPi / 180) + 1.2, 17 - 13 * std::sin(20 * kPi / 180) + 3};
+  k.Poly({{tip.x + 3.4, tip.y - 6}, {tip.x - 3.2, tip.y - 4.8}, {tip.x + 0.6, tip.y + 0.8}}, Rgb(214, 76, 40));
+}
+
+void DeviceHeater(const Cell& k) {
+  // A hot plate: heat rising over the plate, the body and its knob.
+  const Rgba heat = Rgb(232, 96, 36);
+  for (int i = 0; i < 3; ++i) {
+    const double x = 10 + i * 6;
+    k.Line({{x, 15}, {x - 1.8, 12}, {x, 9}, {x + 1.8, 6}, {x, 3}}, 1.6, heat);
+  }
+  k.Framed(3, 17, 29, 20.5, 1, kEdge, Rgb(120, 128, 140), Rgb(80, 88, 100));
+  k.Framed(5, 20, 27, 29, 1.8, kEdge, kBodyTop, kBodyBottom);
+  k.Disc(10, 24.5, 2.3, kEdge, kEdge);
+  k.Disc(10, 24.5, 1.5, kBlueTop, kBlueBottom);
+  Screen(k, 15, 22.5, 24.5, 26.5);
+  k.Line({{16.5, 24.5}, {23, 24.5}}, 1.0, kRed);
+}
+
+void DeviceProgrammer(const Cell& k) {
+  // A programmer with a green LCD showing its ramp and soak.
+  Housing(k, 3, 3, 29, 29);
+  k.Box(6, 6, 26, 18, 1, Rgb(160, 214, 120), Rgb(124, 184, 92));
+  Profile(k, 8, 9, 24, 15.5, 1.5, Rgb(30, 60, 30));
+  Keys(k, 21, 4, 6, 26, Rgb(250, 252, 255), Rgb(200, 208, 220));
+}
+
+void DeviceProgrammerKeys(const Cell& k) {
+  // A programmer with a colour screen and a key pad beside it.
+  Housing(k, 2, 5, 30, 27);
+  Screen(k, 5, 8, 20, 24);
+  k.Line({{6.5, 19}, {9, 14}, {11.5, 17}, {14, 11}, {18.5, 13}}, 1.4, kAmber);
+  k.Line({{6.5, 21.5}, {18.5, 21.5}}, 0.8, Rgb(110, 130, 160));
+  for (int r = 0; r < 3; ++r)
+    for (int col = 0; col < 2; ++col)
+      k.Framed(21.6 + col * 3.6, 8 + r * 5.5, 24.6 + col * 3.6, 12 + r * 5.5, 0.8, kEdge,
+               r == 2 && col == 1 ? Rgb(120, 210, 130) : Rgb(250, 252, 255),
+               r == 2 && col == 1 ? Rgb(50, 150, 70) : Rgb(200, 208, 220));
+}
+
+void DeviceRecorder(const Cell& k) {
+  // A chart recorder: paper with a grid and two traces.
+  Housing(k, 4, 2, 28, 30);
+  k.Box(7, 5, 25, 24, 0.5, kWhite, Rgb(236, 240, 246));
+  for (double y : {9.0, 13.0, 17.0, 21.0}) k.Line({{7.5, y}, {24.5, y}}, 0.6, Rgb(200, 210, 224));
+  k.Line({{8, 20}, {11, 15}, {14, 17}, {17, 10}, {20, 12}, {24, 8}}, 1.4, Rgb(214, 64, 48));
+  k.Line({{8, 22}, {12, 20.5}, {16, 21.5}, {20, 18}, {24, 19}}, 1.4, Rgb(52, 110, 206));
+  k.Box(8, 26, 24, 28, 0.6, kScreen, kScreen);
+}
+
+// Control List pictures, in the order of the entries.
+
+void EntryController(const Cell& k) {
+  Housing(k, 3, 6, 29, 26);
+  Screen(k, 6, 9, 26, 18.5);
+  Digit(k, 9, 10.8, 3.6, 6, 8, 1.4, kRed);
+  Digit(k, 14.5, 10.8, 3.6, 6, 8, 1.4, kRed);
+  Digit(k, 20, 10.8, 3.6, 6, 8, 1.4, kRed);
+  Keys(k, 20.2, 3, 6, 26, Rgb(250, 252, 255), Rgb(200, 208, 220));
+}
+
+void EntryTimer(const Cell& k) { Stopwatch(k); }
+
+void EntryProgram(const Cell& k) {
+  // The program editor: a sheet with a profile over its steps.
+  k.Poly({{5, 2.5}, {21, 2.5}, {27, 8.5}, {27, 29.5}, {5, 29.5}}, kEdge);
+  k.Poly({{6, 3.5}, {20.6, 3.5}, {26, 8.9}, {26, 28.5}, {6, 28.5}}, kWhite);
+  k.Poly({{20.6, 3.5}, {26, 8.9}, {20.6, 8.9}}, Rgb(206, 214, 226));
+  Profile(k, 8.5, 11, 23.5, 19, 1.8, Rgb(214, 76, 40));
+  for (double y : {22.5, 25.5}) k.Line({{9, y}, {23, y}}, 1.1, Rgb(150, 160, 180));
+}
+
+void EntryBasic(const Cell& k) {
+  // The main readings: present value over set value.
+  Housing(k, 3, 3, 29, 29);
+  Screen(k, 6, 6, 26, 26);
+  for (int i = 0; i < 3; ++i) {
+    Digit(k, 9 + i * 5.4, 8.5, 3.2, 6.4, i == 0 ? 3 : (i == 1 ? 5 : 0), 1.4, kRed);
+    Digit(k, 10.2 + i * 4.8, 18, 2.6, 5.2, i == 0 ? 3 : (i == 1 ? 6 : 0), 1.1, kGreen);
+  }
+}
+
+void EntryPtProgram(const Cell& k) {
+  // A profile on a chart grid, with the run triangle.
+  k.Framed(2.5, 4, 29.5, 28, 1.5, kEdge, kWhite, Rgb(232, 236, 242));
+  for (double x : {9.0, 16.0, 23.0}) k.Line({{x, 6}, {x, 26}}, 0.6, Rgb(200, 210, 224));
+  k.Line({{5, 24}, {11, 10}, {18, 10}, {22, 17}, {27, 17}}, 2.0, Rgb(52, 110, 206));
+  k.Disc(22, 23.5, 5, kEdge, kEdge);
+  k.Disc(22, 23.5, 4.1, Rgb(120, 210, 130), Rgb(46, 150, 66));
+  k.Poly({{20.4, 21}, {24.8, 23.5}, {20.4, 26}}, kWhite);
+}
+
+void EntryConfig(const Cell& k) {
+  // A spanner.
+  const Rgba steel = Rgb(150, 160, 176);
+  k.Line({{8, 24}, {19, 13}}, 6.4, kEdge);
+  k.Line({{8, 24}, {19, 13}}, 4.2, steel);
+  k.Disc(21.5, 10.5, 7.2, kEdge, kEdge);
+  k.Disc(21.5, 10.5, 6.1, Rgb(196, 204, 216), steel);
+  // The jaw's mouth, cut open towards the top right.
+  const Rgba clear{0, 0, 0, 0};
+  Path mouth = {{21.5, 10.5}, {26, 4}, {31, 9}};
+  for (int y = 0; y < k.c.H(); ++y)
+    for (int x = static_cast<int>(k.ox); x < static_cast<int>(k.ox + 32 * k.s); ++x) {
+      const double ux = (x + 0.5 - k.ox) / k.s, uy = (y + 0.5 - k.oy) / k.s;
+      if (InPolygon(ux, uy, mouth) || std::hypot(ux - 21.5, uy - 10.5) < 2.4) k.c.At(x, y) = clear;
+    }
+  k.Disc(6.5, 25.5, 3.6, kEdge, kEdge);
+  k.Disc(6.5, 25.5, 2.5, Rgb(196, 204, 216), steel);
+}
+
+void EntryDisplay(const Cell& k) {
+  // A monitor showing a trace.
+  k.Framed(2, 4, 30, 23, 1.8, kEdge, Rgb(96, 106, 124), Rgb(64, 72, 88));
+  Screen(k, 4.5, 6.5, 27.5, 20.5);
+  k.Line({{6, 17}, {10, 13}, {14, 15}, {18, 9}, {22, 12}, {26, 10}}, 1.6, kGreen);
+  k.Box(13.5, 23, 18.5, 26.5, 0, kEdge, kEdge);
+  k.Framed(8, 26, 24, 29.5, 1.2, kEdge, kBodyTop, kBodyBottom);
+}
+
+void EntryGeneralSetting(const Cell& k) {
+  // Three sliders at different settings.
+  const double knobs[] = {20, 10, 16};
+  const Rgba tops[] = {Rgb(120, 170, 230), Rgb(110, 196, 120), Rgb(250, 200, 90)};
+  const Rgba bots[] = {Rgb(60, 110, 186), Rgb(52, 146, 70), Rgb(222, 150, 40)};
+  for (int i = 0; i < 3; ++i) {
+    const double y = 7 + i * 9;
+    k.Line({{4, y}, {28, y}}, 2.2, Rgb(140, 150, 166));
+    k.Framed(knobs[i] - 3, y - 4, knobs[i] + 3, y + 4, 1.5, kEdge, tops[i], bots[i]);
+  }
+}
+
+void EntrySystemSetting(const Cell& k) {
+  Gear(k, 12, 19, 10.5, 7.6, 8, 0, Rgb(170, 180, 196), Rgb(110, 122, 142), Rgb(236, 238, 242));
+  Gear(k, 23.5, 8.5, 7.2, 5.2, 6, 0.3, kBlueTop, kBlueBottom, Rgb(236, 238, 242));
+}
+
+// Pane tabs: the Equipment List (devices) and the Control List (entries).
+void TabEquipment(const Cell& k) {
+  k.Framed(9, 2, 30, 17, 2, kEdge, kBodyTop, kBodyBottom);
+  Screen(k, 12, 5, 27, 11);
+  // A light rim keeps the front device apart from the one behind, even at
+  // 16 pixels.
+  k.Box(0.5, 11.5, 24.5, 31.5, 3, Rgb(244, 246, 250), Rgb(244, 246, 250));
+  k.Framed(2, 13, 23, 30, 2, kEdge, kBlueTop, kBlueBottom);
+  Screen(k, 5, 16, 20, 23);
+  k.Line({{7, 19.5}, {18, 19.5}}, 2.4, kRed);
+  k.Disc(8, 26.5, 1.6, kWhite, kWhite);
+  k.Disc(14, 26.5, 1.6, kWhite, kWhite);
+}
+
+void TabControl(const Cell& k) {
+  k.Framed(2, 2, 30, 30, 2.5, kEdge, kWhite, Rgb(228, 232, 240));
+  const Rgba tops[] = {Rgb(120, 170, 230), Rgb(110, 196, 120), Rgb(250, 200, 90)};
+  const Rgba bots[] = {Rgb(60, 110, 186), Rgb(52, 146, 70), Rgb(222, 150, 40)};
+  for (int i = 0; i < 3; ++i) {
+    const double y = 6 + i * 8;
+    k.Framed(5.5, y, 12, y + 6, 1.2, kEdge, tops[i], bots[i]);
+    k.Line({{15, y + 3}, {26.5, y + 3}}, 2.2, Rgb(110, 120, 138));
+  }
+}
+
+using Glyph32 = void (*)(const Cell&);
+
+// Side by side at size x size; each glyph is drawn at its 32-unit scale.
+Canvas Strip(const std::vector<Glyph32>& glyphs, int size) {
+  Canvas c(size * static_cast<int>(glyphs.size()), size, Rgba{0, 0, 0, 0});
+  for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i](Cell{c, static_cast<double>(size * i), 0, size / 32.0});
+  return c;
+}
+
 // ---- Files ----
 
 void Put16(std::vector<uint8_t>& v, uint32_t x) { v.push_back(x & 0xFF); v.push_back((x >> 8) & 0xFF); }
 void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
 uint8_t Byte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-bool WriteBmp(const std::string& path, const Canvas& c, bool alpha) {
+// 24-bit pictures are flattened onto the emblem's background, or, given a
+// face, keyed: a pixel that is mostly clear becomes magenta (the image lists'
+// transparent colour) and the rest is laid on the face the picture is drawn
+// on, so that its antialiased edges suit it.
+bool WriteBmp(const std::string& path, const Canvas& c, bool alpha, const Rgba* keyFace = nullptr) {
   const int bpp = alpha ? 32 : 24;
   const int row = ((c.W() * bpp / 8) + 3) & ~3;
   std::vector<uint8_t> v;
@@ -339,7 +696,8 @@ bool WriteBmp(const std::string& path, const Canvas& c, bool alpha) {
     const size_t start = v.size();
     for (int x = 0; x < c.W(); ++x) {
       Rgba p = c.At(x, y);
-      if (!alpha) p = Mix(kBackground, Rgba{p.r, p.g, p.b, 1}, p.a);  // flatten onto the background
+      if (!alpha && keyFace) p = p.a < 0.3 ? Rgb(255, 0, 255) : Mix(*keyFace, Rgba{p.r, p.g, p.b, 1}, p.a);
+      else if (!alpha) p = Mix(kBackground, Rgba{p.r, p.g, p.b, 1}, p.a);  // flatten onto the background
       v.push_back(Byte(p.b)); v.push_back(Byte(p.g)); v.push_back(Byte(p.r));
       if (alpha) v.push_back(Byte(p.a));
     }
@@ -412,8 +770,26 @@ int main(int argc, char** argv) {
   Text(prog, "MONITORING AND CONTROL", 176 + (pWord - pTag) / 2, pRule + 10, tagCap, tagStroke, tagTracking,
        Rgb(180, 198, 222));
 
+  // The Outlook bar: the Equipment List pictures by panel kind, the Control
+  // List pictures by entry, and the two pane tabs large and small. The lists
+  // sit on the pane's face, the tabs on its caption gradient.
+  const Canvas equipment = Strip({DeviceUnknown, DeviceController, DeviceShaker, DeviceDualDisplay, DeviceTimer,
+                                  DeviceStirrer, DeviceSpeed, DeviceTorque, DeviceHeater, DeviceProgrammer,
+                                  DeviceProgrammerKeys, DeviceRecorder},
+                                 32);
+  const Canvas control = Strip({EntryController, EntryTimer, EntryProgram, EntryBasic, EntryPtProgram, EntryConfig,
+                                EntryDisplay, EntryGeneralSetting, EntrySystemSetting},
+                               32);
+  const Canvas tabsLarge = Strip({TabEquipment, TabControl}, 24);
+  const Canvas tabsSmall = Strip({TabEquipment, TabControl}, 16);
+  const Rgba paneFace = Rgb(236, 238, 242), tabFace = Rgb(212, 217, 225);
+
   if (!WriteBmp(out + "/MainToolbar.bmp", strip, true) || !WriteBmp(out + "/MdiBackground.bmp", bg, false) ||
-      !WriteBmp(out + "/ProgressBackground.bmp", prog, false)) {
+      !WriteBmp(out + "/ProgressBackground.bmp", prog, false) ||
+      !WriteBmp(out + "/EquipmentImages.bmp", equipment, false, &paneFace) ||
+      !WriteBmp(out + "/ControlImages.bmp", control, false, &paneFace) ||
+      !WriteBmp(out + "/OutlookTabsLarge.bmp", tabsLarge, false, &tabFace) ||
+      !WriteBmp(out + "/OutlookTabsSmall.bmp", tabsSmall, false, &tabFace)) {
     std::fprintf(stderr, "frame_art: cannot write to %s\n", out.c_str());
     return 1;
   }

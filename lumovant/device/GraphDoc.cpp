@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Portuna.h"
+#include "ResString.h"
 #include "WinApp.h"
 #include "app/LumovaApp.h"
 #include "catalogue/DeviceNumDetection.h"
@@ -16,6 +17,7 @@
 #include "panels/DlgUMTypeBase.h"
 #include "panels/PanelDialog.h"
 #include "panels/PanelHostDialog.h"
+#include "res/resource.h"
 #include "shell/DlgProgressBar.h"
 #include "shell/MainFrame.h"
 #include "shell/PortGlobals.h"
@@ -421,4 +423,76 @@ void CGraphDoc::Disconnect() {
     if (g_pMainFrame) g_pMainFrame->RemoveConnectedEquipment(port);
   }
   if (g_pMainFrame) g_pMainFrame->RemoveOverviewTile(m_nDeviceNumber);
+}
+
+// ---- The Control List -------------------------------------------------------------
+
+core::ControlPanelState CGraphDoc::GetControlState() const {
+  core::ControlPanelState state;
+  state.category = 1;
+  state.modelCode = m_nModelCode;
+  state.portOpen = IsPortFlagSet();
+  const CPanelDialog* main = GetMainPanel();
+  state.mainPanel = main != nullptr;
+  state.mainPanelWindow = main && main->m_hWnd;
+  state.timerPanel = GetTimerPanel() != nullptr;
+  state.programPanel = m_pProgram != nullptr;
+  if (auto* pt = dynamic_cast<const CDlgProgTypeBase*>(m_pPT)) {
+    state.dialog = core::FamilyDialog::PT;
+    state.page = pt->GetPage();
+  } else if (auto* um = dynamic_cast<const CDlgUMTypeBase*>(m_pUM)) {
+    state.dialog = core::FamilyDialog::UM;
+    state.page = um->GetPage();
+    state.umLocked = um->GetLockFlag() != 0;
+  } else if (auto* tbx = dynamic_cast<const CDlgTBXTypeBase*>(m_pTBX)) {
+    state.dialog = core::FamilyDialog::TBX;
+    state.page = tbx->GetPage();
+    state.tbxOnBasicPage = tbx->GetPage() == 0;
+    state.tbxBasicPageWindow = tbx->HasBasicPage();
+  }
+  return state;
+}
+
+void CGraphDoc::DoControlAction(const core::ControlAction& action) {
+  using Kind = core::ControlActionKind;
+  switch (action.kind) {
+    case Kind::ClosePanel: OnPanelClosed(action.argument); break;
+    case Kind::OpenMainPanel: OpenMainPanel(); break;
+    case Kind::OpenTimerPanel: OpenTimerPanel(); break;
+    case Kind::OpenProgramPanel: OpenProgramPanel(); break;
+    case Kind::OpenConfigPanel: OpenConfigPanel(); break;
+    case Kind::OpenGeneralSettingPanel: OpenGeneralSettingPanel(); break;
+    case Kind::SwitchPtPage:
+      if (auto* pt = dynamic_cast<CDlgProgTypeBase*>(m_pPT)) pt->SwitchPage(action.argument);
+      break;
+    case Kind::SwitchUmPage:
+      if (auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM)) um->SwitchPage(action.argument);
+      break;
+    case Kind::SetTbxBasicPage:
+      if (auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(m_pTBX)) {
+        tbx->SetPage(0);
+        if (action.argument == 1) tbx->CreateBasicPage();
+      }
+      break;
+    case Kind::ShowReportModeMessage:
+      ::MessageBoxW(g_pMainFrame ? g_pMainFrame->m_hWnd : nullptr, core::kReportModeMessage,
+                    fw::LoadResString(IDR_MENU_MAIN).c_str(), MB_OK);
+      break;
+  }
+}
+
+void CGraphDoc::ShowPanels(bool show) {
+  if (!show) {
+    for (CPanelDialog* panel :
+         {m_pLedController, m_pShakerController, m_pLedTimer, m_pShakerTimer, m_pPT, m_pUM, m_pTBX, m_pProgram})
+      CPanelDialog::Show(panel, false);
+    return;
+  }
+  CPanelDialog* const marked[] = {m_bMainPanelShown ? GetMainPanel() : nullptr,
+                                  m_bTimerPanelShown ? GetTimerPanel() : nullptr,
+                                  m_bProgramPanelShown ? (IsGroupAB(m_nModelCode) ? m_pPT : m_pProgram) : nullptr,
+                                  m_bUMPanelShown ? m_pUM : nullptr};
+  for (CPanelDialog* panel : marked)
+    // Brought back without taking the focus from what the user works in.
+    if (panel && panel->m_hWnd && !panel->IsWindowVisible()) panel->ShowWindow(SW_SHOWNA);
 }

@@ -73,6 +73,9 @@ public:
   void Disconnect() override;
   void SetDeviceRun(uint32_t run) override;
   void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) override;
+  core::ControlPanelState GetControlState() const override;
+  void DoControlAction(const core::ControlAction& action) override;
+  void ShowPanels(bool show) override;
 
   // core::ISerialSink: a read of the device's port.
   void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;

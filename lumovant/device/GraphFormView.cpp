@@ -4,6 +4,7 @@
 #include "Haldor.h"
 #include "device/GraphDoc.h"
 #include "device/poll_machine.h"
+#include "device/notice_latch.h"
 #include "device/status_models.h"
 #include "shell/MainFrame.h"
 
@@ -73,6 +74,23 @@ void CGraphFormView::RequestWriteRegister(uint16_t reg, uint16_t value) {
 
 void CGraphFormView::OnTimer(UINT_PTR id) {
   if (!m_pDoc) return;
+  if (id == core::kNoticeOpenPanelTimerId) {
+    // A device notice arrived with no panel open: the panel shows it.
+    ::KillTimer(m_hWnd, id);
+    m_pDoc->OpenMainPanel();
+    return;
+  }
+  if (id == kStatusReportTimer) {
+    // A status report still unanswered after 800 ms is not waited for: the
+    // next decoded reply sends a fresh one.
+    ::KillTimer(m_hWnd, id);
+    if (g_pMainFrame) {
+      core::FrameQueue& queue = g_pMainFrame->m_lstServerRequest;
+      const core::QueuedFrame* head = queue.Head();
+      if (head && head->length > 1 && head->bytes[1] == kStatusReportCommand) queue.PopHead();
+    }
+    return;
+  }
   const bool firmware = g_pMainFrame && g_pMainFrame->m_pFirmwareDlg && g_pMainFrame->m_pFirmwareDlg->m_hWnd;
   if (m_pDoc->Link().OnTimer(static_cast<int>(id), firmware) != core::TimerOutcome::kNoResponse) return;
   const int answer = ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);

@@ -23,6 +23,9 @@ public:
   void RequestReadInputRegisters(uint16_t start, uint16_t count);
   void RequestWriteRegister(uint16_t reg, uint16_t value);
 
+  static constexpr UINT_PTR kStatusReportTimer = 3;
+  static constexpr uint8_t kStatusReportCommand = 0x20;  // byte 1 of a server frame
+
   // The document is going: nothing reaches it any more.
   void DetachDocument() { m_pDoc = nullptr; }
 

@@ -1,5 +1,7 @@
 #include "device/OldGraphDoc.h"
 
+#include <utility>
+
 #include "app/LumovaApp.h"
 #include "catalogue/DeviceNumDetection.h"
 #include "device/DeviceFormView.h"
@@ -8,6 +10,7 @@
 #include "panels/PanelDialog.h"
 #include "panels/PanelFactory.h"
 #include "shell/MainFrame.h"
+#include "shell/PortGlobals.h"
 #include "shell/SerialReaderThread.h"
 
 COldGraphDoc::COldGraphDoc()
@@ -116,6 +119,43 @@ void COldGraphDoc::Disconnect() {
     if (g_pMainFrame) g_pMainFrame->RemoveConnectedEquipment(port);
   }
   if (g_pMainFrame) g_pMainFrame->RemoveOverviewTile(m_nDeviceNumber);
+}
+
+// ---- The Control List --------------------------------------------------------
+
+core::ControlPanelState COldGraphDoc::GetControlState() const {
+  core::ControlPanelState state;
+  state.category = 2;
+  state.modelCode = m_nOldModelIndex;
+  state.portOpen = m_nPort != 0 && IsPortOpen(m_nPort);
+  state.mainPanel = m_pController != nullptr;
+  state.mainPanelWindow = m_pController && m_pController->m_hWnd;
+  state.timerPanel = m_pTimer != nullptr;
+  state.programPanel = m_pProgram != nullptr;
+  return state;
+}
+
+void COldGraphDoc::DoControlAction(const core::ControlAction& action) {
+  using Kind = core::ControlActionKind;
+  switch (action.kind) {
+    case Kind::ClosePanel: OnPanelClosed(action.argument); break;
+    case Kind::OpenMainPanel: OpenMainPanel(); break;
+    case Kind::OpenTimerPanel: OpenTimerPanel(); break;
+    case Kind::OpenProgramPanel: OpenProgramPanel(); break;
+    default: break;  // the old generation has no pages
+  }
+}
+
+void COldGraphDoc::ShowPanels(bool show) {
+  const std::pair<CPanelDialog*, uint32_t> panels[] = {
+      {m_pController, m_bControllerShown}, {m_pTimer, m_bTimerShown}, {m_pProgram, m_bProgramShown}};
+  for (const auto& p : panels) {
+    if (!p.first || !p.first->m_hWnd) continue;
+    if (!show)
+      p.first->ShowWindow(SW_HIDE);
+    else if (p.second && !p.first->IsWindowVisible())
+      p.first->ShowWindow(SW_SHOWNA);
+  }
 }
 
 // ---- View and frame ---------------------------------------------------------

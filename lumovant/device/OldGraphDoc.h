@@ -41,6 +41,9 @@ public:
   // The key toggles: the next poll presses run/stop whatever run is.
   void SetDeviceRun(uint32_t run) override;
   void SetGraphRange(uint32_t, int32_t, int32_t) override {}
+  core::ControlPanelState GetControlState() const override;
+  void DoControlAction(const core::ControlAction& action) override;
+  void ShowPanels(bool show) override;
 
   void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;
 

@@ -6,6 +6,10 @@
 #define IDR_MENU_MAIN 130        // menu, accelerators and the title string
 #define IDD_ABOUTBOX 100
 #define IDB_MDI_BACKGROUND 344   // the picture on the empty MDI background
+#define IDB_OUTLOOK_TABS_LARGE 321  // Outlook bar pane tabs, 24 x 24
+#define IDB_OUTLOOK_TABS_SMALL 322  // the same, 16 x 16
+#define IDB_CONTROL_IMAGES 328      // Control List images, 32 x 32, by entry
+#define IDB_EQUIPMENT_IMAGES 329    // Equipment List images, 32 x 32, by panel kind
 
 #define IDS_OLE_INIT_FAILED 100
 #define IDS_SOCKETS_INIT_FAILED 104
@@ -32,6 +36,9 @@
 #define ID_PORT_CONNECTION 32771
 #define ID_PORT_DISCONNECTION 32772
 #define ID_VIEW_OUTLOOKBAR 32773
+#define ID_OUTLOOK_LABELS 32774
+#define ID_OUTLOOK_ANIMATION 32775
+#define IDR_OUTLOOK_POPUP 323     // the Outlook bar's context menu
 #define ID_FILE_EXPORT 32779
 #define ID_TOOLS_SEE_ALL_STATES 32782
 #define ID_TOOLS_OPTIONS 32784

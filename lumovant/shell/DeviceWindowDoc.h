@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/control_list.h"
+
 class IDeviceWindowDoc {
 public:
   virtual uint32_t GetDeviceNumber() const = 0;
@@ -32,6 +34,14 @@ public:
   virtual void SetDeviceRun(uint32_t run) = 0;
   // The Y range of graph 0 or 1; windows without such a graph ignore it.
   virtual void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) = 0;
+
+  // The Control List: the panels as they are (alarm left clear), and one of
+  // its actions carried out.
+  virtual core::ControlPanelState GetControlState() const = 0;
+  virtual void DoControlAction(const core::ControlAction& action) = 0;
+  // The active device's panels that are marked visible come back (show), or
+  // every panel is hidden with its mark kept (another device is active).
+  virtual void ShowPanels(bool show) = 0;
 
 protected:
   ~IDeviceWindowDoc() = default;

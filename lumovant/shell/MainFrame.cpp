@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <dbt.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -125,9 +126,10 @@ int CMainFrame::OnCreate() {
 
   if (!m_wndOutlookBar.Create(this, ID_VIEW_OUTLOOKBAR)) return -1;
   if (theApp.m_fontControl) m_wndOutlookBar.SetFont(theApp.m_fontControl, FALSE);
-  m_nEquipmentPane = m_wndOutlookBar.AddPane(fw::LoadResString(IDS_EQUIPMENT_LIST));
-  m_nControlPane = m_wndOutlookBar.AddPane(fw::LoadResString(IDS_CONTROL_LIST));
+  m_nEquipmentPane = m_wndOutlookBar.AddPane(fw::LoadResString(IDS_EQUIPMENT_LIST), 0);
+  m_nControlPane = m_wndOutlookBar.AddPane(fw::LoadResString(IDS_CONTROL_LIST), 1);
   if (m_nEquipmentPane < 0 || m_nControlPane < 0) return -1;
+  LoadOutlookImages();
   AddBar(&m_wndOutlookBar);
 
   EnableWindowsDialog(ID_WINDOW_MANAGER, fw::LoadResString(IDS_WINDOWS_MANAGER));
@@ -197,6 +199,7 @@ void CMainFrame::RemoveDeviceWindow(uint32_t deviceNumber) {
   if (it == m_mapDeviceWindows.end()) return;
   it->second.erase(deviceNumber);
   if (it->second.empty()) m_mapDeviceWindows.erase(it);  // no empty inner map stays
+  RemoveEquipmentListItem(0, deviceNumber);
   // With no window left, no active device has an open port.
   if (m_mapDeviceWindows.empty()) m_nActivePortOpen = 0;
 }
@@ -258,14 +261,6 @@ void CMainFrame::RemoveConnectedEquipment(uint16_t port) {
 void CMainFrame::RemoveOverviewTile(uint32_t deviceNumber) {
   if (m_pDlgShowAllStates && m_pDlgShowAllStates->m_hWnd && m_pDlgShowAllStates->GetTileArea())
     m_pDlgShowAllStates->GetTileArea()->RemoveDevice(deviceNumber);
-}
-
-void CMainFrame::RebuildControlList(uint32_t model, uint32_t deviceNumber, uint32_t /*flags*/) {
-  m_nActiveDevice = deviceNumber;
-  m_nActiveModel = model;
-  const IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber);
-  m_nActivePortOpen = doc && doc->GetPort() != 0;
-  RequestIdleUpdate();
 }
 
 std::wstring CMainFrame::DisplayName(uint32_t category, uint32_t model) const {
@@ -524,7 +519,8 @@ void CMainFrame::OnDestroy() {
   m_pollTimer.Stop();  // also when the window goes without WM_CLOSE
   SetSerialDataTarget(nullptr);
   for (int pane : {m_nEquipmentPane, m_nControlPane}) m_wndOutlookBar.SetPaneImages(pane, nullptr);
-  for (HIMAGELIST* il : {&m_imlEquipment, &m_imlControl}) {
+  m_wndOutlookBar.SetTabImages(nullptr);
+  for (HIMAGELIST* il : {&m_imlEquipment, &m_imlControl, &m_imlTabs}) {
     if (*il) ImageList_Destroy(*il);
     *il = nullptr;
   }
@@ -644,7 +640,19 @@ void CMainFrame::ShowFirmwareDialog() {
 }
 
 bool CMainFrame::OnCommand(UINT id) {
+  if (id >= kFirstEquipmentCommand && id <= kLastEquipmentCommand) {
+    OnEquipmentList(id);
+    return true;
+  }
+  if (id >= kFirstControlCommand && id <= kLastControlCommand) {
+    OnControlList(static_cast<uint16_t>(id));
+    return true;
+  }
   switch (id) {
+    case ID_OUTLOOK_LABELS:
+      m_wndOutlookBar.EnableTextLabels(!m_wndOutlookBar.AreTextLabelsEnabled());
+      return true;
+    case ID_OUTLOOK_ANIMATION: SetOutlookAnimation(!m_wndOutlookBar.IsAnimationEnabled()); return true;
     case ID_FILE_OPEN: OpenDataFile(std::wstring(), FALSE); return true;
     case ID_APP_EXIT: PostMessage(WM_CLOSE); return true;
     case ID_APP_ABOUT: theApp.OnAppAbout(); return true;
@@ -669,6 +677,7 @@ bool CMainFrame::OnCommand(UINT id) {
 }
 
 void CMainFrame::OnUpdateCmdUI(fw::CCmdUI& ui) {
+  if (UpdateListCommand(ui)) return;
   switch (ui.id) {
     case ID_FILE_OPEN: ui.Enable(m_pDlgProgress == nullptr); break;
     case ID_APP_EXIT: ui.Enable(!m_bDropping); break;
@@ -743,6 +752,9 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return OnOpenLoadedFile(wParam, lParam);
     case WM_DEVICECHANGE:
       return OnDeviceChange(wParam, lParam);
+    case WM_CONTEXTMENU:
+      OnOutlookContextMenu(reinterpret_cast<HWND>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
   }
   return fw::CMDIFrameWnd::WindowProc(msg, wParam, lParam);
 }

@@ -17,6 +17,7 @@
 #include "StatusBar.h"
 #include "Sync.h"
 #include "ToolBar.h"
+#include "device/queued_frame.h"
 #include "shell/MultimediaTimer.h"
 #include "shell/PollFanout.h"
 #include "shell/SerialDispatcher.h"
@@ -116,8 +117,26 @@ public:
   void WaitLinkProcClosed();
   // Tools > See all states.
   void ShowAllStates();
-  // The device becomes the active one (the Equipment List comes with it).
-  void RebuildControlList(uint32_t model, uint32_t deviceNumber, uint32_t flags);
+  // The Outlook bar's lists. Mode 0 adds the device's Equipment List button
+  // and makes it the active device; mode 1 fills the Control List anew for
+  // the device's category and model.
+  void RebuildControlList(uint32_t model, uint32_t deviceNumber, uint32_t mode);
+  // Mode 0: the device's button goes (and with the last one the active
+  // device and the Control List); mode 1: the Control List is emptied.
+  void RemoveEquipmentListItem(uint32_t mode, uint32_t deviceNumber);
+  // An Equipment List button: the device becomes active, its window comes
+  // forward.
+  void OnEquipmentList(uint32_t deviceNumber);
+  // A Control List entry (10000..10008) for the active device.
+  void OnControlList(uint16_t id);
+  void AddOutlookButton(int pane, const std::wstring& label, uint32_t commandId, int image, uint32_t resourceNo,
+                        int list);
+  uint32_t GetControlListModel() const { return m_nControlModel; }
+
+  static constexpr uint32_t kFirstEquipmentCommand = 1000;
+  static constexpr uint32_t kLastEquipmentCommand = 2256;
+  static constexpr uint32_t kFirstControlCommand = 10000;
+  static constexpr uint32_t kLastControlCommand = 10010;
 
   // The frame's last position was the minimised one.
   bool IsMinimisedPosition() const { return m_nLastX == -32000 && m_nLastY == -32000; }
@@ -140,6 +159,9 @@ public:
   uint16_t m_nPollPeriod = 1000;
   CSerialDispatcher m_serial;  // holds the connected-equipment map
   CPollFanout m_pollFanout;
+  // Requests to the data server, sent one at a time, each waiting for its
+  // reply.
+  core::FrameQueue m_lstServerRequest;
 
   // Frame-level dialogs, each null while closed; destroyed and deleted by
   // the frame.
@@ -191,6 +213,11 @@ private:
   void OnToolsFirmware();
   void ShowFirmwareDialog();
   void DestroyFrameDialogs();
+  void OnIdleUpdate() override;
+  void LoadOutlookImages();
+  bool UpdateListCommand(fw::CCmdUI& ui);
+  void OnOutlookContextMenu(HWND from, POINT at);
+  void SetOutlookAnimation(bool on);
   LRESULT OnEquipmentEvent(WPARAM wParam, LPARAM code);
   void OnDetectionResult(core::DetectionResult* result);
   LRESULT OnOpenLoadedFile(WPARAM wParam, LPARAM lParam);
@@ -204,6 +231,8 @@ private:
 
   std::wstring m_strFolder;
   HBITMAP m_hBackground = nullptr;
+  HIMAGELIST m_imlTabs = nullptr;
+  uint32_t m_nControlModel = 0;  // the model the Control List was built for
   std::map<uint32_t, std::map<uint32_t, IDeviceWindowDoc*>> m_mapDeviceWindows;
   int m_nLastX = 0, m_nLastY = 0;
   bool m_bCreated = false;

@@ -4,6 +4,7 @@ Expected frames are built with pymodbus's CRC as an independent referee, so
 a CRC mistake in the simulator cannot agree with itself.
 """
 
+import collections
 import os
 import struct
 import subprocess
@@ -13,6 +14,8 @@ import time
 import pytest
 import serial
 from pymodbus.utilities import computeCRC
+
+import harness
 
 HARNESS = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "harness.py")
 MODEL = 0x0500
@@ -166,3 +169,155 @@ def test_with_sim_links_com_port_and_passes_exit_code(tmp_path):
         capture_output=True, text=True)
     assert result.returncode == 3, result.stderr
     assert not os.path.lexists(dosdevices / "com7")
+
+
+# ---- The status poll of each family ----------------------------------------------------------
+
+# How the test reads a status block: its own reading of the register layout, not the simulator's
+# encoder. A field is ("f64", r): registers r..r+3 as received, read as a little-endian double;
+# ("f32", r): registers r..r+1 likewise as a float; ("word", r): register r big-endian.
+# run_bit is (register of the block, mask); run_registers take function-6 writes of 1 / 0;
+# heating is the register of the heating output (None: the family has none).
+Family = collections.namedtuple("Family", "model start count byte_count sv pv run_bit run_registers heating")
+
+FAMILIES = {
+    "led": Family(0x0500, 4999, 19, 38, ("f64", 0), ("f64", 4), (18, 0x0100), (5503,), 8),
+    "led-float": Family(0x0301, 4999, 19, 38, ("f32", 0), ("f32", 4), (18, 0x0100), (5503,), 8),
+    "shaker": Family(0x0601, 4999, 29, 58, ("f64", 0), ("f64", 4), (18, 0x0001), (5503, 44), 8),
+    "pt-group-a": Family(0x1101, 1003, 25, 50, ("f64", 0), ("f64", 4), (15, 0x0400), (1002,), 8),
+    "pt-group-b": Family(0x1301, 993, 25, 50, ("f64", 0), ("f64", 4), (15, 0x0400), (992, 1002), 8),
+    "pt-series": Family(0x2201, 993, 25, 50, ("f64", 0), ("f64", 4), (14, 0x0100), (992, 1002), 8),
+    "um": Family(0x1601, 46, 18, 36, ("f64", 0), ("f64", 4), (14, 0x0200), (44, 5503), None),
+    "um-speed": Family(0x2701, 46, 18, 36, ("word", 8), ("word", 9), (14, 0x0400), (45,), None),
+    "tbx": Family(0xA120, 12, 13, 26, ("word", 3), ("word", 5), (12, 0x0001), (14,), None),
+}
+# A status bit the simulator does not model: preset in the bank, it must survive in every block.
+FOREIGN_BIT = 0x8000
+
+
+def field(data, layout):
+    kind, r = layout
+    if kind == "f64":
+        return struct.unpack("<d", data[2 * r:2 * r + 8])[0]
+    if kind == "f32":
+        return struct.unpack("<f", data[2 * r:2 * r + 4])[0]
+    return data[2 * r] << 8 | data[2 * r + 1]
+
+
+def register(data, r):
+    return data[2 * r] << 8 | data[2 * r + 1]
+
+
+def write_single(address, reg, value):
+    return rtu(address, 6, reg >> 8, reg & 0xFF, value >> 8, value & 0xFF)
+
+
+@pytest.fixture
+def sim_line(tmp_path, request):
+    """sim_line(model, **state) -> (simulator, pyserial port): a controller with that live state."""
+    def make(model, **state):
+        link = harness.ComSimulation(model=model, log_path=tmp_path / "sim.jsonl", **state)
+        link.open()
+        request.addfinalizer(link.close)
+        port = serial.Serial(link.port.app_end, 9600, timeout=2)
+        request.addfinalizer(port.close)
+        return link.sim, port
+    return make
+
+
+def poll(port, family, address=1):
+    """The register data of one status reply, after checking its length, header and CRC."""
+    port.write(read_input(address, family.start, family.count))
+    reply = port.read(family.byte_count + 5)
+    assert len(reply) == family.byte_count + 5, reply.hex()
+    assert reply[:3] == bytes((address, 4, family.byte_count))
+    assert reply[-2:] == struct.pack(">H", computeCRC(reply[:-2]))
+    return reply[3:-2]
+
+
+@pytest.mark.parametrize("name", FAMILIES)
+def test_poll_serves_state_and_run_writes_switch_it(sim_line, name):
+    family = FAMILIES[name]
+    run_at, run_mask = family.run_bit
+    _, port = sim_line(family.model, sv=37.0, pv=25.0, rate=10.0, running=False,
+                       registers={family.start + run_at: FOREIGN_BIT})
+
+    def running(data):
+        status = register(data, run_at)
+        assert status & FOREIGN_BIT
+        return bool(status & run_mask)
+
+    def heating(data):
+        return 0 if family.heating is None else register(data, family.heating)
+
+    stopped = poll(port, family)
+    assert (field(stopped, family.sv), field(stopped, family.pv), running(stopped)) == (37.0, 25.0, False)
+    assert heating(stopped) == 0
+
+    first, *others = family.run_registers
+    start = write_single(1, first, 1)
+    assert exchange(port, start, start) == start
+    began = poll(port, family)
+    assert running(began)
+    assert family.heating is None or 0 < heating(began) <= 100
+    time.sleep(0.25)
+    later = poll(port, family)
+    assert field(later, family.sv) == 37.0
+    assert 25.0 <= field(began, family.pv) < field(later, family.pv) <= 37.0
+
+    for reg in [first] + others:
+        for value, expected in ((1, True), (0, False)):
+            request_frame = write_single(1, reg, value)
+            assert exchange(port, request_frame, request_frame) == request_frame
+            assert running(poll(port, family)) == expected, (reg, value)
+
+
+# Set-value writes as the program sends them: 37.5 as 8 bytes in the PC's order (a double, or a
+# float and four zero bytes for the float models) with function 16, or a word with function 6.
+DOUBLE_37_5 = bytes.fromhex("0000000000c04240")
+FLOAT_37_5 = bytes.fromhex("0000164200000000")
+
+
+def write_value(address, reg, data):
+    return rtu(address, 0x10, reg >> 8, reg & 0xFF, 0, 4, 8, *data)
+
+
+@pytest.mark.parametrize("name, request_frame, echo, expected", [pytest.param(*case, id=case[0]) for case in [
+    ("led", write_value(1, 5999, DOUBLE_37_5), rtu(1, 0x10, 0x17, 0x6F, 0, 4), 37.5),
+    ("led-float", write_value(1, 5999, FLOAT_37_5), rtu(1, 0x10, 0x17, 0x6F, 0, 4), 37.5),
+    ("shaker", write_value(1, 5999, DOUBLE_37_5), rtu(1, 0x10, 0x17, 0x6F, 0, 4), 37.5),
+    ("pt-group-a", write_value(1, 990, DOUBLE_37_5), rtu(1, 0x10, 0x03, 0xDE, 0, 4), 37.5),
+    ("pt-group-b", write_value(1, 980, DOUBLE_37_5), rtu(1, 0x10, 0x03, 0xD4, 0, 4), 37.5),
+    ("pt-series", write_value(1, 980, DOUBLE_37_5), rtu(1, 0x10, 0x03, 0xD4, 0, 4), 37.5),
+    ("um", write_value(1, 36, DOUBLE_37_5), rtu(1, 0x10, 0, 36, 0, 4), 37.5),
+    ("um-speed", write_single(1, 40, 120), write_single(1, 40, 120), 120),
+    ("tbx", write_single(1, 15, 300), write_single(1, 15, 300), 300),
+]])
+def test_set_value_write_changes_the_next_block(sim_line, name, request_frame, echo, expected):
+    family = FAMILIES[name]
+    _, port = sim_line(family.model, running=False)
+    assert field(poll(port, family), family.sv) == 37.0
+    assert exchange(port, request_frame, echo) == echo
+    assert field(poll(port, family), family.sv) == expected
+
+
+def test_split_poll_reply_arrives_whole(sim_line):
+    family = FAMILIES["um"]
+    sim, port = sim_line(family.model, running=False)
+    sim.set_fault(split_gap_ms=100, split_at=4)
+    data = poll(port, family)  # one whole reply with a good CRC, though it came in two writes
+    assert (field(data, family.sv), field(data, family.pv)) == (37.0, 25.0)
+    parts = [r for r in sim.read_log("tx") if "part" in r]
+    assert [(r["part"], len(bytes.fromhex(r["hex"]))) for r in parts] == [(1, 4), (2, 37)]
+    assert parts[1]["t"] - parts[0]["t"] >= 0.1
+
+
+def test_fault_limited_to_the_poll(sim_line):
+    family = FAMILIES["um"]
+    sim, port = sim_line(family.model, running=False)
+    sim.set_fault(exception=4, match_start=family.start)
+    refused = rtu(1, 0x84, 4)
+    assert exchange(port, read_input(1, family.start, family.count), refused) == refused
+    assert exchange(port, read_input(1, 0x0F9F, 1), model_reply(1, family.model)) == model_reply(1, family.model)
+    sim.clear_faults()
+    assert field(poll(port, family), family.sv) == 37.0

@@ -52,6 +52,16 @@ struct RecordingDoc : IDeviceWindowDoc {
   void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) override {
     ranges.insert(ranges.end(), {static_cast<int32_t>(graph), minimum, maximum});
   }
+  core::ControlPanelState GetControlState() const override {
+    core::ControlPanelState s;
+    s.category = number / 1000;
+    s.modelCode = model;
+    s.portOpen = port != 0;
+    return s;
+  }
+  std::vector<core::ControlAction> actions;
+  void DoControlAction(const core::ControlAction& action) override { actions.push_back(action); }
+  void ShowPanels(bool) override {}
 };
 
 std::vector<std::wstring> MdiTitles(CMainFrame* f) {
@@ -297,6 +307,55 @@ TEST_F(DeviceWindows, ClosingWaitsForTheThreadsThatHoldTheDocument) {
   EXPECT_EQ(released, 1);
   EXPECT_FALSE(::IsWindow(frame));
   EXPECT_EQ(m_frame->FindDeviceWindow(1001), nullptr);
+}
+
+TEST_F(DeviceWindows, OutlookListsFollowTheOpenWindowsAndTheActiveDevice) {
+  const int equipment = m_frame->m_nEquipmentPane, control = m_frame->m_nControlPane;
+  auto& bar = m_frame->m_wndOutlookBar;
+  Open(1001, 0x0101);
+  fw::WaitWithMessagePump(50);  // the idle pass rebuilds the Control List
+  ASSERT_EQ(bar.GetButtonCount(equipment), 1);
+  EXPECT_EQ(bar.GetButtonCommand(equipment, 0), 1001u);
+  EXPECT_EQ(m_frame->m_nActiveDevice, 1001u);
+  EXPECT_EQ(bar.GetButtonCount(control), 3);  // CONTROLLER, TIMER, PROGRAM
+  EXPECT_EQ(bar.GetButtonCommand(control, 0), 10000u);
+  EXPECT_EQ(m_frame->GetControlListModel(), 0x0101u);
+
+  Open(1002, 0x2701);
+  fw::WaitWithMessagePump(50);
+  EXPECT_EQ(bar.GetButtonCount(equipment), 2);
+  ASSERT_EQ(bar.GetButtonCount(control), 1);  // DISPLAY only
+  EXPECT_EQ(bar.GetButtonCommand(control, 0), 10006u);
+
+  // A click on the first device's button makes it active again.
+  m_frame->SendMessage(WM_COMMAND, 1001, 0);
+  fw::WaitWithMessagePump(50);
+  EXPECT_EQ(m_frame->m_nActiveDevice, 1001u);
+  EXPECT_EQ(bar.GetButtonCount(control), 3);
+
+  CloseWindowOf(1001);
+  CloseWindowOf(1002);
+  fw::WaitWithMessagePump(50);
+  EXPECT_EQ(bar.GetButtonCount(equipment), 0);
+  EXPECT_EQ(bar.GetButtonCount(control), 0);
+  EXPECT_EQ(m_frame->m_nActiveDevice, 0u);
+}
+
+TEST_F(DeviceWindows, ControlListClickActsOnTheActiveDocument) {
+  RecordingDoc doc;
+  doc.number = 1001;
+  doc.model = 0x0101;
+  ASSERT_TRUE(m_frame->AddDeviceWindow(1001, &doc));
+  m_frame->SendMessage(WM_COMMAND, 10000, 0);  // no active device yet: nothing
+  EXPECT_TRUE(doc.actions.empty());
+  m_frame->SendMessage(WM_SET_ACTIVE_DEVICE, 0, 1001);
+  m_frame->SendMessage(WM_COMMAND, 10001, 0);
+  // TIMER with the port closed opens nothing (and closes nothing: none is open).
+  EXPECT_TRUE(doc.actions.empty());
+  doc.port = 9;
+  m_frame->SendMessage(WM_COMMAND, 10001, 0);
+  EXPECT_EQ(doc.actions, (std::vector<core::ControlAction>{{core::ControlActionKind::OpenTimerPanel, 0}}));
+  m_frame->RemoveDeviceWindow(1001);
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ struct FakeDoc : IDeviceWindowDoc {
   void Disconnect() override {}
   void SetDeviceRun(uint32_t) override {}
   void SetGraphRange(uint32_t, int32_t, int32_t) override {}
+  core::ControlPanelState GetControlState() const override { return {}; }
+  void DoControlAction(const core::ControlAction&) override {}
+  void ShowPanels(bool) override {}
 };
 
 // Records the data-log files the frame starts, and what it saw meanwhile.

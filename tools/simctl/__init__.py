@@ -6,7 +6,8 @@ mistake cannot hide on both sides of a test.
 
 Modules:
   rtu      CRC-16 and the Modbus RTU request framer
-  device   register model and the Modbus function handlers, one class per family
+  device   register model and the Modbus function handlers
+  families the families' status poll blocks and the live state behind them
   faults   fault switches and the control file that sets them
   server   the serial loop and the command line (``python3 -m simctl``)
 

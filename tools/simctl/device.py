@@ -1,12 +1,15 @@
 """Register model and Modbus function handlers.
 
 A device keeps one bank of 16-bit registers (missing ones read as 0) that
-reads (functions 3 and 4) return and writes (6 and 16) change. A family is a
-subclass that overrides read_registers() / write_register() where its
+reads (functions 3 and 4) return and writes (6 and 16) change. A subclass
+overrides read_registers() / write_register() / write_registers() where its
 registers mean more than stored values.
 """
 
 import struct
+import time
+
+from . import families
 
 ILLEGAL_FUNCTION = 1
 ILLEGAL_DATA_ADDRESS = 2
@@ -25,16 +28,21 @@ class ModbusDevice:
     """A slave that answers register reads and writes from its bank."""
 
     def __init__(self, registers=None):
-        self.registers = {}
-        for address, value in (registers or {}).items():
-            self.write_register(address, value)
+        # Presets only fill the bank: they are not writes the device acts on.
+        self.registers = {address & 0xFFFF: value & 0xFFFF for address, value in (registers or {}).items()}
 
     def read_registers(self, function, start, count):
         """Values of count registers from start; function is 3 or 4."""
         return [self.registers.get(start + i, 0) for i in range(count)]
 
     def write_register(self, address, value):
+        """A function-6 write."""
         self.registers[address & 0xFFFF] = value & 0xFFFF
+
+    def write_registers(self, start, values):
+        """A function-16 write of values from start."""
+        for i, value in enumerate(values):
+            self.registers[(start + i) & 0xFFFF] = value & 0xFFFF
 
     def handle(self, pdu):
         """Reply PDU (function code and data, no address or CRC) for a request PDU."""
@@ -58,27 +66,53 @@ class ModbusDevice:
                 return exception_pdu(function, ILLEGAL_DATA_VALUE)
             if start + count > REGISTER_SPACE:
                 return exception_pdu(function, ILLEGAL_DATA_ADDRESS)
-            values = struct.unpack(">%dH" % count, pdu[6:6 + byte_count])
-            for i, value in enumerate(values):
-                self.write_register(start + i, value)
+            self.write_registers(start, struct.unpack(">%dH" % count, pdu[6:6 + byte_count]))
             return bytes(pdu[:5])
         return exception_pdu(function, ILLEGAL_FUNCTION)
 
 
 class CurrentController(ModbusDevice):
-    """A current-generation controller: tells its model code when asked.
+    """A current-generation controller: tells its model code and serves its family's status poll.
 
     The programs ask for the model with a one-register input read at 0x0F9F,
-    or at 0x0001 as a fallback; every other read comes from the bank.
+    or at 0x0001 as a fallback. Input reads (function 4) that cover the
+    family's status block get it from the live state (see simctl.families);
+    every other read comes from the bank. A model code of no family serves
+    the bank alone.
     """
 
     MODEL_REGISTERS = (0x0F9F, 0x0001)
 
-    def __init__(self, model, registers=None):
-        super().__init__(registers)
+    def __init__(self, model, registers=None, set_value=families.DEFAULT_SET_VALUE,
+                 process_value=families.DEFAULT_PROCESS_VALUE, rate=families.DEFAULT_RATE, running=True,
+                 clock=time.monotonic):
         self.model = model & 0xFFFF
+        self.family = families.family_of(self.model)
+        self.state = families.LiveState(set_value, process_value, rate, running, clock=clock)
+        bank = dict(self.family.bank_defaults) if self.family else {}
+        bank.update(registers or {})
+        super().__init__(bank)
 
     def read_registers(self, function, start, count):
         if function == 4 and count == 1 and start in self.MODEL_REGISTERS:
             return [self.model]
-        return super().read_registers(function, start, count)
+        values = super().read_registers(function, start, count)
+        family = self.family
+        if function == 4 and family is not None and start < family.start + family.count \
+                and family.start < start + count:
+            self.state.advance()
+            block = family.block(self.state, super().read_registers(4, family.start, family.count))
+            for i in range(count):
+                if family.contains(start + i):
+                    values[i] = block[start + i - family.start]
+        return values
+
+    def write_register(self, address, value):
+        super().write_register(address, value)
+        if self.family is not None:
+            self.family.on_write(self.state, address & 0xFFFF, value & 0xFFFF)
+
+    def write_registers(self, start, values):
+        super().write_registers(start, values)
+        if self.family is not None:
+            self.family.on_write_block(self.state, start, list(values))

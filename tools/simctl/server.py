@@ -2,11 +2,18 @@
 
     python3 -m simctl --device PATH --model 0x0500 [--slave N] [--log FILE]
                       [--control FILE] [--reg ADDR=VALUE ...]
+                      [--sv 37.0] [--pv 25.0] [--rate 0.5] [--stopped]
 
 PATH is one end of a pseudo-terminal pair. A pty has no line speed: whatever
 baud, parity or stop bits the program sets on its end, the bytes arrive here
 unchanged, so a program that reopens its port at another speed needs nothing
 from the simulator.
+
+--sv, --pv and --rate set the live state behind the family's status poll
+(see simctl.families): the set value, the process value it starts from and
+the units per second by which the process value moves (toward the set value
+while running, back toward its start while stopped). The controller starts
+running unless --stopped is given.
 
 Without --slave the simulator answers requests for any address (0 included)
 and replies with the request's address; with --slave N it answers only N,
@@ -26,6 +33,7 @@ Log (--log): one JSON object a line, flushed at once; "t" is time.time():
 
 import argparse
 import json
+import math
 import select
 import signal
 import sys
@@ -33,6 +41,7 @@ import time
 
 import serial
 
+from . import families
 from .device import CurrentController, exception_pdu
 from .faults import ControlFile, Faults
 from .rtu import RequestFramer, with_crc
@@ -185,6 +194,23 @@ def parse_slave(text):
     return value
 
 
+def parse_finite(text):
+    try:
+        value = float(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError("%r is not a number" % text)
+    if not math.isfinite(value):
+        raise argparse.ArgumentTypeError("%r is not a finite number" % text)
+    return value
+
+
+def parse_rate(text):
+    value = parse_finite(text)
+    if value < 0:
+        raise argparse.ArgumentTypeError("the rate must not be negative")
+    return value
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="simctl", description="Simulated current-generation controller (Modbus RTU).")
     parser.add_argument("--device", required=True, help="serial device path (a pty end)")
@@ -194,11 +220,19 @@ def main(argv=None):
     parser.add_argument("--control", help="control file for fault switches")
     parser.add_argument("--reg", action="append", type=parse_register, default=[],
                         help="preset a register, ADDR=VALUE (repeatable)")
+    parser.add_argument("--sv", type=parse_finite, default=families.DEFAULT_SET_VALUE,
+                        help="set value (default %(default)s; rpm for the speed-only models)")
+    parser.add_argument("--pv", type=parse_finite, default=families.DEFAULT_PROCESS_VALUE,
+                        help="process value at start (default %(default)s)")
+    parser.add_argument("--rate", type=parse_rate, default=families.DEFAULT_RATE,
+                        help="process value change per second (default %(default)s)")
+    parser.add_argument("--stopped", action="store_true", help="start stopped instead of running")
     args = parser.parse_args(argv)
 
     # Teardown sends SIGTERM: leave through the normal exit path.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
-    device = CurrentController(args.model, dict(args.reg))
+    device = CurrentController(args.model, dict(args.reg), set_value=args.sv, process_value=args.pv,
+                               rate=args.rate, running=not args.stopped)
     port = serial.Serial(args.device, baudrate=9600, timeout=0)
     sim = Simulator(port, device, slave=args.slave, log=JsonLog(args.log),
                     control=ControlFile(args.control) if args.control else None)

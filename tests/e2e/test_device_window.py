@@ -1,0 +1,70 @@
+"""A device window polling its simulated controller, under Wine: the poll road,
+the panel fed from it, the Outlook bar's lists, and the give-up of a silent device.
+"""
+
+import time
+
+import pytest
+
+from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
+from winprobe import dialog_texts, wintool
+
+ID_YES = 6
+ID_OK = 1
+ID_TIMER = 10001
+
+
+def polls(sim, request):
+    return [r for r in sim.read_log("rx") if bytes.fromhex(r["hex"])[:6] == request]
+
+
+def open_device(env, com_sim, com, model):
+    link = com_sim(com=com, model=model, slave=com)
+    deliver(env, "arrival", "COM%d" % com)
+    name = found_model_name(env)
+    assert wintool(env, "press", "Equipment found", ID_YES).returncode == 0
+    wait_for(lambda: mdi_titles(env), 15, "the device window")
+    return link, name
+
+
+def test_window_polls_and_feeds_its_panel(wine_env, com_sim, started, screenshot):
+    link, name = open_device(wine_env, com_sim, 3, 0x0101)
+    # The LED status read: input registers 4999.. (0x1387), 19 of them, at slave 3.
+    request = bytes([3, 4, 0x13, 0x87, 0, 19])
+    wait_for(lambda: len(polls(link.sim, request)) >= 4, 15, "four polls")
+    times = [r["t"] for r in polls(link.sim, request)]
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    # One poll per tick of the one-second clock (answered, so never resent).
+    assert all(0.5 < gap < 1.8 for gap in gaps), gaps
+
+    texts = wait_for(lambda: [t for t in (dialog_texts(wine_env, name + " - Controller", 2000) or [])
+                              if t.startswith("SV 37.0")], 10, "the panel's readout")
+    assert texts
+    time.sleep(0.5)
+    screenshot("device-polling.png")
+
+    # The Control List's TIMER: the controller panel gives way to the timer panel.
+    assert wintool(wine_env, "command", "Lumova", ID_TIMER).returncode == 0
+    assert dialog_texts(wine_env, name + " - Timer", 5000) is not None
+    assert dialog_texts(wine_env, name + " - Controller", 500) is None
+
+
+def test_silent_device_is_given_up_after_four_resends(wine_env, com_sim, started):
+    link, name = open_device(wine_env, com_sim, 4, 0x0101)
+    request = bytes([4, 4, 0x13, 0x87, 0, 19])
+    wait_for(lambda: polls(link.sim, request), 10, "the first poll")
+    link.sim.set_fault(silence=True)
+    # Five reply time-outs of 3 s: four resends, then the message.
+    texts = dialog_texts(wine_env, "No response", timeout_ms=30000)
+    assert texts is not None
+    assert "There is no response from the device." in " ".join(texts)
+    silent = [r for r in link.sim.read_log("rx") if r.get("skip") == "silence"]
+    assert len(silent) >= 5, len(silent)
+    assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
+    time.sleep(1.5)
+    # Disconnected: no panel, no more polls; the window stays.
+    assert dialog_texts(wine_env, name + " - Controller", 500) is None
+    before = len(link.sim.read_log("rx"))
+    time.sleep(2.5)
+    assert len(link.sim.read_log("rx")) == before
+    assert mdi_titles(wine_env) == [name + " - 1"]

@@ -1,0 +1,362 @@
+"""The families of current-generation controllers: what their status poll reads.
+
+A controller keeps a small live state (LiveState): a set value, a process
+value that moves toward it at a fixed rate while the controller runs (and
+back toward where it started while it is stopped), a run flag, a heating
+output and the seconds it has been running. A family (Family) says where the
+program polls it and turns that state into the registers of its status block;
+function-6 writes to its run registers start and stop it, and writes to its
+set-value registers change the set value.
+
+Byte orders inside the big-endian register stream: doubles, floats and 32-bit
+counters travel in the PC's little-endian order, their first byte being the
+high byte of their first register; plain numbers and status words are
+big-endian registers. Registers of a block that the state does not model keep
+the bank's values, so a test can preset them (--reg) to show alarm bits or
+other fields; status words take the bank's value with the modelled bits
+replaced.
+
+Per family (r = register of the block, from the poll's start register):
+  LED     4999 x 19  r0-3 SV, r4-7 PV as doubles (0x0301-0x0303, 0x0311-0x0313:
+                     floats in r0-1 and r4-5, r2-3 and r6-7 zero); r8 heating;
+                     r10-13 running seconds (double); r18 status word, run 0x0100
+  shaker  4999 x 29  as LED up to r17; r18 run 0x0001; r19 shaking 0x0100;
+                     r20 speed set value; r21 speed
+  PT      1003 x 25 (0x1101-0x1134), 993 x 25 (the other PT codes)
+                     r0-3 SV, r4-7 PV as doubles; r8 heating; r10-11 running
+                     seconds (i32); run: r15 0x0400 (0x11xx, 0x13xx),
+                     r14 0x0100 (0x21xx-0x23xx)
+  UM      46 x 18    0x16xx: r0-3 SV, r4-7 PV as doubles, r8 speed set value,
+                     r9 speed; 0x2701-0x2705 (speed only): r8 SV, r9 PV as
+                     whole numbers; r10-11 running seconds (i32); r14 temperature
+                     run 0x0200, speed run 0x0400
+  TBX     12 x 13    the device registers 12-24 themselves: r2 (register 14)
+                     the run flag, r3 (15) SV, r5 (17) PV as whole numbers,
+                     r8-9 (20-21) running time as hours and minutes:seconds,
+                     r12 (24) state bits, run 0x0001
+UM devices also start with "accepts settings" (register 61 bit 3) and the
+settings-enable byte (register 62 high byte) set in the bank, as a device
+does that the computer may set up.
+"""
+
+import math
+import struct
+import time
+
+# The model-code ranges of each family.
+LED_CODES = ((0x0100, 0x010A), (0x0110, 0x0112), (0x0120, 0x0121), (0x0301, 0x0303), (0x0311, 0x0313),
+             (0x0321, 0x0324), (0x0331, 0x0335), (0x0401, 0x040A), (0x0410, 0x0423), (0x0500, 0x050A))
+LED_FLOAT_CODES = ((0x0301, 0x0303), (0x0311, 0x0313))
+SHAKER_CODES = ((0x0601, 0x0604), (0x0611, 0x0613))
+PT_GROUP_A_CODES = ((0x1101, 0x1108), (0x1111, 0x1114), (0x1121, 0x1128), (0x1131, 0x1134))
+PT_GROUP_B_CODES = ((0x1301, 0x1303), (0x1311, 0x1313), (0x1321, 0x1326), (0x1331, 0x1336))
+PT_SERIES_CODES = ((0x2101, 0x2108), (0x2111, 0x2114), (0x2201, 0x2203), (0x2211, 0x2214),
+                   (0x2301, 0x2306), (0x2311, 0x2313), (0x2321, 0x2329), (0x2331, 0x2336))
+UM_TEMPERATURE_CODES = ((0x1601, 0x1605), (0x1611, 0x1614), (0x1621, 0x1624))
+UM_SPEED_CODES = ((0x2701, 0x2705),)
+TBX_CODES = ((0xA120, 0xA120), (0xA220, 0xA220))
+
+DEFAULT_SET_VALUE = 37.0
+DEFAULT_PROCESS_VALUE = 25.0
+DEFAULT_RATE = 0.5          # units (degC, or rpm for the speed-only models) per second
+DEFAULT_SPEED_SET_VALUE = 100
+# Heating output in percent: full below the set value by this much or more, falling to 0 at it.
+HEATING_BAND = 10.0
+
+RUN = "run"
+SPEED_RUN = "speed_run"
+
+
+def in_ranges(code, ranges):
+    return any(first <= code <= last for first, last in ranges)
+
+
+class LiveState:
+    """What the controller is doing; clock() gives seconds (time.monotonic by default)."""
+
+    def __init__(self, set_value=DEFAULT_SET_VALUE, process_value=DEFAULT_PROCESS_VALUE, rate=DEFAULT_RATE,
+                 running=True, speed_set_value=DEFAULT_SPEED_SET_VALUE, clock=time.monotonic):
+        for name, value in (("set value", set_value), ("process value", process_value), ("rate", rate)):
+            if not math.isfinite(value):
+                raise ValueError("%s must be a finite number" % name)
+        if rate < 0:
+            raise ValueError("rate must not be negative")
+        self._clock = clock
+        self.set_value = float(set_value)
+        self.process_value = float(process_value)
+        # Where a stopped controller drifts back to: the room it started in.
+        self.ambient = float(process_value)
+        self.rate = float(rate)
+        self.running = bool(running)
+        self.speed_set_value = int(speed_set_value) & 0xFFFF
+        self.speed_running = False
+        self._last = clock()
+        self._run_since = self._last if self.running else None
+
+    def advance(self):
+        """Moves the process value on to now; every read and change calls it first."""
+        now = self._clock()
+        step = self.rate * max(0.0, now - self._last)
+        self._last = now
+        target = self.set_value if self.running else self.ambient
+        gap = target - self.process_value
+        self.process_value = target if abs(gap) <= step else self.process_value + math.copysign(step, gap)
+
+    def set_running(self, on):
+        self.advance()
+        if on and not self.running:
+            self._run_since = self._last
+        elif not on:
+            self._run_since = None
+        self.running = bool(on)
+
+    def change_set_value(self, value):
+        if math.isfinite(value):
+            self.advance()
+            self.set_value = float(value)
+
+    def running_seconds(self):
+        return 0 if self._run_since is None else int(self._last - self._run_since)
+
+    def heating(self):
+        """Heating output in percent (0-100)."""
+        if not self.running:
+            return 0
+        share = (self.set_value - self.process_value) / HEATING_BAND
+        return int(round(min(1.0, max(0.0, share)) * 100))
+
+    def speed(self):
+        return self.speed_set_value if self.speed_running else 0
+
+
+# ---- register encodings --------------------------------------------------
+
+def _registers(data):
+    """Bytes as received to big-endian registers (the first byte is the high byte of the first register)."""
+    return list(struct.unpack(">%dH" % (len(data) // 2), data))
+
+
+def f64_registers(value):
+    return _registers(struct.pack("<d", value))
+
+
+def f32_registers(value):
+    return _registers(struct.pack("<f", value))
+
+
+def i32_registers(value):
+    return _registers(struct.pack("<i", max(-0x80000000, min(0x7FFFFFFF, value))))
+
+
+def word(value):
+    """A value as a whole-number register (0..65535)."""
+    return max(0, min(0xFFFF, int(round(value))))
+
+
+def with_bits(bank_value, mask, on):
+    return (bank_value & ~mask & 0xFFFF) | (mask if on else 0)
+
+
+# ---- families --------------------------------------------------------------
+
+class Family:
+    """One family's poll block and the registers that change its state.
+
+    run_registers: register -> RUN or SPEED_RUN, set by a function-6 write
+    of a value other than 0 and cleared by 0. value_register: the function-16
+    register taking the set value as 8 bytes (a double, or for float models a
+    float and four zero bytes). word_value_register / speed_register: the
+    function-6 registers taking the set value / the speed set value as a word.
+    """
+
+    name = ""
+    count = 0
+    run_registers = {}
+    value_register = None
+    word_value_register = None
+    speed_register = None
+    bank_defaults = {}
+
+    def __init__(self, model, start):
+        self.model = model
+        self.start = start
+
+    def contains(self, address):
+        return self.start <= address < self.start + self.count
+
+    def block(self, state, bank):
+        """The count registers of the status block; bank holds the stored values of the same registers."""
+        raise NotImplementedError
+
+    def on_write(self, state, address, value):
+        flag = self.run_registers.get(address)
+        if flag == RUN:
+            state.set_running(value != 0)
+        elif flag == SPEED_RUN:
+            state.speed_running = value != 0
+        if address == self.word_value_register:
+            state.change_set_value(value)
+        if address == self.speed_register:
+            state.speed_set_value = value
+
+    def on_write_block(self, state, start, values):
+        if start != self.value_register or len(values) != 4:
+            return
+        data = struct.pack(">4H", *values)
+        if self.float_values():
+            state.change_set_value(struct.unpack("<f", data[:4])[0])
+        else:
+            state.change_set_value(struct.unpack("<d", data)[0])
+
+    def float_values(self):
+        return False
+
+    @staticmethod
+    def _temperatures(regs, state):
+        """SV and PV as doubles in r0-3 and r4-7, the heating output in r8."""
+        regs[0:4] = f64_registers(state.set_value)
+        regs[4:8] = f64_registers(state.process_value)
+        regs[8] = state.heating()
+
+
+class LedFamily(Family):
+    name = "LED"
+    count = 19
+    run_registers = {5503: RUN}
+    value_register = 5999
+    RUN_BIT = 0x0100  # status word register 18: high byte bit 0
+
+    def float_values(self):
+        return in_ranges(self.model, LED_FLOAT_CODES)
+
+    def block(self, state, bank):
+        regs = list(bank)
+        self._temperatures(regs, state)
+        regs[10:14] = f64_registers(float(state.running_seconds()))
+        if self.float_values():
+            regs[0:4] = f32_registers(state.set_value) + [0, 0]
+            regs[4:8] = f32_registers(state.process_value) + [0, 0]
+        regs[18] = with_bits(bank[18], self.RUN_BIT, state.running)
+        return regs
+
+
+class ShakerFamily(Family):
+    name = "shaker"
+    count = 29
+    # 5503 and 5517 are the panel's RUN and shaking-run keys; 44 is the
+    # program's generic run command for shakers.
+    run_registers = {5503: RUN, 44: RUN, 5517: SPEED_RUN}
+    value_register = 5999
+    speed_register = 6025
+    RUN_BIT = 0x0001    # register 18 low byte bit 0
+    SHAKE_BIT = 0x0100  # register 19 high byte bit 0
+
+    def block(self, state, bank):
+        regs = list(bank)
+        self._temperatures(regs, state)
+        regs[10:14] = f64_registers(float(state.running_seconds()))
+        regs[18] = with_bits(bank[18], self.RUN_BIT, state.running)
+        regs[19] = with_bits(bank[19], self.SHAKE_BIT, state.speed_running)
+        regs[20] = state.speed_set_value
+        regs[21] = state.speed()
+        return regs
+
+
+class PtFamily(Family):
+    name = "PT"
+    count = 25
+
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        group_a = in_ranges(model, PT_GROUP_A_CODES)
+        self.groups = group_a or in_ranges(model, PT_GROUP_B_CODES)
+        # The PT dialog runs group A at 1002 and the others at 992; the
+        # program's generic run command uses 1002 for every PT code.
+        self.run_registers = {1002: RUN} if group_a else {992: RUN, 1002: RUN}
+        self.value_register = 990 if group_a else 980
+        # Groups A and B report running in register 15 (record byte 58 bit 2),
+        # the 0x21xx-0x23xx series in register 14 (record byte 56 bit 0).
+        self.run_at, self.run_bit = (15, 0x0400) if self.groups else (14, 0x0100)
+
+    def block(self, state, bank):
+        regs = list(bank)
+        self._temperatures(regs, state)
+        regs[10:12] = i32_registers(state.running_seconds())
+        regs[self.run_at] = with_bits(bank[self.run_at], self.run_bit, state.running)
+        return regs
+
+
+class UmFamily(Family):
+    name = "UM"
+    count = 18
+    # Register 61 (status byte 43) bit 3: the device accepts settings from the
+    # computer; register 62 high byte: settings enabled.
+    bank_defaults = {61: 0x0008, 62: 0x0100}
+    TEMPERATURE_RUN_BIT = 0x0200  # register 14 high byte bit 1
+    SPEED_RUN_BIT = 0x0400        # register 14 high byte bit 2
+
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        self.speed_only = in_ranges(model, UM_SPEED_CODES)
+        if self.speed_only:
+            # No temperature part: the set and process value are the speed's.
+            self.run_registers = {45: RUN}
+            self.word_value_register = 40
+        else:
+            # 44 and 45 are the key pad's start keys; 5503 the program's
+            # generic run command for these models.
+            self.run_registers = {44: RUN, 5503: RUN, 45: SPEED_RUN}
+            self.value_register = 36
+            self.speed_register = 40
+
+    def block(self, state, bank):
+        regs = list(bank)
+        if self.speed_only:
+            regs[8] = word(state.set_value)
+            regs[9] = word(state.process_value)
+            regs[14] = with_bits(bank[14], self.SPEED_RUN_BIT, state.running)
+        else:
+            regs[0:4] = f64_registers(state.set_value)
+            regs[4:8] = f64_registers(state.process_value)
+            regs[8] = state.speed_set_value
+            regs[9] = state.speed()
+            run_bits = with_bits(bank[14], self.TEMPERATURE_RUN_BIT, state.running)
+            regs[14] = with_bits(run_bits, self.SPEED_RUN_BIT, state.speed_running)
+        regs[10:12] = i32_registers(state.running_seconds())
+        return regs
+
+
+class TbxFamily(Family):
+    name = "TBX"
+    count = 13
+    run_registers = {14: RUN}
+    word_value_register = 15
+    RUN_BIT = 0x0001  # register 24 low byte bit 0
+
+    def block(self, state, bank):
+        regs = list(bank)
+        seconds = state.running_seconds()
+        regs[2] = 1 if state.running else 0
+        regs[3] = word(state.set_value)
+        regs[5] = word(state.process_value)
+        regs[8] = min(0xFFFF, seconds // 3600)
+        regs[9] = (seconds // 60 % 60) << 8 | seconds % 60
+        regs[12] = with_bits(bank[12], self.RUN_BIT, state.running)
+        return regs
+
+
+def family_of(model):
+    """The Family of a model code, or None for a code outside every family (never polled)."""
+    if in_ranges(model, LED_CODES):
+        return LedFamily(model, 4999)
+    if in_ranges(model, SHAKER_CODES):
+        return ShakerFamily(model, 4999)
+    if in_ranges(model, PT_GROUP_A_CODES):
+        return PtFamily(model, 1003)
+    if in_ranges(model, PT_GROUP_B_CODES) or in_ranges(model, PT_SERIES_CODES):
+        return PtFamily(model, 993)
+    if in_ranges(model, UM_TEMPERATURE_CODES) or in_ranges(model, UM_SPEED_CODES):
+        return UmFamily(model, 46)
+    if in_ranges(model, TBX_CODES):
+        return TbxFamily(model, 12)
+    return None
