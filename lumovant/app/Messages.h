@@ -13,3 +13,7 @@ constexpr UINT WM_SET_ACTIVE_DEVICE = WM_USER + 3;
 // file: wParam a device number of the file's category, lParam the model code
 // or old model index.
 constexpr UINT WM_OPEN_LOADED_FILE = WM_USER + 4;
+
+// Posted to a device window's form view when a loading thread has added the
+// last record of a file: the graphs take the store's count.
+constexpr UINT WM_SAMPLES_LOADED = WM_APP + 0x110;

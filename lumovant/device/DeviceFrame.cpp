@@ -1,6 +1,9 @@
 #include "device/DeviceFrame.h"
 
+#include "logs/DataLogThreads.h"
+#include "logs/log_files.h"
 #include "res/resource.h"
+#include "shell/DeviceWindowDoc.h"
 
 bool CDeviceFrame::RegisterFrameClass() {
   HINSTANCE inst = ::GetModuleHandleW(nullptr);
@@ -62,4 +65,18 @@ void CDeviceFrame::PostNcDestroy() {
   m_pDocument = nullptr;
   m_pView = nullptr;
   DeleteLater();
+}
+
+bool CDeviceFrame::OnCmdMsg(UINT id) {
+  if (id != ID_FILE_SAVE && id != ID_FILE_EXPORT) return false;
+  auto* doc = dynamic_cast<IDeviceWindowDoc*>(m_pDocument);
+  if (doc && m_pView)
+    StartDocumentSave(doc, id == ID_FILE_SAVE ? core::kSaveModeLog : core::kSaveModeExport, m_pView->m_hWnd);
+  return true;
+}
+
+void CDeviceFrame::OnUpdateCmdUI(fw::CCmdUI& ui) {
+  if (ui.id != ID_FILE_SAVE && ui.id != ID_FILE_EXPORT) return;
+  const auto* doc = dynamic_cast<const IDeviceWindowDoc*>(m_pDocument);
+  ui.Enable(doc && !doc->m_pDlgProgress && !m_bClosing);
 }

@@ -24,6 +24,10 @@ public:
   static bool RegisterFrameClass();
   static constexpr int kMinWidth = 800, kMinHeight = 600;
 
+  // File > Save and Export go to the active device window.
+  bool OnCmdMsg(UINT id) override;
+  void OnUpdateCmdUI(fw::CCmdUI& ui) override;
+
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;

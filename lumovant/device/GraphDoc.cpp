@@ -6,6 +6,7 @@
 #include "ResString.h"
 #include "WinApp.h"
 #include "app/LumovaApp.h"
+#include "app/Messages.h"
 #include "catalogue/DeviceNumDetection.h"
 #include "device/GraphFormView.h"
 #include "device/modbus_parser.h"
@@ -60,7 +61,7 @@ void CGraphDoc::OnCloseDocument() {
   if (m_bClosing) return;  // a close arriving while the first one waits
   m_bClosing = true;
   Disconnect();
-  while (m_nWorkers > 0) fw::WaitWithMessagePump(20);
+  while (WorkerCount() > 0) fw::WaitWithMessagePump(20);
   if (m_pView) m_pView->DetachDocument();
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this
@@ -189,7 +190,9 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
 
 void CGraphDoc::AddLoadedRecord(const core::SampleRecord& record, bool last) {
   m_samples.AddLoadedRecord(record);
-  if (last && m_pView) m_pView->OnSamplesLoaded();
+  // A loading thread calls this: the view takes the new count on its own
+  // thread.
+  if (last && m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
 }
 
 CPanelHostDialog* CGraphDoc::FamilyDialog() const {

@@ -51,13 +51,6 @@ public:
   // closes the window.
   void OnCloseDocument() override;
 
-  // A save or load thread holds the document while it reads or fills it;
-  // closing the window waits for every holder to let go, so nothing a
-  // thread still uses is freed under it. Any thread may call these.
-  void AddWorker() { ::InterlockedIncrement(&m_nWorkers); }
-  void ReleaseWorker() { ::InterlockedDecrement(&m_nWorkers); }
-  LONG WorkerCount() const { return m_nWorkers; }
-
   void AttachView(CGraphFormView* view) { m_pView = view; }
   CGraphFormView* GetFormView() const { return m_pView; }
 
@@ -85,7 +78,7 @@ public:
   void OnReceive(const uint8_t* bytes, uint32_t count);
   // A record read from a data-log file, stored as the next sample; with
   // last set the graphs take the new count.
-  void AddLoadedRecord(const core::SampleRecord& record, bool last);
+  void AddLoadedRecord(const core::SampleRecord& record, bool last) override;
 
   // The panels (each acts only for its family and leaves an existing panel
   // as it is).
@@ -106,9 +99,7 @@ public:
   // The link: queues, ready flag, retries.
   core::PollMachine& Link() { return m_link; }
   const core::StatusRecord& Status() const { return m_decoder.Current(); }
-  core::SampleStore& Samples() { return m_samples; }
-  uint16_t m_nSaveMode = 0;  // 0 data log, 1 export
-  CDlgProgressBar* m_pDlgProgress = nullptr;
+  core::SampleStore& Samples() override { return m_samples; }
 
 private:
   // core::ILinkTimers: the form view's window timers.
@@ -129,7 +120,6 @@ private:
   void OnUmReadFailure();
 
   CGraphFormView* m_pView = nullptr;
-  volatile LONG m_nWorkers = 0;
   bool m_bClosing = false;
   uint32_t m_nDeviceNumber;
   uint32_t m_nModelCode;

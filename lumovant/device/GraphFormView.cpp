@@ -2,6 +2,8 @@
 
 #include "Dialog.h"
 #include "Haldor.h"
+#include "app/Messages.h"
+#include "logs/DataLogThreads.h"
 #include "device/GraphDoc.h"
 #include "device/poll_machine.h"
 #include "device/notice_latch.h"
@@ -105,6 +107,14 @@ LRESULT CGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     // The bytes are valid only during the call: the link copies them.
     const auto* frame = reinterpret_cast<const uint8_t*>(wParam);
     if (m_pDoc && frame && lParam > 0) m_pDoc->Link().OnModbusPacket(frame, static_cast<uint32_t>(lParam));
+    return 0;
+  }
+  if (msg == WM_SAMPLES_LOADED) {
+    OnSamplesLoaded();
+    return 0;
+  }
+  if (msg == WM_SAVE_DONE) {
+    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc);
     return 0;
   }
   return CDeviceFormView::WindowProc(msg, wParam, lParam);

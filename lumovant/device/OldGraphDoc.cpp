@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "WinApp.h"
 #include "app/LumovaApp.h"
+#include "app/Messages.h"
 #include "catalogue/DeviceNumDetection.h"
 #include "device/DeviceFormView.h"
 #include "device/OldGraphFormView.h"
 #include "device/OldGraphFrame.h"
+#include "logs/DataLogThreads.h"
 #include "panels/PanelDialog.h"
 #include "panels/PanelFactory.h"
 #include "shell/MainFrame.h"
@@ -28,9 +31,17 @@ void COldGraphDoc::SetTitle(const std::wstring& /*title*/) {
 }
 
 void COldGraphDoc::OnCloseDocument() {
+  if (m_bClosing) return;  // a close arriving while the first one waits
+  m_bClosing = true;
   Disconnect();
+  while (WorkerCount() > 0) fw::WaitWithMessagePump(20);
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this
+}
+
+void COldGraphDoc::AddLoadedRecord(const core::SampleRecord& record, bool last) {
+  m_samples.AddLoadedRecord(record);
+  if (last && m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
 }
 
 bool COldGraphDoc::IsKnownIndex() const {
@@ -166,6 +177,18 @@ COldGraphFormView::COldGraphFormView(COldGraphDoc* doc)
 
 void COldGraphFormView::CreateGraphs() {
   CreateGraphWindows(m_pDoc ? &m_pDoc->Samples() : nullptr, 2, core::GraphKind::PSV, core::GraphKind::HEATING);
+}
+
+LRESULT COldGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SAMPLES_LOADED) {
+    OnSamplesLoaded();
+    return 0;
+  }
+  if (msg == WM_SAVE_DONE) {
+    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc);
+    return 0;
+  }
+  return CDeviceFormView::WindowProc(msg, wParam, lParam);
 }
 
 void COldGraphFrame::OnClose() {

@@ -49,7 +49,8 @@ public:
 
   void OpenTimerPanel();
   void OpenProgramPanel();
-  core::SampleStore& Samples() { return m_samples; }
+  core::SampleStore& Samples() override { return m_samples; }
+  void AddLoadedRecord(const core::SampleRecord& record, bool last) override;
 
   // Requests the panels set for the next poll.
   uint32_t m_bRunStopRequest = 0;
@@ -64,6 +65,7 @@ public:
 private:
   void DestroyPanels();
   bool IsKnownIndex() const;
+  bool m_bClosing = false;
 
   CDeviceFormView* m_pView = nullptr;
   uint32_t m_nDeviceNumber;

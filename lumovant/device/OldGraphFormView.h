@@ -10,6 +10,9 @@ public:
   // Two graphs: the process and set values, and the heating output.
   void CreateGraphs() override;
 
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
 private:
   COldGraphDoc* m_pDoc;
 };

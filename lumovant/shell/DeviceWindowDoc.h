@@ -2,9 +2,15 @@
 // both device generations implement it and register themselves in the
 // frame's device-window registry while their window is open.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
+#include "device/records.h"
+#include "device/sample_store.h"
 #include "shell/control_list.h"
+
+class CDlgProgressBar;
 
 class IDeviceWindowDoc {
 public:
@@ -43,6 +49,27 @@ public:
   // every panel is hidden with its mark kept (another device is active).
   virtual void ShowPanels(bool show) = 0;
 
+  // The samples of the window (thread-safe), and one read from a data-log
+  // file (a loading thread); with last set the graphs take the new count.
+  virtual core::SampleStore& Samples() = 0;
+  virtual void AddLoadedRecord(const core::SampleRecord& record, bool last) = 0;
+
+  // A save or load thread holds the document while it reads or fills it;
+  // closing the window waits for every holder to let go, so nothing a
+  // thread still uses is freed under it. Any thread may call these.
+  void AddWorker() { ::InterlockedIncrement(&m_nWorkers); }
+  void ReleaseWorker() { ::InterlockedDecrement(&m_nWorkers); }
+  LONG WorkerCount() const { return m_nWorkers; }
+
+  // 0 data log, 1 export: which file the next save writes.
+  uint16_t m_nSaveMode = 0;
+  // The progress dialog of the save that runs (null when none runs); Save
+  // and Export wait while it exists.
+  CDlgProgressBar* m_pDlgProgress = nullptr;
+
 protected:
   ~IDeviceWindowDoc() = default;
+
+private:
+  volatile LONG m_nWorkers = 0;
 };

@@ -23,6 +23,8 @@
 #include "catalogue/DeviceNumDetection.h"
 #include "detect/detection.h"
 #include "panels/DlgShowAllStates.h"
+#include "logs/Cryptograph.h"
+#include "logs/DataLogThreads.h"
 #include "shell/DeviceWindowDoc.h"
 #include "shell/DlgLinkProc.h"
 #include "shell/DlgProgressBar.h"
@@ -67,6 +69,7 @@ bool COutlookBar::Create(fw::CWnd* parent, UINT id) {
 CMainFrame::CMainFrame() : m_strFolder(GetProgramFolder()) {
   // The readers and their buffers start from nothing with every frame.
   ClearPortGlobals();
+  SetDataFilesClosing(false);
 }
 
 CMainFrame::~CMainFrame() {
@@ -179,8 +182,25 @@ CDlgProgressBar* CMainFrame::CreateProgressDialog(uint16_t mode) {
   return CDlgProgressBar::CreateShown(mode, this);
 }
 
-void CMainFrame::OpenDataFile(const std::wstring& /*path*/, BOOL /*givenPath*/) {
-  // Loading data-log files arrives with the data-file readers.
+void CMainFrame::OpenDataFile(const std::wstring& path, BOOL givenPath) {
+  if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return;
+  if (!givenPath) {
+    if (m_pDlgProgress) return;  // one load at a time
+  } else {
+    // A dropped file waits for the load before it.
+    while (m_pDlgProgress && !m_bClosing) fw::WaitWithMessagePump(100);
+    if (m_bClosing) return;
+  }
+  m_pDlgProgress = CreateProgressDialog(1);
+  if (!m_pDlgProgress) return;
+  auto request = std::make_unique<LoadRequest>();
+  request->frame = m_hWnd;
+  request->givenPath = givenPath != FALSE;
+  request->path = givenPath ? path : std::wstring();
+  request->programFolder = m_strFolder;
+  request->password = GetDataLogPassword();
+  request->progress = m_pDlgProgress->GetChannel();
+  if (m_bClosing || !StartLoadThread(std::move(request))) DestroyAndDelete(m_pDlgProgress);
 }
 
 bool CMainFrame::AddDeviceWindow(uint32_t deviceNumber, IDeviceWindowDoc* doc, core::ISerialSink* sink, HWND view) {
@@ -380,7 +400,7 @@ LRESULT CMainFrame::OnEquipmentEvent(WPARAM wParam, LPARAM code) {
 }
 
 LRESULT CMainFrame::OnOpenLoadedFile(WPARAM wParam, LPARAM lParam) {
-  if (m_bClosing) return 0;
+  if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return 0;
   const auto category = static_cast<int32_t>(static_cast<uint32_t>(wParam)) / 1000;
   const uint32_t model = static_cast<uint32_t>(lParam) & 0xFFFF;
   CDeviceNumDetection catalogue;
@@ -394,7 +414,11 @@ LRESULT CMainFrame::OnOpenLoadedFile(WPARAM wParam, LPARAM lParam) {
   theApp.m_nPendingModel = model;
   theApp.m_nPendingPort = 0;
   theApp.OpenEquipmentWindow();
-  return 0;
+  // The loading thread gets the new window's document, held for it until it
+  // has fed the records; 0 when no window opened.
+  IDeviceWindowDoc* doc = deviceNumber ? FindDeviceWindow(deviceNumber) : nullptr;
+  if (doc) doc->AddWorker();
+  return reinterpret_cast<LRESULT>(doc);
 }
 
 LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM header) {
@@ -493,6 +517,7 @@ BOOL CMainFrame::OnEraseMDIClientBackground(HDC dc) {
 void CMainFrame::OnClose() {
   if (m_bDropping) return;  // the drop handler still uses the frame
   m_bClosing = 1;
+  SetDataFilesClosing(true);
   m_pollTimer.Stop();
   m_serial.SetClosing(true);
   SetSerialDataTarget(nullptr);

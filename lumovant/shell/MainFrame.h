@@ -74,8 +74,9 @@ public:
   // 1 loading, 2 exporting), shown, owned by the caller.
   CDlgProgressBar* CreateProgressDialog(uint16_t mode);
 
-  // Starts loading a data-log file (empty path: ask for one). givenPath is
-  // TRUE for a dropped file. Returns once the load has started.
+  // Starts loading a data-log file on a thread (givenPath FALSE: File >
+  // Open asks for one, refused while a load runs; TRUE: a dropped file,
+  // which waits for the load before it). Returns once the load has started.
   virtual void OpenDataFile(const std::wstring& path, BOOL givenPath);
 
   // Device-window registry: category (device number / 1000) -> device

@@ -62,6 +62,9 @@ struct RecordingDoc : IDeviceWindowDoc {
   std::vector<core::ControlAction> actions;
   void DoControlAction(const core::ControlAction& action) override { actions.push_back(action); }
   void ShowPanels(bool) override {}
+  core::SampleStore store;
+  core::SampleStore& Samples() override { return store; }
+  void AddLoadedRecord(const core::SampleRecord& record, bool) override { store.Append(record); }
 };
 
 std::vector<std::wstring> MdiTitles(CMainFrame* f) {

@@ -59,6 +59,9 @@ struct FakeDoc : IDeviceWindowDoc {
   core::ControlPanelState GetControlState() const override { return {}; }
   void DoControlAction(const core::ControlAction&) override {}
   void ShowPanels(bool) override {}
+  core::SampleStore store;
+  core::SampleStore& Samples() override { return store; }
+  void AddLoadedRecord(const core::SampleRecord& record, bool) override { store.Append(record); }
 };
 
 // Records the data-log files the frame starts, and what it saw meanwhile.

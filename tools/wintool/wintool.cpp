@@ -13,6 +13,8 @@
 //                                            sends WM_DEVICECHANGE with a port header named NAME
 //   wintool mdi-titles CLASS                 prints the titles of the MDI children of CLASS
 //   wintool select-combo TITLE ID TEXT       selects the item of combo box ID that begins with TEXT
+//   wintool set-text TITLE ID TEXT           sets the text of control ID (a file dialog's name box)
+//   wintool list-controls TITLE              prints id, class and text of every control of the dialog
 #include <windows.h>
 #include <dbt.h>
 
@@ -57,6 +59,32 @@ BOOL CALLBACK PrintMdiChild(HWND child, LPARAM) {
   wchar_t text[512] = {};
   GetWindowTextW(child, text, 512);
   wprintf(L"%ls\n", text);
+  return TRUE;
+}
+
+// The first window below parent (at any depth) with control id id.
+// With cls set, the first of that class; else the first of any class.
+struct FindIdCtx { int id; const wchar_t* cls; HWND found; };
+BOOL CALLBACK FindId(HWND child, LPARAM lp) {
+  auto* c = reinterpret_cast<FindIdCtx*>(lp);
+  if (GetDlgCtrlID(child) != c->id) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(child, cls, 64);
+  if (c->cls && lstrcmpiW(cls, c->cls) != 0) return TRUE;
+  c->found = child;
+  return FALSE;
+}
+HWND FindDescendant(HWND parent, int id, const wchar_t* cls = nullptr) {
+  FindIdCtx c{id, cls, nullptr};
+  EnumChildWindows(parent, FindId, reinterpret_cast<LPARAM>(&c));
+  return c.found;
+}
+
+BOOL CALLBACK PrintControl(HWND child, LPARAM) {
+  wchar_t cls[64] = {}, text[256] = {};
+  GetClassNameW(child, cls, 64);
+  GetWindowTextW(child, text, 256);
+  wprintf(L"%d\t%ls\t%ls\n", GetDlgCtrlID(child), cls, text);
   return TRUE;
 }
 
@@ -124,11 +152,29 @@ int wmain(int argc, wchar_t** argv) {
     HWND h = WaitForDialog(argv[2], 5000);
     if (!h) return 1;
     const int id = _wtoi(argv[3]);
-    HWND combo = GetDlgItem(h, id);
+    HWND combo = FindDescendant(h, id, L"ComboBox");
     if (!combo) return 1;
     const LRESULT index = SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[4]));
     if (index == CB_ERR) return 1;
-    SendMessageW(h, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    // As a user's pick: some owners act on the change, others on the end.
+    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+    return 0;
+  }
+  if (cmd == L"set-text" && argc >= 5) {
+    HWND h = WaitForDialog(argv[2], 10000);
+    if (!h) return 1;
+    // A combo box's text is its edit box's.
+    HWND control = FindDescendant(h, _wtoi(argv[3]), L"Edit");
+    if (!control) control = FindDescendant(h, _wtoi(argv[3]));
+    if (!control) return 1;
+    return SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 1;
+  }
+  if (cmd == L"list-controls" && argc >= 3) {
+    HWND h = WaitForDialog(argv[2], 10000);
+    if (!h) return 1;
+    EnumChildWindows(h, PrintControl, 0);
+    fflush(stdout);
     return 0;
   }
   if (cmd == L"foreground") {

@@ -1,0 +1,123 @@
+"""Data logs and exports of a polling device window, under Wine.
+
+The log is deciphered by tools/logdecode.py, written from the file format
+alone, and its records are held against what the simulator served; it then
+opens again by File > Open; an export is read back with Python's csv module.
+"""
+
+import csv
+import io
+import json
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
+from winprobe import dialog_texts, wintool
+
+ROOT = Path(__file__).resolve().parents[2]
+ID_YES = 6
+ID_OK = 1
+ID_FILE_OPEN = 57601
+ID_FILE_SAVE = 57603
+ID_FILE_EXPORT = 32779
+FILE_NAME_BOX = 1148   # the file dialogs' name box
+FILTER_BOX = 1136      # and their file-type list
+PASSWORD = "lumovant"  # the data-log password's default
+
+
+def open_device(env, com_sim, com, model):
+    link = com_sim(com=com, model=model, slave=com, sv=37.0, pv=25.0)
+    deliver(env, "arrival", "COM%d" % com)
+    name = found_model_name(env)
+    assert wintool(env, "press", "Equipment found", ID_YES).returncode == 0
+    wait_for(lambda: mdi_titles(env), 15, "the device window")
+    return link, name
+
+
+def windows_path(env, path):
+    r = subprocess.run(["wine", "winepath", "-w", str(path)], env=env, capture_output=True, text=True, timeout=60)
+    return r.stdout.strip()
+
+
+def answer_file_dialog(env, title, path):
+    """Types path into the file dialog called title and presses its OK button."""
+    assert dialog_texts(env, title, timeout_ms=15000) is not None, "no %s dialog" % title
+    assert wintool(env, "set-text", title, FILE_NAME_BOX, windows_path(env, path)).returncode == 0
+    assert wintool(env, "press", title, ID_OK).returncode == 0
+
+
+def wait_for_file(path, timeout=20):
+    return wait_for(lambda: path.exists() and path.stat().st_size > 0 and path, timeout, str(path))
+
+
+def decode(path):
+    out = subprocess.run([sys.executable, "-B", str(ROOT / "tools" / "logdecode.py"), "--password", PASSWORD,
+                          str(path)], capture_output=True, text=True, timeout=60, check=True)
+    return json.loads(out.stdout)
+
+
+def test_log_saves_deciphers_and_opens_again(wine_env, com_sim, started, tmp_path, screenshot):
+    link, name = open_device(wine_env, com_sim, 3, 0x0101)
+    time.sleep(4)  # a few samples
+
+    assert wintool(wine_env, "command", "Lumova", ID_FILE_SAVE).returncode == 0
+    texts = dialog_texts(wine_env, "Lumovant", timeout_ms=10000)
+    assert texts and "If you want Excel file(csv file), use EXPORT command." in texts
+    assert wintool(wine_env, "press", "Lumovant", ID_OK).returncode == 0
+    target = tmp_path / "run1.lmx"
+    answer_file_dialog(wine_env, "Save As", tmp_path / "run1")  # ".lmx" is appended
+    wait_for_file(target)
+    time.sleep(1)
+    log = decode(target)
+    assert log["header"]["device_number"] == 1001
+    assert log["header"]["model"] == 0x0101
+    records = log["records"]
+    assert len(records) == log["header"]["record_count"] >= 3
+    # What the simulator served: set value 37.0 held, process value rising
+    # from 25.0 toward it (hundredths of a degree).
+    assert all(r["set_value"] == 3700 for r in records)
+    pvs = [r["present_value"] for r in records]
+    assert pvs == sorted(pvs) and 2500 <= pvs[0] and pvs[-1] <= 3700, pvs
+    assert not list(tmp_path.glob("*.part")), "the temporary file was left behind"
+
+    # File > Open: the log opens in a window of its own, the next free number.
+    assert wintool(wine_env, "command", "Lumova", ID_FILE_OPEN).returncode == 0
+    answer_file_dialog(wine_env, "Open", target)
+    titles = wait_for(lambda: len(mdi_titles(wine_env)) == 2 and mdi_titles(wine_env), 15, "the loaded window")
+    assert sorted(titles) == sorted([name + " - 1", name + " - 2"])
+    time.sleep(1)
+    screenshot("data-log-reopened.png")
+
+    # Its samples are the file's: exported from the loaded window (now the
+    # active one), they match the records.
+    assert wintool(wine_env, "command", "Lumova", ID_FILE_EXPORT).returncode == 0
+    assert dialog_texts(wine_env, "Save As", timeout_ms=15000) is not None
+    assert wintool(wine_env, "select-combo", "Save As", FILTER_BOX, "CSV").returncode == 0
+    answer_file_dialog(wine_env, "Save As", tmp_path / "again")
+    exported = wait_for_file(tmp_path / "again.csv")
+    time.sleep(1)
+    raw = exported.read_bytes()
+    lines = raw.split(b"\r\n")
+    assert lines[0] == b"No.,Time,PV(\xa1\xc9),SV(\xa1\xc9),RUN,Heating Rate,"
+    rows = list(csv.reader(io.StringIO(raw.decode("latin-1"))))[1:]
+    rows = [row for row in rows if row]
+    assert len(rows) == len(records)
+    for row, record in zip(rows, records):
+        assert row[0] == str(records.index(record) + 1)
+        assert row[2] == "%.2f" % (record["present_value"] / 100.0)
+        assert row[3] == "37.00"
+        assert row[-1] == ""  # every field is followed by the separator
+
+
+def test_export_in_xls_form_uses_tabs(wine_env, com_sim, started, tmp_path):
+    open_device(wine_env, com_sim, 4, 0x0101)
+    time.sleep(3)
+    assert wintool(wine_env, "command", "Lumova", ID_FILE_EXPORT).returncode == 0
+    answer_file_dialog(wine_env, "Save As", tmp_path / "table")
+    exported = wait_for_file(tmp_path / "table.xls")
+    time.sleep(1)
+    lines = exported.read_bytes().split(b"\r\n")
+    assert lines[0].split(b"\t")[:2] == [b"No.", b"Time"]
+    assert lines[1].startswith(b"1\t20") and lines[1].endswith(b"\t")
