@@ -28,6 +28,8 @@
 //   316  185 x 13  menu separator
 //                  The menu pictures are copied as they are (no key colour);
 //                  item text runs from x 30, so a gutter lies left of it.
+//   319  24 x 23   graph legend background (file legend_319.bmp), opaque;
+//                  stretched and alpha-blended by the graph
 //
 //   skin OUTPUT_DIR                  writes every picture
 //   skin --preview OUT.bmp W H [STATE]  writes a popup of W x H laid out from
@@ -190,12 +192,14 @@ int main(int argc, char** argv) {
   const Canvas large = skin::DrawPushStrip(83, 22);
   const Canvas item = skin::DrawMenuItem(false), itemHot = skin::DrawMenuItem(true);
   const Canvas separator = skin::DrawMenuSeparator();
+  const Canvas legend = skin::DrawLegendBack();
   const bool good = CheckFrame(popup) && CheckStrip(close, 4) && CheckStrip(small, 4) && CheckStrip(large, 4) &&
-                    CheckOpaque(item) && CheckOpaque(itemHot) && CheckOpaque(separator);
+                    CheckOpaque(item) && CheckOpaque(itemHot) && CheckOpaque(separator) &&
+                    CheckOpaque(legend);
   if (!good) return 1;
   const bool written = Write(dir, "IDB_POPUP_BG.bmp", popup) && Write(dir, "btn_310.bmp", close) &&
                        Write(dir, "btn_312.bmp", small) && Write(dir, "btn_313.bmp", large) &&
                        Write(dir, "menu_314.bmp", item) && Write(dir, "menu_315.bmp", itemHot) &&
-                       Write(dir, "menu_316.bmp", separator);
+                       Write(dir, "menu_316.bmp", separator) && Write(dir, "legend_319.bmp", legend);
   return written ? 0 : 1;
 }

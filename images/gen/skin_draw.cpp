@@ -188,4 +188,19 @@ Canvas DrawMenuSeparator() {
   return c;
 }
 
+// ---- Graph legend ------------------------------------------------------------
+
+Canvas DrawLegendBack() {
+  // A pale blue-grey that brightens towards the top. The graph stretches it
+  // over boxes of 100 x 20 and 100 x 40 pixels and blends it at low alpha
+  // over both the frame and the dark plot, so it stays smooth: no border,
+  // no pattern that stretching would blur into stripes.
+  Canvas c(kLegendBackWidth, kLegendBackHeight, 0);
+  for (int y = 0; y < kLegendBackHeight; ++y) {
+    const Rgb row = Mix(Hex(0xF4F8FF), Hex(0xB8C6DC), y / (kLegendBackHeight - 1.0));
+    for (int x = 0; x < kLegendBackWidth; ++x) c.Set(x, y, row);
+  }
+  return c;
+}
+
 }  // namespace skin

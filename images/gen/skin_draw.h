@@ -29,4 +29,9 @@ raster::Canvas DrawPushStrip(int cellWidth, int height);  // 312, 313
 raster::Canvas DrawMenuItem(bool highlighted);  // 314, 315
 raster::Canvas DrawMenuSeparator();             // 316
 
+// The trend graph's legend background, stretched and blended translucent
+// over the graph.
+constexpr int kLegendBackWidth = 24, kLegendBackHeight = 23;
+raster::Canvas DrawLegendBack();  // 319
+
 }  // namespace skin

@@ -1,6 +1,7 @@
 #include "device/DeviceFormView.h"
 
 #include "Gdi.h"
+#include "graph/GraphMessages.h"
 #include "graph/GraphWnd.h"
 #include "app/Messages.h"
 #include "shell/MainFrame.h"
@@ -90,8 +91,38 @@ void CDeviceFormView::OnSamplesLoaded() {
   InvalidateGraphs();
 }
 
+void CDeviceFormView::OnGraphScrolled(WPARAM position, LPARAM offset) {
+  // The other graph of the pair follows, so both show the same samples.
+  CGraphWnd* other = GetGraph(position != 0 ? 0 : 1);
+  if (!other || !other->m_hWnd) return;
+  other->SetScrollOffset(static_cast<int32_t>(offset));
+  ::InvalidateRect(other->m_hWnd, nullptr, TRUE);
+}
+
+bool CDeviceFormView::ForwardWheel(WPARAM wParam, LPARAM lParam) {
+  // The wheel goes to the focus, which a click on a graph gives to the view:
+  // hand it on to the graph under the pointer.
+  const POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  for (auto& graph : m_pGraph) {
+    if (!graph || !graph->m_hWnd) continue;
+    RECT rc;
+    graph->GetWindowRect(&rc);
+    if (::PtInRect(&rc, screen)) {
+      ::SendMessageW(graph->m_hWnd, WM_MOUSEWHEEL, wParam, lParam);
+      return true;
+    }
+  }
+  return false;
+}
+
 LRESULT CDeviceFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_GRAPH_SCROLLED:
+      OnGraphScrolled(wParam, lParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (ForwardWheel(wParam, lParam)) return 0;
+      break;
     case WM_SETFOCUS: {
       const LRESULT r = fw::CWnd::WindowProc(msg, wParam, lParam);
       if (g_pMainFrame && g_pMainFrame->m_hWnd)

@@ -54,6 +54,10 @@ protected:
                           core::GraphKind second);
   void LayoutGraphs();
   void DestroyGraphs();
+  // WM_GRAPH_SCROLLED from the graph at position: the other one follows.
+  void OnGraphScrolled(WPARAM position, LPARAM offset);
+  // A wheel turn that reached the view: to the graph under the pointer.
+  bool ForwardWheel(WPARAM wParam, LPARAM lParam);
 
   uint32_t m_nDeviceNumber;
   uint32_t m_nModel;  // model code or old model index
