@@ -78,5 +78,7 @@ bool CDeviceFrame::OnCmdMsg(UINT id) {
 void CDeviceFrame::OnUpdateCmdUI(fw::CCmdUI& ui) {
   if (ui.id != ID_FILE_SAVE && ui.id != ID_FILE_EXPORT) return;
   const auto* doc = dynamic_cast<const IDeviceWindowDoc*>(m_pDocument);
-  ui.Enable(doc && !doc->m_pDlgProgress && !m_bClosing);
+  // Also while a thread still holds the document (a save whose dialog a
+  // disconnection closed, a load still feeding it).
+  ui.Enable(doc && !doc->m_pDlgProgress && doc->WorkerCount() == 0 && !m_bClosing);
 }

@@ -47,6 +47,7 @@ CGraphDoc::CGraphDoc()
 
 CGraphDoc::~CGraphDoc() {
   DestroyPanels();
+  fw::DestroyAndDelete(m_pDlgProgress);
   if (m_pView) m_pView->DetachDocument();
 }
 
@@ -60,8 +61,11 @@ void CGraphDoc::SetTitle(const std::wstring& /*title*/) {
 void CGraphDoc::OnCloseDocument() {
   if (m_bClosing) return;  // a close arriving while the first one waits
   m_bClosing = true;
+  MarkClosing();
   Disconnect();
   while (WorkerCount() > 0) fw::WaitWithMessagePump(20);
+  // Emptied only now: a save thread was still writing these samples.
+  m_samples.Clear();
   if (m_pView) m_pView->DetachDocument();
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this
@@ -231,6 +235,8 @@ CPanelDialog* CGraphDoc::GetTimerPanel() const {
 }
 
 void CGraphDoc::OpenMainPanel() {
+  // Whatever it opens (or finds open) is the panel the window shows.
+  m_bMainPanelShown = 1;
   const uint16_t slave = static_cast<uint16_t>(m_nPort & 0xFF);
   const int code = static_cast<int>(m_nModelCode);
   switch (core::LinkFamilyOf(m_nModelCode)) {
@@ -267,6 +273,8 @@ void CGraphDoc::OpenMainPanel() {
 }
 
 void CGraphDoc::OpenTimerPanel() {
+  if (core::LinkFamilyOf(m_nModelCode) == LinkFamily::kLed || core::LinkFamilyOf(m_nModelCode) == LinkFamily::kShaker)
+    m_bTimerPanelShown = 1;
   const uint16_t slave = static_cast<uint16_t>(m_nPort & 0xFF);
   const int code = static_cast<int>(m_nModelCode);
   switch (core::LinkFamilyOf(m_nModelCode)) {
@@ -420,6 +428,7 @@ void CGraphDoc::Disconnect() {
   if (m_nPort != 0) {
     const uint16_t port = m_nPort;
     m_link.Disconnect();  // timers, ready flag, both queues
+    KillTimer(static_cast<int>(core::kNoticeOpenPanelTimerId));
     m_nPort = 0;
     m_parser.Clear();
     StopReaderAndClosePort(port);

@@ -114,7 +114,7 @@ LRESULT CGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_SAVE_DONE) {
-    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc);
+    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc, reinterpret_cast<const CProgressChannel*>(wParam));
     return 0;
   }
   return CDeviceFormView::WindowProc(msg, wParam, lParam);

@@ -4,9 +4,7 @@
 #include "shell/MainFrame.h"
 
 void CGraphFrame::OnClose() {
-  if (auto* doc = dynamic_cast<CGraphDoc*>(m_pDocument)) {
-    doc->Samples().Clear();
-    if (g_pMainFrame) g_pMainFrame->RemoveDeviceWindow(GetDeviceNumber());
-  }
+  // The store is emptied by the document once no thread holds it.
+  if (dynamic_cast<CGraphDoc*>(m_pDocument) && g_pMainFrame) g_pMainFrame->RemoveDeviceWindow(GetDeviceNumber());
   CloseDocument();
 }

@@ -12,6 +12,7 @@
 #include "logs/DataLogThreads.h"
 #include "panels/PanelDialog.h"
 #include "panels/PanelFactory.h"
+#include "shell/DlgProgressBar.h"
 #include "shell/MainFrame.h"
 #include "shell/PortGlobals.h"
 #include "shell/SerialReaderThread.h"
@@ -21,7 +22,10 @@ COldGraphDoc::COldGraphDoc()
       m_nOldModelIndex(theApp.m_nPendingModel),
       m_nPort(theApp.m_nPendingPort) {}
 
-COldGraphDoc::~COldGraphDoc() { DestroyPanels(); }
+COldGraphDoc::~COldGraphDoc() {
+  DestroyPanels();
+  fw::DestroyAndDelete(m_pDlgProgress);
+}
 
 void COldGraphDoc::SetTitle(const std::wstring& /*title*/) {
   CDeviceNumDetection catalogue;
@@ -33,8 +37,11 @@ void COldGraphDoc::SetTitle(const std::wstring& /*title*/) {
 void COldGraphDoc::OnCloseDocument() {
   if (m_bClosing) return;  // a close arriving while the first one waits
   m_bClosing = true;
+  MarkClosing();
   Disconnect();
   while (WorkerCount() > 0) fw::WaitWithMessagePump(20);
+  // Emptied only now: a save thread was still writing these samples.
+  m_samples.Clear();
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this
 }
@@ -121,6 +128,7 @@ void COldGraphDoc::SetDeviceRun(uint32_t /*run*/) {
 
 void COldGraphDoc::Disconnect() {
   DestroyPanels();
+  fw::DestroyAndDelete(m_pDlgProgress);
   m_bControllerShown = m_bTimerShown = m_bProgramShown = 0;
   if (m_nPort != 0) {
     const uint16_t port = m_nPort;
@@ -185,16 +193,14 @@ LRESULT COldGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_SAVE_DONE) {
-    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc);
+    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc, reinterpret_cast<const CProgressChannel*>(wParam));
     return 0;
   }
   return CDeviceFormView::WindowProc(msg, wParam, lParam);
 }
 
 void COldGraphFrame::OnClose() {
-  if (auto* doc = dynamic_cast<COldGraphDoc*>(m_pDocument)) {
-    doc->Samples().Clear();
-    if (g_pMainFrame) g_pMainFrame->RemoveDeviceWindow(GetDeviceNumber());
-  }
+  // The store is emptied by the document once no thread holds it.
+  if (dynamic_cast<COldGraphDoc*>(m_pDocument) && g_pMainFrame) g_pMainFrame->RemoveDeviceWindow(GetDeviceNumber());
   CloseDocument();
 }

@@ -144,14 +144,8 @@ bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, cha
       *written = i;
       steps.Done(i);
     }
-    if (*written != count) {
-      // The store lost samples meanwhile (its window is closing): the
-      // header must not claim records that do not follow.
-      header.recordCount = *written;
-      if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
-      if (encoder.WriteHeader(header) != core::LogStatus::kOk) return false;
-    }
-    return true;
+    // Fewer samples than the header counts: never put in place of a file.
+    return *written == count;
   }
   const core::ExportOptions options{separator, job.fahrenheit};
   std::string text = core::ExportHeaderLine(job.layout, options);
@@ -165,7 +159,7 @@ bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, cha
       text.clear();
     }
   }
-  return text.empty() || sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return *written == count && (text.empty() || sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 DWORD WINAPI SaveThread(LPVOID param) {
@@ -238,7 +232,8 @@ void RunSaveJob(SaveJob& job) {
     }
     cipher.Release();
   }
-  if (job.doneTarget) ::PostMessageW(job.doneTarget, WM_SAVE_DONE, 0, kSaveDoneCode);
+  if (job.doneTarget)
+    ::PostMessageW(job.doneTarget, WM_SAVE_DONE, reinterpret_cast<WPARAM>(job.progress.get()), kSaveDoneCode);
   if (job.doc) job.doc->ReleaseWorker();
 }
 
@@ -306,14 +301,17 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
   }
   if (!doc) {
     ::CloseHandle(file);
+    const uint32_t category = header.deviceNumber / 1000;
     if (!Closing())
-      ShowFailure(request.frame, L"The data log\n" + path + L"\nnames a device this program does not know.");
+      ShowFailure(request.frame, category == 1 || category == 2
+                                     ? L"The data log\n" + path + L"\ncould not be opened: no device window is free for it."
+                                     : L"The data log\n" + path + L"\nnames a device this program does not know.");
     return;
   }
   const uint32_t count = decoder.RecordsToLoad();
   ProgressSteps steps(request.progress.get(), count);
   bool failed = false;
-  for (uint32_t i = 0; i < count && !Closing(); ++i) {
+  for (uint32_t i = 0; i < count && !Closing() && !doc->IsClosing(); ++i) {
     core::SampleRecord record;
     if (decoder.ReadRecord(&record) != core::LogStatus::kOk) {
       failed = true;
@@ -360,7 +358,7 @@ bool StartLoadThread(std::unique_ptr<LoadRequest> request) {
 // ---- The commands ------------------------------------------------------------------
 
 void StartDocumentSave(IDeviceWindowDoc* doc, uint16_t mode, HWND doneTarget) {
-  if (!doc || !g_pMainFrame || doc->m_pDlgProgress) return;
+  if (!doc || !g_pMainFrame || doc->m_pDlgProgress || doc->WorkerCount() > 0) return;
   if (mode == core::kSaveModeLog)
     ::MessageBoxW(g_pMainFrame->m_hWnd, L"If you want Excel file(csv file), use EXPORT command.", AppTitle().c_str(),
                   MB_OK);
@@ -381,9 +379,12 @@ void StartDocumentSave(IDeviceWindowDoc* doc, uint16_t mode, HWND doneTarget) {
   job->owner = g_pMainFrame->m_hWnd;
   job->doneTarget = doneTarget;
   doc->AddWorker();
-  if (!StartSaveThread(std::move(job))) FinishDocumentSave(doc);
+  if (!StartSaveThread(std::move(job))) FinishDocumentSave(doc, nullptr);
 }
 
-void FinishDocumentSave(IDeviceWindowDoc* doc) {
-  if (doc) fw::DestroyAndDelete(doc->m_pDlgProgress);
+void FinishDocumentSave(IDeviceWindowDoc* doc, const CProgressChannel* channel) {
+  // Only the dialog of the save that ended: a disconnection may have
+  // deleted it already and a later save made its own.
+  if (doc && doc->m_pDlgProgress && (!channel || doc->m_pDlgProgress->GetChannel().get() == channel))
+    fw::DestroyAndDelete(doc->m_pDlgProgress);
 }

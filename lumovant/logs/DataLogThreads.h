@@ -65,7 +65,8 @@ void SetDataFilesClosing(bool closing);
 
 // The device window's Save (mode 0) and Export (mode 1) commands, on the UI
 // thread: the progress dialog, then the save thread for doc. doneTarget (the
-// form view) gets WM_SAVE_DONE, on which FinishDocumentSave deletes the
-// progress dialog. Nothing while a save of doc runs.
+// form view) gets WM_SAVE_DONE (wParam the save's progress channel), on
+// which FinishDocumentSave deletes that save's progress dialog (any, for a
+// null channel). Nothing while a save of doc runs.
 void StartDocumentSave(IDeviceWindowDoc* doc, uint16_t mode, HWND doneTarget);
-void FinishDocumentSave(IDeviceWindowDoc* doc);
+void FinishDocumentSave(IDeviceWindowDoc* doc, const CProgressChannel* channel);

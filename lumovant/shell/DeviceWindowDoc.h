@@ -60,6 +60,9 @@ public:
   void AddWorker() { ::InterlockedIncrement(&m_nWorkers); }
   void ReleaseWorker() { ::InterlockedDecrement(&m_nWorkers); }
   LONG WorkerCount() const { return m_nWorkers; }
+  // The window is closing: a loading thread stops feeding it.
+  void MarkClosing() { ::InterlockedExchange(&m_nClosing, 1); }
+  bool IsClosing() const { return m_nClosing != 0; }
 
   // 0 data log, 1 export: which file the next save writes.
   uint16_t m_nSaveMode = 0;
@@ -72,4 +75,5 @@ protected:
 
 private:
   volatile LONG m_nWorkers = 0;
+  volatile LONG m_nClosing = 0;
 };

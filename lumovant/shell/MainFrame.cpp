@@ -465,13 +465,15 @@ void CMainFrame::OnPortConnection() {
 }
 
 void CMainFrame::OnPortDisconnection() {
-  IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice);
+  const uint32_t device = m_nActiveDevice;
+  IDeviceWindowDoc* doc = FindDeviceWindow(device);
   if (!doc) return;
   if (::MessageBoxW(m_hWnd, L"Was hanging up the connection to equipment?", L"Disconnection",
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  // The answer may come after the window closed.
-  if ((doc = FindDeviceWindow(m_nActiveDevice)) != nullptr) doc->Disconnect();
+  // The device asked about, even if another became active meanwhile; and
+  // its window may have closed while the question was up.
+  if ((doc = FindDeviceWindow(device)) != nullptr) doc->Disconnect();
 }
 
 void CMainFrame::ShowAllStates() {

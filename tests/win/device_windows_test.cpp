@@ -165,13 +165,17 @@ TEST_F(DeviceWindows, NumbersTitlesAndTheRegistry) {
 }
 
 TEST_F(DeviceWindows, LoadedFileWindowHasNoPort) {
-  m_frame->SendMessage(WM_OPEN_LOADED_FILE, 1999, 0x0101);
+  // The answer is the new window's document, held for the loading thread.
+  auto* held = reinterpret_cast<IDeviceWindowDoc*>(m_frame->SendMessage(WM_OPEN_LOADED_FILE, 1999, 0x0101));
   IDeviceWindowDoc* doc = m_frame->FindDeviceWindow(1001);
   ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(held, doc);
+  EXPECT_EQ(doc->WorkerCount(), 1);
+  doc->ReleaseWorker();
   EXPECT_EQ(doc->GetPort(), 0);
   EXPECT_TRUE(m_frame->m_serial.Router().ConnectedEquipment().empty());
   // A file of no category opens nothing.
-  m_frame->SendMessage(WM_OPEN_LOADED_FILE, 3001, 0x0101);
+  EXPECT_EQ(m_frame->SendMessage(WM_OPEN_LOADED_FILE, 3001, 0x0101), 0);
   EXPECT_EQ(m_frame->GetOpenWindowCount(), 1);
 }
 
