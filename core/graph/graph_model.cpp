@@ -84,6 +84,14 @@ GraphOp Text(GraphPart part, std::wstring text, GraphRect r, GraphTextPlace plac
     return op;
 }
 
+// Seconds from sample 1 to sample k at one sample per poll period. The
+// period is multiplied in milliseconds and only the product is cut to whole
+// seconds: a period cut first would stop the clock for polls under a second
+// (0 s per sample) and run 1.5 s polls at 1 s per sample.
+int64_t SampleTimeSeconds(int64_t k, uint32_t pollPeriodMs) {
+    return k > 1 ? (k - 1) * static_cast<int64_t>(pollPeriodMs) / 1000 : 0;
+}
+
 // Bottom labels shrink as the sample numbers grow longer.
 int ColumnLabelPoints(int64_t firstIndex) {
     if (firstIndex >= 10000000) {
@@ -491,10 +499,9 @@ std::wstring GraphModel::HeaderText(const IGraphSamples& samples, const GraphPai
     if (SampleCount == 0 || !samples.Get(SampleCount, sample)) {
         return std::wstring();
     }
-    const int64_t period = ctx.pollPeriodMs / 1000;
     const double v = GraphSeriesValue(Kind, 0, sample, ctx.tempScale);
     return Settings.LineName[0] + L" : " + FormatReadoutValue(Kind, v) + L"  Total Running Time : " +
-           FormatElapsed((static_cast<int64_t>(SampleCount) - 1) * period);
+           FormatElapsed(SampleTimeSeconds(SampleCount, ctx.pollPeriodMs));
 }
 
 int64_t GraphModel::CursorSample() const {
@@ -514,8 +521,7 @@ std::wstring GraphModel::ReadoutText(const IGraphSamples& samples, const GraphPa
         text += Settings.LineName[i] + L" : " +
                 FormatReadoutValue(Kind, GraphSeriesValue(Kind, i, sample, ctx.tempScale)) + L"   ";
     }
-    const int64_t period = ctx.pollPeriodMs / 1000;
-    text += L"Time : " + FormatElapsed((k - 1) * period) + L" ";
+    text += L"Time : " + FormatElapsed(SampleTimeSeconds(k, ctx.pollPeriodMs)) + L" ";
     text += L"[" + Pad2(sample.month) + L"-" + Pad2(sample.day) + L" " + std::to_wstring(sample.hour) + L":" +
             Pad2(sample.minute) + L":" + Pad2(sample.second) + L"]";
     return text;

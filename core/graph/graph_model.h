@@ -225,7 +225,8 @@ struct GraphScene {
 
 struct GraphPaintContext {
     uint16_t tempScale = 0;        // 0 Celsius, 1 Fahrenheit
-    uint32_t pollPeriodMs = 1000;  // the poll period; running times count whole seconds of it
+    uint32_t pollPeriodMs = 1000;  // the poll period: sample k was taken (k - 1) x it after sample 1,
+                                   // shown in whole seconds
 };
 
 // The entries of the context menu.

@@ -359,6 +359,17 @@ TEST(GraphPaint, HeaderAndReadoutTexts) {
     EXPECT_EQ(TextsOf(scene, GraphPart::Readout),
               std::vector<std::wstring>{L"PV : 25.0   SV : 30.0   Time : 1:32:22 [03-07 9:05:12]"});
 
+    // Polls that are no whole number of seconds still count their time:
+    // 3600 polls of 0.5 s are half an hour, of 1.5 s an hour and a half.
+    scene = g.Paint(samples, 1000, 500, core::GraphPaintContext{0, 500});
+    EXPECT_EQ(TextsOf(scene, GraphPart::Header),
+              std::vector<std::wstring>{L"PV : 25.0  Total Running Time : 0:30:00"});
+    EXPECT_EQ(TextsOf(scene, GraphPart::Readout),
+              std::vector<std::wstring>{L"PV : 25.0   SV : 30.0   Time : 0:23:05 [03-07 9:05:12]"});
+    scene = g.Paint(samples, 1000, 500, core::GraphPaintContext{0, 1500});
+    EXPECT_EQ(TextsOf(scene, GraphPart::Header),
+              std::vector<std::wstring>{L"PV : 25.0  Total Running Time : 1:30:00"});
+
     // A right press hides the cursor; a cursor in the label column finds no sample.
     g.OnRButtonDown();
     scene = g.Paint(samples, 1000, 500, kCelsius);
