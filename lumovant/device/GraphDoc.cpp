@@ -52,20 +52,12 @@ CGraphDoc::~CGraphDoc() {
 }
 
 void CGraphDoc::SetTitle(const std::wstring& /*title*/) {
-  CDeviceNumDetection catalogue;
-  wchar_t suffix[32];
-  swprintf(suffix, 32, L" - %u", static_cast<unsigned>(m_nDeviceNumber % 1000));
-  fw::CDocument::SetTitle(catalogue.GetModelName(static_cast<int>(m_nModelCode)) + suffix);
+  // The title is the window's Equipment List label: model name - number.
+  fw::CDocument::SetTitle(core::EquipmentButtonLabel(m_nDeviceNumber, m_nModelCode));
 }
 
 void CGraphDoc::OnCloseDocument() {
-  if (m_bClosing) return;  // a close arriving while the first one waits
-  m_bClosing = true;
-  MarkClosing();
-  Disconnect();
-  while (WorkerCount() > 0) fw::WaitWithMessagePump(20);
-  // Emptied only now: a save thread was still writing these samples.
-  m_samples.Clear();
+  if (!DisconnectForClose()) return;
   if (m_pView) m_pView->DetachDocument();
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this

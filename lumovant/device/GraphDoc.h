@@ -120,7 +120,6 @@ private:
   void OnUmReadFailure();
 
   CGraphFormView* m_pView = nullptr;
-  bool m_bClosing = false;
   uint32_t m_nDeviceNumber;
   uint32_t m_nModelCode;
   uint16_t m_nPort;

@@ -65,7 +65,6 @@ public:
 private:
   void DestroyPanels();
   bool IsKnownIndex() const;
-  bool m_bClosing = false;
 
   CDeviceFormView* m_pView = nullptr;
   uint32_t m_nDeviceNumber;

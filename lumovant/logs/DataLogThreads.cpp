@@ -105,25 +105,32 @@ private:
   HANDLE m_file;
 };
 
-// The file dialog of a save: the chosen path and filter, false on Cancel.
-bool AskSavePath(const SaveJob& job, const std::wstring& folder, std::wstring* path, int* filterIndex) {
-  const std::wstring filter = DialogFilter(job.mode == core::kSaveModeLog ? core::kLogFilter : core::kExportFilter);
+// One file dialog, save or open: the chosen path and filter index; false on
+// Cancel. proposed is the name first shown (may be empty).
+bool AskFilePath(bool save, HWND owner, const wchar_t* filterText, const std::wstring& folder,
+                 const std::wstring& proposed, std::wstring* path, int* filterIndex) {
+  const std::wstring filter = DialogFilter(filterText);
   std::vector<wchar_t> name(32768, L'\0');
-  const std::wstring proposed = core::MakeDataFileName(job.programFolder, job.mode, LocalFileTime());
   proposed.copy(name.data(), name.size() - 1);
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = job.owner && ::IsWindow(job.owner) ? job.owner : nullptr;
+  ofn.hwndOwner = owner && ::IsWindow(owner) ? owner : nullptr;
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = name.data();
   ofn.nMaxFile = static_cast<DWORD>(name.size());
   ofn.lpstrInitialDir = folder.c_str();
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-  if (!::GetSaveFileNameW(&ofn)) return false;
+  if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) return false;
   *path = name.data();
-  *filterIndex = static_cast<int>(ofn.nFilterIndex);
+  if (filterIndex) *filterIndex = static_cast<int>(ofn.nFilterIndex);
   return true;
+}
+
+// The file dialog of a save, proposing the time-stamped name.
+bool AskSavePath(const SaveJob& job, const std::wstring& folder, std::wstring* path, int* filterIndex) {
+  return AskFilePath(true, job.owner, job.mode == core::kSaveModeLog ? core::kLogFilter : core::kExportFilter, folder,
+                     core::MakeDataFileName(job.programFolder, job.mode, LocalFileTime()), path, filterIndex);
 }
 
 // Writes the job's file at temp. The number of samples written is returned
@@ -254,19 +261,9 @@ bool StartSaveThread(std::unique_ptr<SaveJob> job) {
 namespace {
 
 bool AskOpenPath(const LoadRequest& request, const std::wstring& folder, std::wstring* path) {
-  const std::wstring filter = DialogFilter(core::kLogFilter);
-  std::vector<wchar_t> name(32768, L'\0');
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = request.frame && ::IsWindow(request.frame) ? request.frame : nullptr;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = name.data();
-  ofn.nMaxFile = static_cast<DWORD>(name.size());
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-  if (!::GetOpenFileNameW(&ofn)) return false;
-  *path = core::AppendExtensionIfAbsent(name.data(), core::kLogExtension);
+  std::wstring chosen;
+  if (!AskFilePath(false, request.frame, core::kLogFilter, folder, std::wstring(), &chosen, nullptr)) return false;
+  *path = core::AppendExtensionIfAbsent(chosen, core::kLogExtension);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "WinApp.h"
 #include "device/records.h"
 #include "device/sample_store.h"
 #include "shell/control_list.h"
@@ -72,6 +73,19 @@ public:
 
 protected:
   ~IDeviceWindowDoc() = default;
+
+  // The first steps of closing the window, once: loads stop feeding it, the
+  // device disconnects, the threads that hold the document are waited for
+  // (running messages), and only then are the samples let go. False for a
+  // close that arrives while the first one waits.
+  bool DisconnectForClose() {
+    if (IsClosing()) return false;
+    MarkClosing();
+    Disconnect();
+    while (WorkerCount() > 0) fw::WaitWithMessagePump(20);
+    Samples().Clear();
+    return true;
+  }
 
 private:
   volatile LONG m_nWorkers = 0;

@@ -21,7 +21,7 @@
 #include "logs/log_settings.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
-#include "win_test_files.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -64,23 +64,9 @@ TEST(DataLogCipher, SystemProviderAgreesWithTheCore) {
   EXPECT_FALSE(none.EncryptBlock(block, sizeof(block)));
 }
 
-class DataLogLoad : public testing::Test {
+class DataLogLoad : public FrameTest {
 protected:
-  void SetUp() override {
-    m_dir = MakeTestDir(L"lumo-datalog-");
-    ASSERT_FALSE(m_dir.empty());
-    auto* frame = new CMainFrame;
-    frame->SetProgramFolder(m_dir);
-    ASSERT_TRUE(frame->LoadFrame(IDR_MENU_MAIN));
-    m_frame = frame;
-  }
-  void TearDown() override {
-    if (m_frame && m_frame->IsWindow()) m_frame->SendMessage(WM_CLOSE);
-    m_frame = nullptr;
-    fw::RunDeferredDeletes();
-    theApp.m_docTemplates.clear();
-    RemoveTree(m_dir);
-  }
+  DataLogLoad() : FrameTest(L"lumo-datalog-") {}
   // A log as the program writes it, with the header's count given apart.
   std::wstring WriteLog(const std::wstring& name, uint32_t deviceNumber, uint32_t model, uint32_t headerCount,
                         int records) {
@@ -113,8 +99,6 @@ protected:
     }
     return false;
   }
-  std::wstring m_dir;
-  CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(DataLogLoad, FileOpensInTheFirstFreeWindowWithItsSamples) {

@@ -27,7 +27,7 @@
 #include "res/resource.h"
 #include "shell/DeviceWindowDoc.h"
 #include "shell/MainFrame.h"
-#include "win_test_files.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -88,23 +88,9 @@ std::vector<uint8_t> PortHeader(const std::wstring& name) {
   return bytes;
 }
 
-class DeviceWindows : public testing::Test {
+class DeviceWindows : public FrameTest {
 protected:
-  void SetUp() override {
-    m_dir = MakeTestDir(L"lumo-devwin-");
-    ASSERT_FALSE(m_dir.empty());
-    auto* frame = new CMainFrame;
-    frame->SetProgramFolder(m_dir);
-    ASSERT_TRUE(frame->LoadFrame(IDR_MENU_MAIN));
-    m_frame = frame;
-  }
-  void TearDown() override {
-    if (m_frame && m_frame->IsWindow()) m_frame->SendMessage(WM_CLOSE);
-    m_frame = nullptr;
-    fw::RunDeferredDeletes();
-    theApp.m_docTemplates.clear();
-    RemoveTree(m_dir);
-  }
+  DeviceWindows() : FrameTest(L"lumo-devwin-") {}
   void Open(uint32_t number, uint32_t model, uint16_t port = 0) {
     theApp.m_nPendingDeviceNumber = number;
     theApp.m_nPendingModel = model;
@@ -122,8 +108,6 @@ protected:
     std::vector<uint8_t> header = PortHeader(name);
     return m_frame->SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(header.data()));
   }
-  std::wstring m_dir;
-  CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(DeviceWindows, NumbersTitlesAndTheRegistry) {
