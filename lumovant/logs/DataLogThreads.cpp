@@ -169,19 +169,23 @@ bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, cha
   return *written == count && (text.empty() || sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-DWORD WINAPI SaveThread(LPVOID param) {
+}  // namespace
+
+// The save thread of both device documents: the job says which file.
+DWORD WINAPI SaveThreadProc(LPVOID param) {
   std::unique_ptr<SaveJob> job(static_cast<SaveJob*>(param));
   RunSaveJob(*job);
   return 0;
 }
 
-DWORD WINAPI LoadThread(LPVOID param) {
+// File > Open and a dropped file: one body, the request says which.
+DWORD WINAPI LoadDataFileWithDialogThread(LPVOID param) {
   std::unique_ptr<LoadRequest> request(static_cast<LoadRequest*>(param));
   RunLoadRequest(*request);
   return 0;
 }
 
-}  // namespace
+DWORD WINAPI LoadDataFileThread(LPVOID param) { return LoadDataFileWithDialogThread(param); }
 
 fw::CCriticalSection& LogFileLock() {
   static fw::CCriticalSection lock;
@@ -246,7 +250,7 @@ void RunSaveJob(SaveJob& job) {
 
 bool StartSaveThread(std::unique_ptr<SaveJob> job) {
   SaveJob* raw = job.release();
-  HANDLE thread = ::CreateThread(nullptr, 0, SaveThread, raw, 0, nullptr);
+  HANDLE thread = ::CreateThread(nullptr, 0, SaveThreadProc, raw, 0, nullptr);
   if (!thread) {
     if (raw->doc) raw->doc->ReleaseWorker();
     delete raw;
@@ -343,7 +347,8 @@ void RunLoadRequest(LoadRequest& request) {
 
 bool StartLoadThread(std::unique_ptr<LoadRequest> request) {
   LoadRequest* raw = request.release();
-  HANDLE thread = ::CreateThread(nullptr, 0, LoadThread, raw, 0, nullptr);
+  HANDLE thread =
+      ::CreateThread(nullptr, 0, raw->givenPath ? LoadDataFileThread : LoadDataFileWithDialogThread, raw, 0, nullptr);
   if (!thread) {
     delete raw;
     return false;

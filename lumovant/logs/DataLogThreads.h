@@ -37,7 +37,12 @@ struct SaveJob {
 constexpr UINT WM_SAVE_DONE = WM_USER + 1;
 constexpr LPARAM kSaveDoneCode = 1006;
 
-// Runs the job on a new thread, which owns it. The document must already be
+// The thread procedures; each takes ownership of its job or request.
+DWORD WINAPI SaveThreadProc(LPVOID job);
+DWORD WINAPI LoadDataFileWithDialogThread(LPVOID request);
+DWORD WINAPI LoadDataFileThread(LPVOID request);
+
+// Runs the job on a new thread (SaveThreadProc), which owns it. The document must already be
 // held by the caller for the thread (AddWorker); the thread lets it go.
 // False when the thread could not start (the hold is then released).
 bool StartSaveThread(std::unique_ptr<SaveJob> job);
