@@ -4,7 +4,6 @@
 // resize that must leave the scroll position alone, and the context menu
 // tracked for real with its command coming back to the graph.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstring>
@@ -19,53 +18,24 @@
 #include "graph/GraphMessages.h"
 #include "graph/GraphWnd.h"
 #include "graph/graph_settings.h"
+#include "skin_test_util.h"
 #include "win_test_files.h"
 
 namespace {
 
 using core::GraphKind;
 
-// A 32-bit top-down picture to paint a graph into and read back.
-class Picture {
+// A picture to paint a graph into and read back.
+class Picture : public skintest::Surface {
 public:
-  Picture(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_dc = ::CreateCompatibleDC(nullptr);
-    m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<uint32_t*>(bits);
-    m_old = ::SelectObject(m_dc, m_bmp);
-  }
-  ~Picture() {
-    ::SelectObject(m_dc, m_old);
-    ::DeleteObject(m_bmp);
-    ::DeleteDC(m_dc);
-  }
-  HDC dc() const { return m_dc; }
-  COLORREF At(int x, int y) const {
-    ::GdiFlush();
-    const uint32_t p = m_bits[static_cast<size_t>(y) * m_w + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+  Picture(int w, int h) : Surface(w, h, RGB(0, 0, 0)) {}
   // Rows of column x that hold colour c.
   std::vector<int> RowsOf(int x, COLORREF c) const {
     std::vector<int> rows;
-    for (int y = 0; y < m_h; ++y)
+    for (int y = 0; y < Height(); ++y)
       if (At(x, y) == c) rows.push_back(y);
     return rows;
   }
-
-private:
-  int m_w, m_h;
-  HDC m_dc = nullptr;
-  HBITMAP m_bmp = nullptr;
-  HGDIOBJ m_old = nullptr;
-  uint32_t* m_bits = nullptr;
 };
 
 // A plain window to hold graphs; it records the scroll reports and commands

@@ -11,6 +11,7 @@
 #include "Gdi.h"
 #include "Wnd.h"
 #include "skin/NewMenu.h"
+#include "skin_test_util.h"
 
 namespace {
 
@@ -57,27 +58,9 @@ ULONG_PTR ItemData(HMENU menu, UINT pos) {
 }
 
 // A 32-bit memory picture an item is drawn into, as Windows would.
-class Canvas {
+class Canvas : public skintest::Surface {
 public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_dc = ::CreateCompatibleDC(nullptr);
-    m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<uint32_t*>(bits);
-    m_old = ::SelectObject(m_dc, m_bmp);
-    std::memset(m_bits, 0x80, static_cast<size_t>(w) * h * 4);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc, m_old);
-    ::DeleteObject(m_bmp);
-    ::DeleteDC(m_dc);
-  }
+  Canvas(int w, int h) : Surface(w, h, RGB(0x80, 0x80, 0x80)) {}
   // Draws item pos of menu (action, state) over the whole canvas.
   void Draw(CNewMenu& menu, UINT pos, UINT action, UINT state) {
     DRAWITEMSTRUCT dis{};
@@ -86,32 +69,13 @@ public:
     dis.itemAction = action;
     dis.itemState = state;
     dis.hwndItem = reinterpret_cast<HWND>(menu.m_hMenu);
-    dis.hDC = m_dc;
-    dis.rcItem = {0, 0, m_w, m_h};
+    dis.hDC = dc();
+    dis.rcItem = {0, 0, Width(), Height()};
     dis.itemData = ItemData(menu.m_hMenu, pos);
     menu.DrawItem(&dis);
     ::GdiFlush();
   }
-  COLORREF At(int x, int y) const {
-    const uint32_t p = m_bits[static_cast<size_t>(y) * m_w + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  int Count(COLORREF c, int fromX = 0) const {
-    int n = 0;
-    for (int y = 0; y < m_h; ++y)
-      for (int x = fromX; x < m_w; ++x) n += At(x, y) == c;
-    return n;
-  }
-  bool SameAs(const Canvas& o) const {
-    return m_w == o.m_w && m_h == o.m_h && std::memcmp(m_bits, o.m_bits, static_cast<size_t>(m_w) * m_h * 4) == 0;
-  }
-
-private:
-  int m_w, m_h;
-  HDC m_dc = nullptr;
-  HBITMAP m_bmp = nullptr;
-  HGDIOBJ m_old = nullptr;
-  uint32_t* m_bits = nullptr;
+  int Count(COLORREF c, int fromX = 0) const { return Surface::Count(c, fromX, 0, Width(), Height()); }
 };
 
 // The menu's owner: forwards measure and draw requests and records them.

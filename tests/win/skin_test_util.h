@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,8 @@ public:
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
   HDC dc() const { return m_dc; }
+  int Width() const { return m_cx; }
+  int Height() const { return m_cy; }
   void Fill(COLORREF c) {
     ::GdiFlush();
     for (int i = 0; i < m_cx * m_cy; ++i) m_bits[i] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
@@ -55,6 +58,11 @@ public:
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) n += At(x, y) == c;
     return n;
+  }
+  bool SameAs(const Surface& o) const {
+    ::GdiFlush();
+    return m_cx == o.m_cx && m_cy == o.m_cy &&
+           std::memcmp(m_bits, o.m_bits, static_cast<size_t>(m_cx) * m_cy * sizeof(DWORD)) == 0;
   }
 
 private:
