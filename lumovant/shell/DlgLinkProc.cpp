@@ -10,15 +10,13 @@
 
 namespace {
 
-constexpr COLORREF kTextColour = RGB(255, 255, 255);
-constexpr COLORREF kBackColour = RGB(0, 14, 31);
 constexpr int kTextPointSize10 = 100;
 constexpr UINT kMarqueeStepMs = 50;
 
 }  // namespace
 
 CDlgLinkProc::CDlgLinkProc(int port, core::DetectionMode mode, fw::CWnd* parent, core::SerialRouter& router)
-    : fw::CDialog(kTemplateId),
+    : CBannerDialog(kBitmapId, kTextPointSize10),
       m_hParent(parent ? parent->m_hWnd : nullptr),
       m_router(router),
       m_detection(port, mode, *this, *this, *this) {}
@@ -32,8 +30,6 @@ CDlgLinkProc::~CDlgLinkProc() {
 
 CDlgLinkProc* CDlgLinkProc::StartDetection(fw::CWnd* parent, core::SerialRouter& router, int port,
                                            core::DetectionMode mode) {
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
-  ::InitCommonControlsEx(&icc);
   auto* dlg = new CDlgLinkProc(port, mode, parent, router);
   if (!dlg->Create(kTemplateId, parent)) {
     delete dlg;
@@ -42,17 +38,11 @@ CDlgLinkProc* CDlgLinkProc::StartDetection(fw::CWnd* parent, core::SerialRouter&
   return dlg;
 }
 
-BOOL CDlgLinkProc::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) return TRUE;
-  return fw::CDialog::PreTranslateMessage(msg);
-}
-
 BOOL CDlgLinkProc::OnInitDialog() {
   fw::CDialog::OnInitDialog();
-  m_bmpBackground.Reset(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBitmapId)));
-  m_bBitmapLoaded = static_cast<bool>(m_bmpBackground);
-  m_fontText.CreatePointFont(kTextPointSize10, L"Microsoft Sans Serif");
-  CreateProgressBar();
+  LoadBanner();
+  if (CreateProgressBar(PBS_SMOOTH | PBS_MARQUEE))
+    ::SendMessageW(m_pProgress->m_hWnd, PBM_SETMARQUEE, TRUE, kMarqueeStepMs);
   // No taskbar button; topmost but hidden until the first tick.
   ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
@@ -60,16 +50,6 @@ BOOL CDlgLinkProc::OnInitDialog() {
   m_bSinkSet = true;
   m_detection.Start();
   return TRUE;
-}
-
-void CDlgLinkProc::CreateProgressBar() {
-  if (m_pProgress) return;
-  auto bar = std::make_unique<fw::CWnd>();
-  const RECT barRect{24, 226, 258, 233};
-  if (!bar->CreateControl(PROGRESS_CLASSW, L"", WS_VISIBLE | PBS_SMOOTH | PBS_MARQUEE, barRect, this, kProgressId))
-    return;
-  ::SendMessageW(bar->m_hWnd, PBM_SETMARQUEE, TRUE, kMarqueeStepMs);
-  m_pProgress = std::move(bar);
 }
 
 LRESULT CDlgLinkProc::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -156,29 +136,17 @@ void CDlgLinkProc::OnDetectionEnd(const core::DetectionResult* result) {
 
 void CDlgLinkProc::OnPaint() {
   fw::CPaintDC dc(m_hWnd);
-  RECT client{};
-  GetClientRect(&client);
-  bool drawn = false;
-  if (m_bBitmapLoaded) {
-    BITMAP info{};
-    ::GetObjectW(m_bmpBackground, sizeof(info), &info);
-    if (HDC mem = ::CreateCompatibleDC(dc)) {
-      {
-        fw::CSelectObject select(mem, m_bmpBackground);
-        drawn = ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY) != 0;
-      }
-      ::DeleteDC(mem);
-    }
-  }
-  if (!drawn) {
-    fw::CBrush back(kBackColour);
+  if (!PaintBanner(dc)) {
+    RECT client{};
+    GetClientRect(&client);
+    fw::CBrush back(kBandColour);
     ::FillRect(dc, &client, back);
   }
   const wchar_t* text = m_detection.StatusText();
   if (!text || !*text) return;
-  fw::CSelectObject font(dc, m_fontText ? static_cast<HGDIOBJ>(m_fontText) : ::GetStockObject(SYSTEM_FONT));
+  fw::CSelectObject font(dc, TextFont());
   ::SetTextColor(dc, kTextColour);
-  ::SetBkColor(dc, kBackColour);
+  ::SetBkColor(dc, kBandColour);
   ::SetBkMode(dc, OPAQUE);
   RECT rc = kTextRect;
   // The whole band, so a shorter line leaves nothing of the longer one.
@@ -192,11 +160,5 @@ void CDlgLinkProc::OnDestroy() {
     m_router.SetDetectionSink(nullptr);
     m_bSinkSet = false;
   }
-  if (m_pProgress) {
-    m_pProgress->DestroyWindow();
-    m_pProgress.reset();
-  }
-  m_bmpBackground.Reset();
-  m_bBitmapLoaded = false;
-  m_fontText.Reset();
+  FreeBanner();
 }

@@ -20,23 +20,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "Dialog.h"
-#include "Gdi.h"
+#include "shell/BannerDialog.h"
 #include "detect/detection.h"
 #include "serial/SerialRouter.h"
 
 
-class CDlgLinkProc : public fw::CDialog,
+class CDlgLinkProc : public CBannerDialog,
                      public core::ISerialSink,
                      private core::IDetectionPort,
                      private core::IDetectionTimers,
                      private core::IDetectionHost {
 public:
-  static constexpr UINT kTemplateId = 311;
   static constexpr UINT kBitmapId = 327;
-  static constexpr UINT kProgressId = 1500;
   static constexpr LPARAM kDetectionEndCode = 1000;
-  static constexpr int kWidth = 570, kHeight = 260;
 
   CDlgLinkProc(int port, core::DetectionMode mode, fw::CWnd* parent, core::SerialRouter& router);
   ~CDlgLinkProc() override;
@@ -59,11 +55,6 @@ public:
 
   const core::EquipmentDetection& Detection() const { return m_detection; }
   int GetPort() const { return m_detection.Port(); }
-  HWND GetProgressBar() const { return m_pProgress ? m_pProgress->m_hWnd : nullptr; }
-  bool HasBackground() const { return m_bBitmapLoaded; }
-
-  // Enter and Escape never close the dialog.
-  BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
   BOOL OnInitDialog() override;
@@ -85,7 +76,6 @@ private:
   void RedrawStatusText() override;
   void OnDetectionEnd(const core::DetectionResult* result) override;
 
-  void CreateProgressBar();
   void OnPaint();
   void OnDestroy();
   LRESULT OnModbusPacket(WPARAM wParam, LPARAM lParam);
@@ -94,9 +84,4 @@ private:
   core::SerialRouter& m_router;
   core::EquipmentDetection m_detection;
   bool m_bSinkSet = false;
-  fw::CBitmap m_bmpBackground;
-  bool m_bBitmapLoaded = false;
-  fw::CFont m_fontText;
-  std::unique_ptr<fw::CWnd> m_pProgress;
-  static constexpr RECT kTextRect = {24, 210, 254, 224};
 };

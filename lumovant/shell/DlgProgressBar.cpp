@@ -6,9 +6,6 @@
 
 namespace {
 
-// The background behind the text, matching the picture's band under it.
-constexpr COLORREF kTextColour = RGB(255, 255, 255);
-constexpr COLORREF kTextBackColour = RGB(0, 14, 31);
 constexpr int kTextPointSize10 = 90;
 
 // Top-left corner that centres a cx x cy window over owner (or over the work
@@ -28,7 +25,7 @@ POINT CentredOrigin(HWND owner, int cx, int cy) {
 
 }  // namespace
 
-CDlgProgressBar::CDlgProgressBar(uint16_t mode) : fw::CDialog(kTemplateId), m_nMode(mode) {}
+CDlgProgressBar::CDlgProgressBar(uint16_t mode) : CBannerDialog(kBitmapId, kTextPointSize10), m_nMode(mode) {}
 
 CDlgProgressBar::~CDlgProgressBar() {
   m_channel->Detach();
@@ -38,8 +35,6 @@ CDlgProgressBar::~CDlgProgressBar() {
 }
 
 CDlgProgressBar* CDlgProgressBar::CreateShown(uint16_t mode, fw::CWnd* parent) {
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
-  ::InitCommonControlsEx(&icc);
   auto* dlg = new CDlgProgressBar(mode);
   if (!dlg->Create(kTemplateId, parent)) {
     delete dlg;
@@ -51,25 +46,10 @@ CDlgProgressBar* CDlgProgressBar::CreateShown(uint16_t mode, fw::CWnd* parent) {
 void CDlgProgressBar::SetRange(uint32_t upper) { m_channel->SetRange(upper); }
 void CDlgProgressBar::SetPos(uint32_t position) { m_channel->SetPos(position); }
 
-BOOL CDlgProgressBar::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) return TRUE;
-  return fw::CDialog::PreTranslateMessage(msg);
-}
-
 BOOL CDlgProgressBar::OnInitDialog() {
   fw::CDialog::OnInitDialog();
-  m_bmpBackground.Reset(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBitmapId)));
-  m_bBitmapLoaded = static_cast<bool>(m_bmpBackground);
-  // The dialog has no font of its own, and the system font's cell is
-  // taller than the text band: descenders would be cut off.
-  m_fontText.CreatePointFont(kTextPointSize10, L"Microsoft Sans Serif");
-
-  auto bar = std::make_unique<fw::CWnd>();
-  const RECT barRect{24, 226, 258, 233};
-  if (bar->CreateControl(PROGRESS_CLASSW, L"", WS_VISIBLE | PBS_SMOOTH, barRect, this, kProgressId)) {
-    m_pProgress = std::move(bar);
-    m_channel->Attach(m_hWnd);
-  }
+  LoadBanner();
+  if (CreateProgressBar(PBS_SMOOTH)) m_channel->Attach(m_hWnd);
 
   m_strText = core::ProgressBaseText(m_nMode);
   PlaceAndShow();
@@ -106,21 +86,11 @@ LRESULT CDlgProgressBar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CDlgProgressBar::OnPaint() {
   fw::CPaintDC dc(m_hWnd);
-  if (!m_bBitmapLoaded) return;
-  BITMAP info{};
-  ::GetObjectW(m_bmpBackground, sizeof(info), &info);
-  HDC mem = ::CreateCompatibleDC(dc);
-  if (mem) {
-    {
-      fw::CSelectObject select(mem, m_bmpBackground);
-      ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
-    }
-    ::DeleteDC(mem);
-  }
+  if (!PaintBanner(dc)) return;
   if (m_strText.empty()) return;
-  fw::CSelectObject font(dc, m_fontText ? static_cast<HGDIOBJ>(m_fontText) : ::GetStockObject(SYSTEM_FONT));
+  fw::CSelectObject font(dc, TextFont());
   ::SetTextColor(dc, kTextColour);
-  ::SetBkColor(dc, kTextBackColour);
+  ::SetBkColor(dc, kBandColour);
   RECT rc = kTextRect;
   ::DrawTextW(dc, m_strText.c_str(), static_cast<int>(m_strText.size()), &rc, DT_LEFT | DT_TOP);
 }
@@ -158,11 +128,5 @@ void CDlgProgressBar::OnLButtonDown(LPARAM point) {
 void CDlgProgressBar::OnDestroy() {
   m_channel->Detach();
   KillTimer(kDotTimer);
-  if (m_pProgress) {
-    m_pProgress->DestroyWindow();
-    m_pProgress.reset();
-  }
-  m_bmpBackground.Reset();
-  m_bBitmapLoaded = false;
-  m_fontText.Reset();
+  FreeBanner();
 }

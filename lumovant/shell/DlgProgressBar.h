@@ -13,18 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "Dialog.h"
-#include "Gdi.h"
+#include "shell/BannerDialog.h"
 #include "shell/ProgressChannel.h"
 
-class CDlgProgressBar : public fw::CDialog {
+class CDlgProgressBar : public CBannerDialog {
 public:
-  static constexpr UINT kTemplateId = 311;
   static constexpr UINT kBitmapId = 341;
-  static constexpr UINT kProgressId = 1500;
   static constexpr UINT_PTR kDotTimer = 0;
   static constexpr UINT kDotIntervalMs = 500;
-  static constexpr int kWidth = 570, kHeight = 260;
 
   // mode: 0 saving, 1 loading, 2 exporting (core::ProgressMode).
   explicit CDlgProgressBar(uint16_t mode);
@@ -45,11 +41,6 @@ public:
 
   uint16_t GetMode() const { return m_nMode; }
   const std::wstring& GetText() const { return m_strText; }
-  HWND GetProgressBar() const { return m_pProgress ? m_pProgress->m_hWnd : nullptr; }
-  bool HasBackground() const { return m_bBitmapLoaded; }
-
-  // Enter and Escape never close the dialog.
-  BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
   BOOL OnInitDialog() override;
@@ -66,10 +57,5 @@ private:
   const uint16_t m_nMode;
   uint16_t m_nDotPhase = 0;
   std::wstring m_strText;
-  fw::CBitmap m_bmpBackground;
-  bool m_bBitmapLoaded = false;
-  fw::CFont m_fontText;  // small enough that the line fits its 14-pixel band
-  std::unique_ptr<fw::CWnd> m_pProgress;
   std::shared_ptr<CProgressChannel> m_channel = std::make_shared<CProgressChannel>();
-  static constexpr RECT kTextRect = {24, 210, 254, 224};
 };
