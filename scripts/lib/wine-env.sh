@@ -47,8 +47,9 @@ lumo_wine_env() {
   fi
   # A persistent, warmed server: otherwise every test pays the start-up.
   # Its output goes nowhere: a server that outlives the script would otherwise
-  # hold the caller's terminal or pipe open.
-  wineserver -p >/dev/null 2>&1 </dev/null
+  # hold the caller's terminal or pipe open. One that already runs for this
+  # prefix (it says so and fails) is just as good.
+  wineserver -p >/dev/null 2>&1 </dev/null || true
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
