@@ -53,7 +53,7 @@ CDocument* CDocTemplate::OpenNewDocument(CMDIFrameWnd* mdiFrame) {
     return nullptr;
   }
   // Created hidden, so the view is in place before the frame is first drawn.
-  if (!frame->Create(mdiFrame, doc->GetTitle(), WS_OVERLAPPEDWINDOW)) {
+  if (!frame->Create(mdiFrame, doc->GetTitle(), WS_OVERLAPPEDWINDOW, m_makers.frameClass)) {
     delete frame;
     delete doc;
     return nullptr;

@@ -59,6 +59,9 @@ public:
     std::function<CDocument*()> document;
     std::function<CMDIChildWnd*(CDocument*)> frame;
     std::function<CWnd*(CDocument*, CMDIChildWnd*)> view;
+    // The frames' window class (registered by the caller); null: the
+    // framework's own.
+    LPCWSTR frameClass = nullptr;
   };
 
   CDocTemplate(UINT resourceId, Makers makers);

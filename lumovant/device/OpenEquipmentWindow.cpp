@@ -31,6 +31,7 @@ fw::CDocTemplate::Makers MakersFor() {
     static_cast<CDeviceFrame*>(frame)->Attach(doc, view);
     return view;
   };
+  m.frameClass = CDeviceFrame::kFrameClass;  // the program's icon on every device window
   return m;
 }
 
