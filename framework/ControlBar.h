@@ -16,8 +16,14 @@ struct CCmdUI {
   bool enabled = true;
   bool checked = false;
   bool handled = false;
-  void Enable(bool on = true) { enabled = on; handled = true; }
-  void SetCheck(bool on = true) { checked = on; handled = true; }
+  void Enable(bool on = true) {
+    enabled = on;
+    handled = true;
+  }
+  void SetCheck(bool on = true) {
+    checked = on;
+    handled = true;
+  }
 };
 
 // Asked for the state of each command a bar shows.

@@ -61,8 +61,7 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
   m_nTemplateId = templateId;
   m_bModal = false;
   std::vector<WORD> tpl = BuildDialogTemplate(layout);
-  HWND hwnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
-                                           reinterpret_cast<LPCDLGTEMPLATEW>(tpl.data()),
+  HWND hwnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tpl.data()),
                                            parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,
                                            reinterpret_cast<LPARAM>(this));
   if (!hwnd) {
@@ -78,8 +77,7 @@ INT_PTR CDialog::DoModal(CWnd* parent) {
   if (!FindDialogTemplate(m_nTemplateId, &layout)) return -1;
   m_bModal = true;
   std::vector<WORD> tpl = BuildDialogTemplate(layout);
-  INT_PTR r = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
-                                        reinterpret_cast<LPCDLGTEMPLATEW>(tpl.data()),
+  INT_PTR r = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tpl.data()),
                                         parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,
                                         reinterpret_cast<LPARAM>(this));
   m_bModal = false;
@@ -111,8 +109,7 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       case IDCANCEL: OnCancel(); return 0;
     }
   }
-  if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
-      HIWORD(wParam) == BN_CLICKED) {
+  if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && HIWORD(wParam) == BN_CLICKED) {
     LOWORD(wParam) == IDOK ? OnOK() : OnCancel();
     return 0;
   }

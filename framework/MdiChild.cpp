@@ -9,8 +9,8 @@ CMDIChildWnd::CMDIChildWnd() {
   m_oldProc = &::DefMDIChildProcW;
 }
 
-bool CMDIChildWnd::Create(CMDIFrameWnd* frame, const std::wstring& title, DWORD style, LPCWSTR className,
-                          int x, int y, int cx, int cy) {
+bool CMDIChildWnd::Create(CMDIFrameWnd* frame, const std::wstring& title, DWORD style, LPCWSTR className, int x, int y,
+                          int cx, int cy) {
   if (!frame || !frame->m_hWndMDIClient || m_hWnd) return false;
   if (!className) {
     className = kClassName;
@@ -19,8 +19,8 @@ bool CMDIChildWnd::Create(CMDIFrameWnd* frame, const std::wstring& title, DWORD 
       return false;
   }
   m_pFrame = frame;
-  if (!CreateEx(WS_EX_MDICHILD, className, title.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                x, y, cx, cy, frame->m_hWndMDIClient, nullptr)) {
+  if (!CreateEx(WS_EX_MDICHILD, className, title.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
+                cx, cy, frame->m_hWndMDIClient, nullptr)) {
     m_pFrame = nullptr;
     return false;
   }

@@ -19,9 +19,9 @@ public:
   static constexpr wchar_t kClassName[] = L"fw.MDIChild";
 
   // Creates the child, visible and active, in frame's MDI client.
-  bool Create(CMDIFrameWnd* frame, const std::wstring& title,
-              DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, LPCWSTR className = nullptr,
-              int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT);
+  bool Create(CMDIFrameWnd* frame, const std::wstring& title, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+              LPCWSTR className = nullptr, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT,
+              int cy = CW_USEDEFAULT);
 
   CMDIFrameWnd* GetMDIFrame() const { return m_pFrame; }
   void MDIActivate() const;

@@ -36,8 +36,7 @@ public:
 
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (msg == WM_ERASEBKGND && m_frame->OnEraseMDIClientBackground(reinterpret_cast<HDC>(wParam)))
-      return 1;
+    if (msg == WM_ERASEBKGND && m_frame->OnEraseMDIClientBackground(reinterpret_cast<HDC>(wParam))) return 1;
     return CWnd::WindowProc(msg, wParam, lParam);
   }
 
@@ -82,8 +81,7 @@ void CMDIFrameWnd::AddBar(CControlBar* bar) {
 
 void CMDIFrameWnd::RemoveBar(CControlBar* bar) {
   m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), bar), m_bars.end());
-  if (m_pMessageBar && static_cast<CControlBar*>(m_pMessageBar) == bar)
-    m_pMessageBar = nullptr;
+  if (m_pMessageBar && static_cast<CControlBar*>(m_pMessageBar) == bar) m_pMessageBar = nullptr;
 }
 
 void CMDIFrameWnd::RecalcLayout() {
@@ -122,16 +120,16 @@ void CMDIFrameWnd::RecalcLayout() {
     }
   }
   if (m_hWndMDIClient)
-    ::MoveWindow(m_hWndMDIClient, rc.left, rc.top, std::max(0L, rc.right - rc.left),
-                 std::max(0L, rc.bottom - rc.top), TRUE);
+    ::MoveWindow(m_hWndMDIClient, rc.left, rc.top, std::max(0L, rc.right - rc.left), std::max(0L, rc.bottom - rc.top),
+                 TRUE);
 }
 
 HWND CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
   BOOL max = FALSE;
-  HWND active = m_hWndMDIClient
-                    ? reinterpret_cast<HWND>(::SendMessageW(m_hWndMDIClient, WM_MDIGETACTIVE, 0,
-                                                            reinterpret_cast<LPARAM>(&max)))
-                    : nullptr;
+  HWND active =
+      m_hWndMDIClient
+          ? reinterpret_cast<HWND>(::SendMessageW(m_hWndMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&max)))
+          : nullptr;
   if (maximized) *maximized = active ? max : FALSE;
   return active;
 }
@@ -201,9 +199,10 @@ void CMDIFrameWnd::UpdateCmdUI(CCmdUI& ui) {
   OnUpdateCmdUI(ui);
   if (ui.handled) return;
   switch (ui.id) {
-    case kIdWindowArrange: case kIdWindowCascade: case kIdWindowTileHorz: case kIdWindowTileVert:
-      ui.Enable(MDIGetActive() != nullptr);
-      break;
+    case kIdWindowArrange:
+    case kIdWindowCascade:
+    case kIdWindowTileHorz:
+    case kIdWindowTileVert: ui.Enable(MDIGetActive() != nullptr); break;
     default:
       if (ui.id != 0 && ui.id == m_nWindowsDialogCmd) ui.Enable(true);
   }
@@ -258,8 +257,10 @@ void CMDIFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
     SetMessageText(LoadResString(m_nIdleTextId));
     return;
   }
-  if ((flags & (MF_POPUP | MF_SEPARATOR)) || !IsFrameCommand(id)) SetMessageText(std::wstring());
-  else SetMessageText(CommandString(id, 0));
+  if ((flags & (MF_POPUP | MF_SEPARATOR)) || !IsFrameCommand(id))
+    SetMessageText(std::wstring());
+  else
+    SetMessageText(CommandString(id, 0));
 }
 
 LRESULT CMDIFrameWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -284,9 +285,7 @@ LRESULT CMDIFrameWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
       OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);
       break;  // DefFrameProc still sees it (the maximised child's system menu)
-    case WM_MENUSELECT:
-      OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
-      break;
+    case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); break;
     case WM_EXITMENULOOP:
       SetMessageText(LoadResString(m_nIdleTextId));
       RequestIdleUpdate();
@@ -306,8 +305,10 @@ LRESULT CMDIFrameWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (hdr->code == TBN_HOTITEMCHANGE) {
         auto* hot = reinterpret_cast<NMTBHOTITEM*>(lParam);
-        if (hot->dwFlags & HICF_LEAVING) SetMessageText(LoadResString(m_nIdleTextId));
-        else SetMessageText(CommandString(static_cast<UINT>(hot->idNew), 0));
+        if (hot->dwFlags & HICF_LEAVING)
+          SetMessageText(LoadResString(m_nIdleTextId));
+        else
+          SetMessageText(CommandString(static_cast<UINT>(hot->idNew), 0));
         return 0;
       }
       break;

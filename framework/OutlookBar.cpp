@@ -272,9 +272,12 @@ void COutlookBar::Paint(HDC target) {
     const RECT r = TabRect(i);
     const bool active = i == m_active;
     const bool hot = m_hot.kind == Hit::Tab && m_hot.index == i;
-    if (active) silver::FillGradient(dc, r, silver::kSelTop, silver::kSelBottom);
-    else if (hot) silver::FillGradient(dc, r, silver::kHotTop, silver::kHotBottom);
-    else silver::FillGradient(dc, r, silver::kCaptionTop, silver::kCaptionBottom);
+    if (active)
+      silver::FillGradient(dc, r, silver::kSelTop, silver::kSelBottom);
+    else if (hot)
+      silver::FillGradient(dc, r, silver::kHotTop, silver::kHotBottom);
+    else
+      silver::FillGradient(dc, r, silver::kCaptionTop, silver::kCaptionBottom);
     silver::HLine(dc, r.left, r.right, r.top, silver::kBarBorder);
     silver::HLine(dc, r.left, r.right, r.top + 1, silver::kBarLight);
     int x = r.left + 8;
@@ -315,13 +318,9 @@ LRESULT COutlookBar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       ::SetPropW(m_hWnd, L"fw.OutlookBar.Font", reinterpret_cast<HANDLE>(wParam));
       if (LOWORD(lParam)) Invalidate(FALSE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(::GetPropW(m_hWnd, L"fw.OutlookBar.Font"));
-    case WM_NCDESTROY:
-      ::RemovePropW(m_hWnd, L"fw.OutlookBar.Font");
-      break;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(::GetPropW(m_hWnd, L"fw.OutlookBar.Font"));
+    case WM_NCDESTROY: ::RemovePropW(m_hWnd, L"fw.OutlookBar.Font"); break;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
       Paint(dc);
@@ -359,18 +358,14 @@ LRESULT COutlookBar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate(FALSE);
       return 0;
     }
-    case WM_LBUTTONUP:
-      OnLButtonUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
+    case WM_LBUTTONUP: OnLButtonUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_CAPTURECHANGED:
       if (m_pressed.kind != Hit::None) {
         m_pressed = Hit{};
         Invalidate(FALSE);
       }
       return 0;
-    case WM_MOUSEWHEEL:
-      ScrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * (ItemHeight() + kItemGap));
-      return 0;
+    case WM_MOUSEWHEEL: ScrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * (ItemHeight() + kItemGap)); return 0;
   }
   return CControlBar::WindowProc(msg, wParam, lParam);
 }

@@ -29,7 +29,10 @@ public:
   int GetActivePane() const { return m_active; }
 
   // Images of the tabs (tabImage of AddPane) and of a pane's buttons; not owned.
-  void SetTabImages(HIMAGELIST images) { m_tabImages = images; Invalidate(FALSE); }
+  void SetTabImages(HIMAGELIST images) {
+    m_tabImages = images;
+    Invalidate(FALSE);
+  }
   void SetPaneImages(int pane, HIMAGELIST images);
 
   // Adds a button to pane. False for a bad pane or a command already there.

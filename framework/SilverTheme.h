@@ -6,19 +6,19 @@
 namespace fw {
 namespace silver {
 
-constexpr COLORREF kBarTop = RGB(246, 247, 249);      // toolbar / caption gradient
+constexpr COLORREF kBarTop = RGB(246, 247, 249);  // toolbar / caption gradient
 constexpr COLORREF kBarBottom = RGB(218, 222, 229);
 constexpr COLORREF kBarBorder = RGB(164, 171, 182);
 constexpr COLORREF kBarLight = RGB(255, 255, 255);
-constexpr COLORREF kPaneFace = RGB(236, 238, 242);     // Outlook pane body
+constexpr COLORREF kPaneFace = RGB(236, 238, 242);  // Outlook pane body
 constexpr COLORREF kCaptionTop = RGB(226, 230, 236);
 constexpr COLORREF kCaptionBottom = RGB(198, 204, 214);
 constexpr COLORREF kText = RGB(38, 44, 56);
 constexpr COLORREF kTextDim = RGB(128, 134, 144);
-constexpr COLORREF kHotTop = RGB(255, 250, 228);       // hovered item: a pale warm wash
+constexpr COLORREF kHotTop = RGB(255, 250, 228);  // hovered item: a pale warm wash
 constexpr COLORREF kHotBottom = RGB(255, 232, 166);
 constexpr COLORREF kHotBorder = RGB(219, 186, 118);
-constexpr COLORREF kSelTop = RGB(255, 230, 160);       // selected / pressed item
+constexpr COLORREF kSelTop = RGB(255, 230, 160);  // selected / pressed item
 constexpr COLORREF kSelBottom = RGB(253, 202, 112);
 constexpr COLORREF kSelBorder = RGB(194, 150, 84);
 

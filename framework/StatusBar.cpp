@@ -170,16 +170,13 @@ LRESULT CStatusBar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate(FALSE);
       return r;
     }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
       Paint(dc);
       return 0;
     }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
-      return 0;
+    case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
   }
   return CControlBar::WindowProc(msg, wParam, lParam);
 }

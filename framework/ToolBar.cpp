@@ -7,9 +7,9 @@
 namespace fw {
 namespace {
 
-constexpr int kGripperWidth = 10;   // room left of the first button
-constexpr int kButtonPad = 8;       // button size = image + this
-constexpr int kBarPad = 4;          // bar height = button + this
+constexpr int kGripperWidth = 10;  // room left of the first button
+constexpr int kButtonPad = 8;      // button size = image + this
+constexpr int kBarPad = 4;         // bar height = button + this
 
 // The toolbar resource taken apart; false when it is not one we can use.
 bool ReadToolBarResource(UINT id, int* width, int* height, std::vector<UINT>* commands) {
@@ -64,8 +64,8 @@ CToolBar::~CToolBar() {
 }
 
 bool CToolBar::Create(CWnd* parent, UINT id) {
-  const DWORD style = WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_ADJUSTABLE |
-                      CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_TOP;
+  const DWORD style = WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_ADJUSTABLE | CCS_NODIVIDER |
+                      CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_TOP;
   if (!CreateControl(TOOLBARCLASSNAMEW, nullptr, style, RECT{0, 0, 100, 30}, parent, id)) return false;
   SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
   SendMessage(TB_SETINDENT, kGripperWidth);
@@ -78,8 +78,8 @@ bool CToolBar::LoadToolBar(UINT resourceId) {
   int width = 0, height = 0;
   std::vector<UINT> commands;
   if (!ReadToolBarResource(resourceId, &width, &height, &commands)) return false;
-  HBITMAP bmp = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId),
-                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  HBITMAP bmp = static_cast<HBITMAP>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (!bmp) return false;
   HIMAGELIST il = MakeImageList(bmp, width, height);
   ::DeleteObject(bmp);
@@ -163,8 +163,7 @@ void CToolBar::UpdateCmdUI(ICmdUITarget& target) {
     const bool enabled = ui.handled && ui.enabled;
     // Change only what differs: every change repaints the button.
     if ((SendMessage(TB_ISBUTTONENABLED, command) != 0) != enabled) SendMessage(TB_ENABLEBUTTON, command, enabled);
-    if ((SendMessage(TB_ISBUTTONCHECKED, command) != 0) != ui.checked)
-      SendMessage(TB_CHECKBUTTON, command, ui.checked);
+    if ((SendMessage(TB_ISBUTTONCHECKED, command) != 0) != ui.checked) SendMessage(TB_CHECKBUTTON, command, ui.checked);
   }
 }
 
@@ -186,8 +185,7 @@ void CToolBar::PaintBackground(HDC dc) {
 
 LRESULT CToolBar::OnCustomDraw(NMTBCUSTOMDRAW* cd) {
   switch (cd->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
       const UINT state = cd->nmcd.uItemState;
       const bool pressed = (state & (CDIS_SELECTED | CDIS_CHECKED)) != 0;
@@ -196,8 +194,7 @@ LRESULT CToolBar::OnCustomDraw(NMTBCUSTOMDRAW* cd) {
         ::InflateRect(&r, -1, -1);
         silver::DrawHighlight(cd->nmcd.hdc, r, pressed);
       }
-      return TBCDRF_NOEDGES | TBCDRF_NOOFFSET | TBCDRF_NOETCHEDEFFECT | TBCDRF_NOMARK |
-             TBCDRF_NOBACKGROUND;
+      return TBCDRF_NOEDGES | TBCDRF_NOOFFSET | TBCDRF_NOETCHEDEFFECT | TBCDRF_NOMARK | TBCDRF_NOBACKGROUND;
     }
   }
   return CDRF_DODEFAULT;
@@ -207,9 +204,7 @@ bool CToolBar::OnChildNotify(UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
   if (msg != WM_NOTIFY || !lParam) return false;
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   switch (hdr->code) {
-    case NM_CUSTOMDRAW:
-      *result = OnCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
-      return true;
+    case NM_CUSTOMDRAW: *result = OnCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam)); return true;
     case TBN_GETINFOTIPW: {
       auto* tip = reinterpret_cast<NMTBGETINFOTIPW*>(lParam);
       auto it = m_tips.find(static_cast<UINT>(tip->iItem));
@@ -221,9 +216,7 @@ bool CToolBar::OnChildNotify(UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
     // Customisation: every button of the layout may be removed, put back
     // and moved; "Reset" restores the layout.
     case TBN_QUERYINSERT:
-    case TBN_QUERYDELETE:
-      *result = TRUE;
-      return true;
+    case TBN_QUERYDELETE: *result = TRUE; return true;
     case TBN_GETBUTTONINFOW: {
       auto* nm = reinterpret_cast<NMTOOLBARW*>(lParam);
       int index = -1;

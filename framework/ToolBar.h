@@ -59,7 +59,7 @@ private:
   LRESULT OnCustomDraw(NMTBCUSTOMDRAW* cd);
 
   HIMAGELIST m_images = nullptr;
-  std::vector<Button> m_layout;   // the buttons to restore
+  std::vector<Button> m_layout;  // the buttons to restore
   std::map<UINT, std::wstring> m_tips;
   std::wstring m_tipBuffer;
 };

@@ -50,18 +50,18 @@ BOOL CWindowsDialog::OnInitDialog() {
 
   HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   HINSTANCE inst = ::GetModuleHandleW(nullptr);
-  m_hList = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOTIFY |
-                                  LBS_NOINTEGRALHEIGHT,
-                              kMargin, kMargin, kListW, clientH - 2 * kMargin, m_hWnd,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_WINDOW_LIST)), inst, nullptr);
+  m_hList = ::CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kMargin,
+      kMargin, kListW, clientH - 2 * kMargin, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_WINDOW_LIST)),
+      inst, nullptr);
   ::SendMessageW(m_hList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   int y = kMargin;
   for (const ButtonSpec& b : kButtons) {
-    HWND button = ::CreateWindowExW(0, L"BUTTON", b.text,
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                    kMargin * 2 + kListW, y, kButtonW, kButtonH, m_hWnd,
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), inst, nullptr);
+    HWND button = ::CreateWindowExW(
+        0, L"BUTTON", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+        kMargin * 2 + kListW, y, kButtonW, kButtonH, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), inst,
+        nullptr);
     ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     y += kButtonH + kGap;
   }
@@ -117,9 +117,7 @@ void CWindowsDialog::OnButton(UINT id) {
       for (HWND h : chosen) ::SendMessageW(h, WM_CLOSE, 0, 0);
       FillList();
       return;
-    case IDC_CASCADE:
-      ::CascadeWindows(client, 0, nullptr, static_cast<UINT>(chosen.size()), chosen.data());
-      return;
+    case IDC_CASCADE: ::CascadeWindows(client, 0, nullptr, static_cast<UINT>(chosen.size()), chosen.data()); return;
     case IDC_TILE_HORZ:
     case IDC_TILE_VERT:
       ::TileWindows(client, id == IDC_TILE_HORZ ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, nullptr,
@@ -135,8 +133,10 @@ LRESULT CWindowsDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND) {
     const UINT id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == IDC_WINDOW_LIST) {
-      if (code == LBN_SELCHANGE) UpdateButtons();
-      else if (code == LBN_DBLCLK) OnButton(IDC_ACTIVATE);
+      if (code == LBN_SELCHANGE)
+        UpdateButtons();
+      else if (code == LBN_DBLCLK)
+        OnButton(IDC_ACTIVATE);
       return 0;
     }
     if (id >= IDC_ACTIVATE && id <= IDC_MINIMIZE && code == BN_CLICKED) {

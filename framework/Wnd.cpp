@@ -24,8 +24,10 @@ CWnd::~CWnd() {
   if (m_hWnd && ::IsWindow(m_hWnd)) {
     // The object dies first: the window must not call into freed memory.
     HWND hwnd = m_hWnd;
-    if (m_oldProc) UnsubclassWindow();
-    else ::RemovePropW(hwnd, kObjectProp);
+    if (m_oldProc)
+      UnsubclassWindow();
+    else
+      ::RemovePropW(hwnd, kObjectProp);
     ::DestroyWindow(hwnd);
   }
 }
@@ -40,8 +42,8 @@ void CWnd::Attach(HWND hwnd) {
   ::SetPropW(hwnd, kObjectProp, this);
 }
 
-bool CWnd::RegisterClass(LPCWSTR className, UINT style, HICON icon, HBRUSH background,
-                         HCURSOR cursor, HICON smallIcon) {
+bool CWnd::RegisterClass(LPCWSTR className, UINT style, HICON icon, HBRUSH background, HCURSOR cursor,
+                         HICON smallIcon) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   HINSTANCE inst = ::GetModuleHandleW(nullptr);
@@ -58,8 +60,8 @@ bool CWnd::RegisterClass(LPCWSTR className, UINT style, HICON icon, HBRUSH backg
   return ::RegisterClassExW(&wc) != 0;
 }
 
-bool CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
-                    int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE instance) {
+bool CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, HMENU menuOrId, HINSTANCE instance) {
   if (m_hWnd) return false;
   CWnd* previous = t_creating;
   t_creating = this;
@@ -74,12 +76,11 @@ bool CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
   return true;
 }
 
-bool CWnd::CreateControl(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rc,
-                         CWnd* parent, UINT id, DWORD exStyle) {
+bool CWnd::CreateControl(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rc, CWnd* parent, UINT id,
+                         DWORD exStyle) {
   if (m_hWnd || !parent) return false;
-  HWND hwnd = ::CreateWindowExW(exStyle, className, text, style | WS_CHILD, rc.left, rc.top,
-                                rc.right - rc.left, rc.bottom - rc.top, parent->m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+  HWND hwnd = ::CreateWindowExW(exStyle, className, text, style | WS_CHILD, rc.left, rc.top, rc.right - rc.left,
+                                rc.bottom - rc.top, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                                 ::GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) return false;
   return SubclassWindow(hwnd);
@@ -146,9 +147,7 @@ bool CWnd::ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
     case WM_COMMAND:
       child = reinterpret_cast<HWND>(lParam);  // null for menus and accelerators
       break;
-    case WM_NOTIFY:
-      child = lParam ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : nullptr;
-      break;
+    case WM_NOTIFY: child = lParam ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : nullptr; break;
     case WM_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       if (dis && dis->CtlType != ODT_MENU) child = dis->hwndItem;
@@ -159,12 +158,13 @@ bool CWnd::ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
       if (mis && mis->CtlType != ODT_MENU && wParam) child = ::GetDlgItem(m_hWnd, static_cast<int>(mis->CtlID));
       break;
     }
-    case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-      child = reinterpret_cast<HWND>(lParam);
-      break;
-    default:
-      return false;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: child = reinterpret_cast<HWND>(lParam); break;
+    default: return false;
   }
   if (!child || child == m_hWnd) return false;
   CWnd* obj = FromHandle(child);
@@ -188,7 +188,8 @@ LRESULT CWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   m_current = saved;
   if (msg == WM_NCDESTROY) {
     HWND hwnd = m_hWnd;
-    if (m_oldProc) UnsubclassWindow();
+    if (m_oldProc)
+      UnsubclassWindow();
     else {
       ::RemovePropW(hwnd, kObjectProp);
       m_hWnd = nullptr;

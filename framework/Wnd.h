@@ -22,13 +22,13 @@ public:
   // Creates a window of a class registered by RegisterClass below (or any
   // class whose procedure is CWnd::StaticWndProc). The object is bound before
   // WM_NCCREATE so every message reaches WindowProc.
-  bool CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
-                int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE instance = nullptr);
+  bool CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                HMENU menuOrId, HINSTANCE instance = nullptr);
   // Creates a child control of a system class (BUTTON, STATIC ...) and
   // subclasses it so this object sees its messages and the parent's
   // reflected notifications.
-  bool CreateControl(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rc, CWnd* parent,
-                     UINT id, DWORD exStyle = 0);
+  bool CreateControl(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rc, CWnd* parent, UINT id,
+                     DWORD exStyle = 0);
   // Binds an existing window (a control made by someone else) to this object.
   bool SubclassWindow(HWND hwnd);
   HWND UnsubclassWindow();
@@ -36,8 +36,7 @@ public:
   BOOL DestroyWindow();
   // Registers a window class whose procedure dispatches to CWnd objects.
   static bool RegisterClass(LPCWSTR className, UINT style = CS_DBLCLKS, HICON icon = nullptr,
-                            HBRUSH background = nullptr, HCURSOR cursor = nullptr,
-                            HICON smallIcon = nullptr);
+                            HBRUSH background = nullptr, HCURSOR cursor = nullptr, HICON smallIcon = nullptr);
 
   // Per-window timers: OnTimer(id) is called on the window's thread.
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
@@ -90,7 +89,11 @@ private:
   LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
   bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-  struct CurrentMsg { UINT msg; WPARAM w; LPARAM l; };
+  struct CurrentMsg {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+  };
   CurrentMsg m_current{};
 };
 

@@ -48,8 +48,8 @@ int wmain(int argc, wchar_t** argv) {
   // The graph fills a 1280 x 1024 client, as on this machine's screen.
   RECT frame{0, 0, 1280, 1024};
   ::AdjustWindowRect(&frame, WS_POPUP, FALSE);
-  if (!host.CreateEx(0, L"lumo.graph.timing", L"graph timing", WS_POPUP | WS_VISIBLE, 0, 0,
-                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr))
+  if (!host.CreateEx(0, L"lumo.graph.timing", L"graph timing", WS_POPUP | WS_VISIBLE, 0, 0, frame.right - frame.left,
+                     frame.bottom - frame.top, nullptr, nullptr))
     return 1;
   LARGE_INTEGER freq;
   ::QueryPerformanceFrequency(&freq);

@@ -63,13 +63,15 @@ core::OSVersionInfo ProbeOsVersion() {
   using NativeInfoFn = void(WINAPI*)(SYSTEM_INFO*);
   auto native = reinterpret_cast<NativeInfoFn>(
       reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetNativeSystemInfo")));
-  if (native) native(&si);
-  else ::GetSystemInfo(&si);
+  if (native)
+    native(&si);
+  else
+    ::GetSystemInfo(&si);
   f.processorArchitecture = si.wProcessorArchitecture;
   f.serverR2 = ::GetSystemMetrics(SM_SERVERR2) != 0;
   HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009",
-                      0, KEY_READ, &key) == ERROR_SUCCESS) {
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", 0,
+                      KEY_READ, &key) == ERROR_SUCCESS) {
     f.hotfixQ246009 = true;
     ::RegCloseKey(key);
   }

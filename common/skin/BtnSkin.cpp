@@ -49,14 +49,13 @@ BOOL CBtnSkin::Create(UINT nBitmapID, DWORD dwStyle, fw::CWnd* pParentWnd, UINT 
   m_nStates = 4;
   m_pParentWnd = pParentWnd;
   m_bClipToRegion = TRUE;
-  fw::CBitmap strip(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nBitmapID),
-                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  fw::CBitmap strip(static_cast<HBITMAP>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nBitmapID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   BuildShape(strip);
   return CreateButtonWindow(dwStyle, pParentWnd, nID, x, y);
 }
 
-BOOL CBtnSkin::CreateStates(HBITMAP hStrip, int nStates, DWORD dwStyle, fw::CWnd* pParentWnd, UINT nID, int x,
-                            int y) {
+BOOL CBtnSkin::CreateStates(HBITMAP hStrip, int nStates, DWORD dwStyle, fw::CWnd* pParentWnd, UINT nID, int x, int y) {
   m_bmpStrip.Reset(hStrip);
   m_nBitmapID = 0;
   m_nStates = core::ClampBtnStates(nStates);
@@ -140,8 +139,10 @@ void CBtnSkin::DrawItem(const DRAWITEMSTRUCT* dis) {
   ::FillRect(mem, &m_rcRgnBox, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
   {
     fw::CBrush fill(m_crStateFill[state]);
-    if (haveRgn) ::FillRgn(mem, rgn, fill);
-    else ::FillRect(mem, &m_rcRgnBox, fill);
+    if (haveRgn)
+      ::FillRgn(mem, rgn, fill);
+    else
+      ::FillRect(mem, &m_rcRgnBox, fill);
   }
 
   fw::CBitmap reloaded;
@@ -278,24 +279,17 @@ LRESULT CBtnSkin::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:  // the draw covers the whole shape
       return TRUE;
-    case WM_LBUTTONDOWN:
-      OnLButtonDown();
-      return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(); return 0;
     case WM_LBUTTONDBLCLK:
       // The second click of a double click presses the button like a single
       // one; it is no press of ours, so no WM_KEY_STATE 1 for it.
       return DefaultProc(WM_LBUTTONDOWN, wParam, lParam);
-    case WM_LBUTTONUP:
-      OnLButtonUp();
-      return 0;
+    case WM_LBUTTONUP: OnLButtonUp(); return 0;
     case WM_MOUSEMOVE:
       OnMouseMove(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_MOUSEHOVER:
-      return OnMouseHover();
-    case WM_MOUSELEAVE:
-      OnMouseLeave();
-      return 0;
+    case WM_MOUSEHOVER: return OnMouseHover();
+    case WM_MOUSELEAVE: OnMouseLeave(); return 0;
   }
   return CWnd::WindowProc(msg, wParam, lParam);
 }

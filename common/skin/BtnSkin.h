@@ -42,13 +42,12 @@ public:
   BOOL Create(UINT nBitmapID, DWORD dwStyle, fw::CWnd* pParentWnd, UINT nID, int x, int y);
   // The same from a strip the caller loaded, of nStates images (1 to 4). The
   // button owns hStrip from this call on, whatever the result.
-  BOOL CreateStates(HBITMAP hStrip, int nStates, DWORD dwStyle, fw::CWnd* pParentWnd, UINT nID, int x,
-                    int y);
+  BOOL CreateStates(HBITMAP hStrip, int nStates, DWORD dwStyle, fw::CWnd* pParentWnd, UINT nID, int x, int y);
 
   // The caption drawn over the image, in button client coordinates; at most
   // 259 characters are kept. Repaints the button.
-  void SetCaption(const std::wstring& text, int left, int top, int right, int bottom, COLORREF crText,
-                  int nPointSize, BOOL bBold, BOOL bTwoLines, BOOL bCenter);
+  void SetCaption(const std::wstring& text, int left, int top, int right, int bottom, COLORREF crText, int nPointSize,
+                  BOOL bBold, BOOL bTwoLines, BOOL bCenter);
 
   // Paints the button into dis->hDC; called for WM_DRAWITEM.
   virtual void DrawItem(const DRAWITEMSTRUCT* dis);

@@ -127,8 +127,7 @@ BOOL CDIBitmap::CreateFromBitmap(HDC dc, fw::CBitmap* bitmap) {
   Free();
   BITMAP bm{};
   if (!bitmap || !bitmap->Get() || !::GetObjectW(bitmap->Get(), sizeof(bm), &bm)) return FALSE;
-  if (bm.bmWidth <= 0 || bm.bmHeight <= 0 || bm.bmWidth > core::kBmpMaxSide ||
-      bm.bmHeight > core::kBmpMaxSide)
+  if (bm.bmWidth <= 0 || bm.bmHeight <= 0 || bm.bmWidth > core::kBmpMaxSide || bm.bmHeight > core::kBmpMaxSide)
     return FALSE;
   const WORD bits = bm.bmBitsPixel > 8 ? 24 : (bm.bmBitsPixel == 1 || bm.bmBitsPixel == 4) ? bm.bmBitsPixel : 8;
   const uint32_t row = core::DibRowBytes(bm.bmWidth, bits);
@@ -148,8 +147,8 @@ BOOL CDIBitmap::CreateFromBitmap(HDC dc, fw::CBitmap* bitmap) {
   h.biSizeImage = row * static_cast<uint32_t>(bm.bmHeight);
 
   HDC screen = dc ? nullptr : ::GetDC(nullptr);
-  const int lines = ::GetDIBits(dc ? dc : screen, bitmap->Get(), 0, static_cast<UINT>(bm.bmHeight),
-                                dib.bits.data(), info, DIB_RGB_COLORS);
+  const int lines = ::GetDIBits(dc ? dc : screen, bitmap->Get(), 0, static_cast<UINT>(bm.bmHeight), dib.bits.data(),
+                                info, DIB_RGB_COLORS);
   if (screen) ::ReleaseDC(nullptr, screen);
   // A picture missing rows is no picture: the object stays empty.
   if (lines < bm.bmHeight) return FALSE;
@@ -191,8 +190,7 @@ BOOL CDIBitmap::Load(HANDLE file) {
 }
 
 BOOL CDIBitmap::SaveFile(const std::wstring& path) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FALSE;
   const BOOL ok = Save(file);
   ::CloseHandle(file);
@@ -229,11 +227,9 @@ int CDIBitmap::DrawTransparent(HDC dc, int x, int y, const RECT* src) {
     HGDIOBJ old = ::SelectObject(mem, bmp);
     const int h = Height();
     // Source rectangles are top-down; the DIB's source y counts from its bottom row.
-    lines = ::SetDIBitsToDevice(mem, 0, 0, static_cast<DWORD>(wd), static_cast<DWORD>(ht), src->left,
-                                h - src->top - ht, 0, static_cast<UINT>(h), m_pBits, m_pInfo,
-                                DIB_RGB_COLORS);
-    if (lines > 0)
-      ::GdiTransparentBlt(dc, x, y, wd, ht, mem, 0, 0, wd, ht, kKeyColour);
+    lines = ::SetDIBitsToDevice(mem, 0, 0, static_cast<DWORD>(wd), static_cast<DWORD>(ht), src->left, h - src->top - ht,
+                                0, static_cast<UINT>(h), m_pBits, m_pInfo, DIB_RGB_COLORS);
+    if (lines > 0) ::GdiTransparentBlt(dc, x, y, wd, ht, mem, 0, 0, wd, ht, kKeyColour);
     ::SelectObject(mem, old);
     ::DeleteObject(bmp);
   }
@@ -249,16 +245,14 @@ int CDIBitmap::DrawRect(HDC dc, const RECT* dst, const RECT* src) {
   PaletteScope palette(dc, GetPalette());
   const int h = Height();
   // dst's height of rows starting at src's top row.
-  return ::SetDIBitsToDevice(dc, dst->left, dst->top, static_cast<DWORD>(wd), static_cast<DWORD>(ht),
-                             src->left, h - src->top - ht, 0, static_cast<UINT>(h), m_pBits, m_pInfo,
-                             DIB_RGB_COLORS);
+  return ::SetDIBitsToDevice(dc, dst->left, dst->top, static_cast<DWORD>(wd), static_cast<DWORD>(ht), src->left,
+                             h - src->top - ht, 0, static_cast<UINT>(h), m_pBits, m_pInfo, DIB_RGB_COLORS);
 }
 
 BOOL CDIBitmap::StretchDraw(HDC dc, int x, int y, int cx, int cy) {
   if (!dc || !HasPixels()) return FALSE;
   PaletteScope palette(dc, GetPalette());
-  return ::StretchDIBits(dc, x, y, cx, cy, 0, 0, Width(), Height(), m_pBits, m_pInfo,
-                         DIB_RGB_COLORS, SRCCOPY) > 0;
+  return ::StretchDIBits(dc, x, y, cx, cy, 0, 0, Width(), Height(), m_pBits, m_pInfo, DIB_RGB_COLORS, SRCCOPY) > 0;
 }
 
 BOOL CDIBitmap::Draw(HDC dc, int x, int y) { return StretchDraw(dc, x, y, Width(), Height()); }

@@ -58,10 +58,10 @@ public:
   bool HasPixels() const { return m_pInfo && m_pBits; }
   HPALETTE GetPalette() const { return m_pPalette ? m_pPalette->Get() : nullptr; }
 
-  BITMAPINFO* m_pInfo = nullptr;       // the 40-byte header then the colour table; in m_dib
-  BYTE* m_pBits = nullptr;             // rows bottom-up, padded to 4 bytes; in m_dib
-  CBmpPalette* m_pPalette = nullptr;   // owned; only for 1, 4 and 8 bits per pixel
-  BOOL m_bFromFile = FALSE;            // the pixels came from a BMP file, not a bitmap handle
+  BITMAPINFO* m_pInfo = nullptr;      // the 40-byte header then the colour table; in m_dib
+  BYTE* m_pBits = nullptr;            // rows bottom-up, padded to 4 bytes; in m_dib
+  CBmpPalette* m_pPalette = nullptr;  // owned; only for 1, 4 and 8 bits per pixel
+  BOOL m_bFromFile = FALSE;           // the pixels came from a BMP file, not a bitmap handle
 
 private:
   bool CreateBmpPalette();

@@ -78,20 +78,19 @@ BOOL CDlgSkin::PreTranslateMessage(MSG* msg) {
 
 LRESULT CDlgSkin::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_QUERYNEWPALETTE:
-      return OnQueryNewPalette();
-    case WM_PALETTECHANGED:
-      OnPaletteChanged(reinterpret_cast<HWND>(wParam));
-      return 0;
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<HDC>(wParam),
-                                                  reinterpret_cast<HWND>(lParam), msg - WM_CTLCOLORMSGBOX));
-    case WM_ERASEBKGND:
-      return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
-    case WM_DESTROY:
-      OnDestroy();
-      return 0;
+    case WM_QUERYNEWPALETTE: return OnQueryNewPalette();
+    case WM_PALETTECHANGED: OnPaletteChanged(reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(
+          OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), msg - WM_CTLCOLORMSGBOX));
+    case WM_ERASEBKGND: return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
+    case WM_DESTROY: OnDestroy(); return 0;
   }
   return fw::CDialog::WindowProc(msg, wParam, lParam);
 }
@@ -112,33 +111,25 @@ BOOL CDlgSkin::OnEraseBkgnd(HDC dc) {
   s.bottomLeft = ToSkin(m_bitmapMap.m_rcBottomLeft);
   s.bottomRight = ToSkin(m_bitmapMap.m_rcBottomRight);
   const std::vector<core::SkinDraw> draws =
-      core::PlanBackground(m_nBkStyle, client.right - client.left, client.bottom - client.top,
-                           m_dibBack.Width(), m_dibBack.Height(), s, m_crBkFill != 0);
+      core::PlanBackground(m_nBkStyle, client.right - client.left, client.bottom - client.top, m_dibBack.Width(),
+                           m_dibBack.Height(), s, m_crBkFill != 0);
   for (const core::SkinDraw& d : draws) {
     switch (d.op) {
-      case core::SkinOp::kDefaultErase:
-        Default();
-        break;
+      case core::SkinOp::kDefaultErase: Default(); break;
       case core::SkinOp::kFill: {
         fw::CBrush brush(m_crBkFill);
         RECT rc{d.x, d.y, d.x + d.cx, d.y + d.cy};
         ::FillRect(dc, &rc, brush);
         break;
       }
-      case core::SkinOp::kPicture:
-        m_dibBack.Draw(dc, d.x, d.y);
-        break;
-      case core::SkinOp::kStretch:
-        m_dibBack.StretchDraw(dc, d.x, d.y, d.cx, d.cy);
-        break;
+      case core::SkinOp::kPicture: m_dibBack.Draw(dc, d.x, d.y); break;
+      case core::SkinOp::kStretch: m_dibBack.StretchDraw(dc, d.x, d.y, d.cx, d.cy); break;
       case core::SkinOp::kSlice: {
         const RECT src{d.src.left, d.src.top, d.src.right, d.src.bottom};
         m_dibBack.DrawTransparent(dc, d.x, d.y, &src);
         break;
       }
-      case core::SkinOp::kCaption:
-        DrawTitle(dc);
-        break;
+      case core::SkinOp::kCaption: DrawTitle(dc); break;
     }
   }
   return TRUE;
@@ -192,8 +183,7 @@ HBRUSH CDlgSkin::OnCtlColor(HDC dc, HWND ctl, UINT ctlType) {
       if (!m_hbrCtl) m_hbrCtl = FillBrush();
       return m_hbrCtl;
     }
-    default:
-      return m_hbrCtl;
+    default: return m_hbrCtl;
   }
 }
 

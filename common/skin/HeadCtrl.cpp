@@ -137,8 +137,7 @@ void CHeadCtrl::DrawCells(HDC target) {
     ::FillRect(dc, &inside, back);
     const CHeadCell* c = Cell(cell.row, cell.column);
     if (!c || c->strText.empty()) continue;
-    const core::HeadTextLayout t =
-        core::PlanHeaderText(c->strText, rc.top, rc.bottom, static_cast<int>(tm.tmHeight));
+    const core::HeadTextLayout t = core::PlanHeaderText(c->strText, rc.top, rc.bottom, static_cast<int>(tm.tmHeight));
     RECT textRc = rc;
     textRc.top = t.top;
     UINT format = DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
@@ -177,13 +176,9 @@ LRESULT CHeadCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       DrawCells(dc);
       return 0;
     }
-    case WM_PRINTCLIENT:
-      DrawCells(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;  // the paint covers every pixel
-    case HDM_LAYOUT:
-      return OnLayout(wParam, lParam);
+    case WM_PRINTCLIENT: DrawCells(reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
+    case HDM_LAYOUT: return OnLayout(wParam, lParam);
     case WM_SETCURSOR:
       if (!m_bAllowResize) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));

@@ -147,8 +147,7 @@ void CListCtrlEx::DrawItem(const DRAWITEMSTRUCT* dis) {
   SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&state));
   RECT bounds{};
   bounds.left = LVIR_BOUNDS;
-  if (!SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&bounds)))
-    bounds = dis->rcItem;
+  if (!SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&bounds))) bounds = dis->rcItem;
   const int width = bounds.right - bounds.left;
   const int height = bounds.bottom - bounds.top;
   if (width <= 0 || height <= 0) return;
@@ -190,8 +189,8 @@ void CListCtrlEx::DrawItem(const DRAWITEMSTRUCT* dis) {
     sub.iSubItem = col;
     sub.pszText = buf;
     sub.cchTextMax = kTextChars;
-    const int len = static_cast<int>(
-        SendMessage(LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&sub)));
+    const int len =
+        static_cast<int>(SendMessage(LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&sub)));
     // A row colour takes over from its column on, selected or not.
     const uint32_t next = m_rowColors.CellText(item, col, text);
     if (next != text) {
@@ -251,11 +250,8 @@ LRESULT CListCtrlEx::OnDestroy() {
 
 LRESULT CListCtrlEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_DESTROY:
-      return OnDestroy();
-    case WM_ERASEBKGND:
-      OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
-      return TRUE;
+    case WM_DESTROY: return OnDestroy();
+    case WM_ERASEBKGND: OnEraseBkgnd(reinterpret_cast<HDC>(wParam)); return TRUE;
     case WM_SETFONT:
     case LVM_SETIMAGELIST: {
       const LRESULT r = Default();

@@ -11,8 +11,8 @@ constexpr int kItemHighlightPicture = 315;
 constexpr int kSeparatorPicture = 316;
 
 HBITMAP LoadPicture(HINSTANCE res, int id) {
-  return static_cast<HBITMAP>(::LoadImageW(res ? res : ::GetModuleHandleW(nullptr),
-                                           MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0));
+  return static_cast<HBITMAP>(
+      ::LoadImageW(res ? res : ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0));
 }
 
 BITMAP Describe(HBITMAP bmp) {
@@ -31,8 +31,7 @@ std::vector<CNewMenu*>& CNewMenu::LiveMenus() {
 
 CNewMenu::CNewMenu() {
   m_memDC = ::CreateCompatibleDC(nullptr);
-  m_hFont = ::CreateFontW(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS,
-                          L"Microsoft Sans Serif");
+  m_hFont = ::CreateFontW(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, L"Microsoft Sans Serif");
   LiveMenus().push_back(this);
 }
 
@@ -178,9 +177,9 @@ void CNewMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
   const Item* it = FindItem(dis->itemData);
   if (!it) return;
   const bool separator = it->separator;
-  const core::MenuPaint paint = core::PlanMenuPaint(separator, (dis->itemAction & ODA_DRAWENTIRE) != 0,
-                                                    (dis->itemAction & ODA_SELECT) != 0,
-                                                    (dis->itemState & ODS_SELECTED) != 0);
+  const core::MenuPaint paint =
+      core::PlanMenuPaint(separator, (dis->itemAction & ODA_DRAWENTIRE) != 0, (dis->itemAction & ODA_SELECT) != 0,
+                          (dis->itemState & ODS_SELECTED) != 0);
   if (paint == core::MenuPaint::None) return;
   HDC dc = dis->hDC;
   const int saved = ::SaveDC(dc);
@@ -193,14 +192,13 @@ void CNewMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     }
   } else {
     const bool enabled = (dis->itemState & (ODS_GRAYED | ODS_DISABLED)) == 0;
-    PaintItem(dc, rc, it->text, paint == core::MenuPaint::Highlighted, enabled,
-              (dis->itemState & ODS_CHECKED) != 0);
+    PaintItem(dc, rc, it->text, paint == core::MenuPaint::Highlighted, enabled, (dis->itemState & ODS_CHECKED) != 0);
   }
   ::RestoreDC(dc, saved);
 }
 
-void CNewMenu::PaintItem(HDC dc, const RECT& rc, const std::wstring& text, bool highlighted,
-                         bool enabled, bool checked) {
+void CNewMenu::PaintItem(HDC dc, const RECT& rc, const std::wstring& text, bool highlighted, bool enabled,
+                         bool checked) {
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   // Checked pictures are kept for owners that load them; without one the
   // unchecked picture serves.
@@ -214,13 +212,11 @@ void CNewMenu::PaintItem(HDC dc, const RECT& rc, const std::wstring& text, bool 
   HGDIOBJ oldFont = ::SelectObject(dc, m_hFont);
   SIZE extent{};
   ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  const core::MenuTextBox b = core::PlaceMenuText(rc.left, rc.top, rc.bottom, extent.cy,
-                                                  m_rcText.left, m_rcText.right);
+  const core::MenuTextBox b = core::PlaceMenuText(rc.left, rc.top, rc.bottom, extent.cy, m_rcText.left, m_rcText.right);
   RECT box{b.left, b.top, b.right, b.bottom};
   const core::MenuTextColours colours{m_crText, m_crDisabled, m_crHighlight};
   const COLORREF oldColour = ::SetTextColor(dc, core::MenuTextColour(colours, highlighted, enabled));
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-              m_nDrawFlags | DT_VCENTER | DT_SINGLELINE);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_nDrawFlags | DT_VCENTER | DT_SINGLELINE);
   ::SetTextColor(dc, oldColour);
   ::SelectObject(dc, oldFont);
   ::SetBkMode(dc, oldMode);

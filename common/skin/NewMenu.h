@@ -72,12 +72,12 @@ public:
   virtual void DrawItem(const DRAWITEMSTRUCT* dis);
 
   // Colours and text format; owners write them after construction.
-  RECT m_rcText{};                 // left offset .. absolute right of the text
-  COLORREF m_crText = 0x000000;     // enabled item
-  COLORREF m_crDisabled = 0xB4B4B4; // grayed or disabled item
+  RECT m_rcText{};                    // left offset .. absolute right of the text
+  COLORREF m_crText = 0x000000;       // enabled item
+  COLORREF m_crDisabled = 0xB4B4B4;   // grayed or disabled item
   COLORREF m_crHighlight = 0x000000;  // highlighted enabled item
-  UINT m_nDrawFlags = 0;            // DrawText flags; one vertically centred line is always added
-  int m_nWidthTrim = 0;             // taken off the measured width besides the fixed 15
+  UINT m_nDrawFlags = 0;              // DrawText flags; one vertically centred line is always added
+  int m_nWidthTrim = 0;               // taken off the measured width besides the fixed 15
 
 private:
   struct Item {
@@ -91,16 +91,15 @@ private:
   Item* FindItem(ULONG_PTR data) const;
   Item* AddItem(UINT id, const wchar_t* text, bool separator);
   bool InsertOwnerDrawn(Item* item, UINT type, UINT state, HMENU subMenu);
-  void PaintItem(HDC dc, const RECT& rc, const std::wstring& text, bool highlighted, bool enabled,
-                 bool checked);
+  void PaintItem(HDC dc, const RECT& rc, const std::wstring& text, bool highlighted, bool enabled, bool checked);
 
-  HDC m_memDC = nullptr;            // compatible with the screen, for copying pictures
-  fw::CBitmap m_bmpItem[4];         // normal, highlighted, checked, checked highlighted
+  HDC m_memDC = nullptr;     // compatible with the screen, for copying pictures
+  fw::CBitmap m_bmpItem[4];  // normal, highlighted, checked, checked highlighted
   fw::CBitmap m_bmpSeparator;
   BOOL m_bSeparatorLoaded = FALSE;
   BITMAP m_bmItem{};
   BITMAP m_bmSeparator{};
-  HFONT m_hFont = nullptr;          // owned
-  bool m_bOwnedByParent = false;    // handed to a parent menu by AppendPopup
+  HFONT m_hFont = nullptr;        // owned
+  bool m_bOwnedByParent = false;  // handed to a parent menu by AppendPopup
   std::vector<std::unique_ptr<Item>> m_items;
 };

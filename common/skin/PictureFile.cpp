@@ -43,8 +43,8 @@ BOOL LoadPictureFile(LPCWSTR path, fw::CBitmap* out) {
     return FALSE;
   }
   IPicture* picture = nullptr;
-  const HRESULT hr = ::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                                      reinterpret_cast<void**>(&picture));
+  const HRESULT hr =
+      ::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
   stream->Release();
   if (FAILED(hr) || !picture) return FALSE;
 
@@ -52,10 +52,10 @@ BOOL LoadPictureFile(LPCWSTR path, fw::CBitmap* out) {
   HBITMAP copy = nullptr;
   SHORT type = PICTYPE_NONE;
   OLE_HANDLE handle = 0;
-  if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP &&
-      SUCCEEDED(picture->get_Handle(&handle)) && handle) {
-    copy = static_cast<HBITMAP>(::CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)),
-                                            IMAGE_BITMAP, 0, 0, 0));
+  if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle)) &&
+      handle) {
+    copy = static_cast<HBITMAP>(
+        ::CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0));
   }
   picture->Release();
   if (!copy) return FALSE;

@@ -73,8 +73,7 @@ void CRadioButtonEx::DrawItem(const DRAWITEMSTRUCT* dis) {
   if (icons) {
     HICON icon = m_bDisabled ? m_hIconDisabled : (m_nCheck ? m_hIconOn : m_hIconOff);
     if (icon)
-      ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, lamp.left, lamp.top, side, side,
-                   DST_ICON);
+      ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, lamp.left, lamp.top, side, side, DST_ICON);
   } else {
     fw::CBrush fill(m_bDisabled ? ::GetSysColor(COLOR_BTNSHADOW) : (m_nCheck ? m_crLampOn : m_crLampOff));
     fw::CPen outer(PS_SOLID, 1, RGB(0, 0, 0));
@@ -113,8 +112,8 @@ void CRadioButtonEx::DrawCaption(HDC dc, const RECT& area) const {
   HGDIOBJ oldFont = font ? ::SelectObject(dc, font) : nullptr;
   RECT measured = area;
   ::DrawTextW(dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
-  RECT r = ToRect(core::PlaceLampCaption(ToSkin(area), measured.right - measured.left,
-                                         measured.bottom - measured.top, align, m_bPressed != FALSE));
+  RECT r = ToRect(core::PlaceLampCaption(ToSkin(area), measured.right - measured.left, measured.bottom - measured.top,
+                                         align, m_bPressed != FALSE));
   if (m_bDisabled) {
     // Embossed: a light copy 1 pixel down and right under the shadow text.
     RECT light = r;
@@ -156,9 +155,7 @@ LRESULT CRadioButtonEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_LBUTTONDOWN:  // switched by the program only
       return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
+    case WM_MOUSEMOVE: OnMouseMove(wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_MOUSELEAVE:
       m_bHover = FALSE;
       ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -168,11 +165,8 @@ LRESULT CRadioButtonEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       ::InvalidateRect(m_hWnd, nullptr, TRUE);
       ::InvalidateRect(m_hWnd, nullptr, FALSE);
       return 1;
-    case BM_GETCHECK:
-      return m_nCheck;
-    case WM_DESTROY:
-      m_hIconOn = m_hIconOff = m_hIconDisabled = nullptr;
-      return Default();
+    case BM_GETCHECK: return m_nCheck;
+    case WM_DESTROY: m_hIconOn = m_hIconOff = m_hIconDisabled = nullptr; return Default();
   }
   return CWnd::WindowProc(msg, wParam, lParam);
 }

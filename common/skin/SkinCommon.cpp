@@ -67,8 +67,7 @@ HRGN CSkinCommon::BitmapToRegion(HBITMAP bitmap) {
     // A bitmap selected into another context cannot be selected here; its
     // region is then unknown rather than the whole rectangle.
     HGDIOBJ oldSource = ::SelectObject(source, bitmap);
-    if (oldSource && oldSource != HGDI_ERROR && rowBytes >= w * 4 &&
-        ::BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY)) {
+    if (oldSource && oldSource != HGDI_ERROR && rowBytes >= w * 4 && ::BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY)) {
       ::GdiFlush();  // the section's bits are read directly below
       const ptrdiff_t stride = rowBytes / 4;
       // The top row of the picture is the section's last row.

@@ -14,8 +14,7 @@ BOOL CXPGroupBox::Create(LPCWSTR text, DWORD style, const RECT& rc, fw::CWnd* pa
   // The icon style keeps the button from drawing a text of its own. The box
   // draws only its frame and caption; transparent, it lets a parent that
   // clips its children still paint the background inside it.
-  if (!CreateControl(L"BUTTON", text ? text : L"", style | BS_ICON, rc, parent, id, WS_EX_TRANSPARENT))
-    return FALSE;
+  if (!CreateControl(L"BUTTON", text ? text : L"", style | BS_ICON, rc, parent, id, WS_EX_TRANSPARENT)) return FALSE;
   HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
   if (!font) font = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
   ::GetObjectW(font, sizeof(m_logFont), &m_logFont);
@@ -178,9 +177,7 @@ void CXPGroupBox::DrawFrame(HDC dc) {
 
 LRESULT CXPGroupBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT:
-      OnPaint();
-      return 0;
+    case WM_PAINT: OnPaint(); return 0;
     case WM_PRINTCLIENT:  // the same picture into the caller's DC
       if (wParam) Draw(reinterpret_cast<HDC>(wParam));
       return 0;

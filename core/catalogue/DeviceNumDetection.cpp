@@ -15,11 +15,11 @@ const int kOldIndexMax = 201;
 // ("Lumo 10A" for 0x010A), unless the run carries a fixed name shared by
 // every code in it.
 struct ModelRange {
-    uint16_t first;
-    uint16_t last;
-    uint8_t panelKind;
-    const wchar_t* series;
-    const wchar_t* fixedName;  // null: the name is built from series and code
+  uint16_t first;
+  uint16_t last;
+  uint8_t panelKind;
+  const wchar_t* series;
+  const wchar_t* fixedName;  // null: the name is built from series and code
 };
 
 // Sorted by code; ranges do not overlap. 188 codes in all.
@@ -68,97 +68,92 @@ const ModelRange kModelRanges[] = {
 // space, the index in decimal and "(o)" ("Lumo 148(o)"), at most 11
 // characters, so an old device is told apart from a current one.
 struct OldModelRange {
-    uint8_t first;
-    uint8_t last;
-    uint8_t panelKind;
-    const wchar_t* series;
+  uint8_t first;
+  uint8_t last;
+  uint8_t panelKind;
+  const wchar_t* series;
 };
 
 // Sorted by index; ranges do not overlap. 39 indices in all.
 const OldModelRange kOldModelRanges[] = {
-    {1, 3, 3, L"Dalv"},     {21, 23, 3, L"Dalv"},   {41, 42, 3, L"Dalv"},
-    {51, 52, 3, L"Dalv"},   {61, 63, 2, L"Trem"},   {81, 82, 2, L"Trem"},
-    {101, 103, 1, L"Lumo"}, {121, 123, 1, L"Lumo"}, {141, 148, 1, L"Lumo"},
-    {161, 162, 1, L"Lumo"}, {181, 187, 2, L"Trem"}, {201, 201, 2, L"Trem"},
+    {1, 3, 3, L"Dalv"},     {21, 23, 3, L"Dalv"},   {41, 42, 3, L"Dalv"},   {51, 52, 3, L"Dalv"},
+    {61, 63, 2, L"Trem"},   {81, 82, 2, L"Trem"},   {101, 103, 1, L"Lumo"}, {121, 123, 1, L"Lumo"},
+    {141, 148, 1, L"Lumo"}, {161, 162, 1, L"Lumo"}, {181, 187, 2, L"Trem"}, {201, 201, 2, L"Trem"},
 };
 
 const ModelRange* FindModel(int modelCode) {
-    if (modelCode < 0 || modelCode > 0xFFFF) {
-        return nullptr;
-    }
-    for (const ModelRange& r : kModelRanges) {
-        if (modelCode >= r.first && modelCode <= r.last) {
-            return &r;
-        }
-    }
+  if (modelCode < 0 || modelCode > 0xFFFF) {
     return nullptr;
+  }
+  for (const ModelRange& r : kModelRanges) {
+    if (modelCode >= r.first && modelCode <= r.last) {
+      return &r;
+    }
+  }
+  return nullptr;
 }
 
 const OldModelRange* FindOldModel(int oldIndex) {
-    if (oldIndex < kOldIndexMin || oldIndex > kOldIndexMax) {
-        return nullptr;
-    }
-    for (const OldModelRange& r : kOldModelRanges) {
-        if (oldIndex >= r.first && oldIndex <= r.last) {
-            return &r;
-        }
-    }
+  if (oldIndex < kOldIndexMin || oldIndex > kOldIndexMax) {
     return nullptr;
+  }
+  for (const OldModelRange& r : kOldModelRanges) {
+    if (oldIndex >= r.first && oldIndex <= r.last) {
+      return &r;
+    }
+  }
+  return nullptr;
 }
 
 std::wstring HexWithoutLeadingZeros(unsigned value) {
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    std::wstring out;
-    do {
-        out.insert(out.begin(), kDigits[value & 0xFu]);
-        value >>= 4;
-    } while (value != 0);
-    return out;
+  static const wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring out;
+  do {
+    out.insert(out.begin(), kDigits[value & 0xFu]);
+    value >>= 4;
+  } while (value != 0);
+  return out;
 }
 
 }  // namespace
 
-bool CDeviceNumDetection::IsKnownModel(int modelCode) const {
-    return FindModel(modelCode) != nullptr;
-}
+bool CDeviceNumDetection::IsKnownModel(int modelCode) const { return FindModel(modelCode) != nullptr; }
 
 std::wstring CDeviceNumDetection::GetModelName(int modelCode) const {
-    const ModelRange* r = FindModel(modelCode);
-    if (r == nullptr) {
-        return kUnknownName;
-    }
-    if (r->fixedName != nullptr) {
-        return r->fixedName;
-    }
-    return std::wstring(r->series) + L" " + HexWithoutLeadingZeros(static_cast<unsigned>(modelCode));
+  const ModelRange* r = FindModel(modelCode);
+  if (r == nullptr) {
+    return kUnknownName;
+  }
+  if (r->fixedName != nullptr) {
+    return r->fixedName;
+  }
+  return std::wstring(r->series) + L" " + HexWithoutLeadingZeros(static_cast<unsigned>(modelCode));
 }
 
 int CDeviceNumDetection::GetDeviceNumberBase(int modelCode) const {
-    return FindModel(modelCode) != nullptr ? kModelBase : 0;
+  return FindModel(modelCode) != nullptr ? kModelBase : 0;
 }
 
 int CDeviceNumDetection::GetPanelKind(int modelCode) const {
-    const ModelRange* r = FindModel(modelCode);
-    return r != nullptr ? r->panelKind : 0;
+  const ModelRange* r = FindModel(modelCode);
+  return r != nullptr ? r->panelKind : 0;
 }
 
-bool CDeviceNumDetection::IsKnownOldModel(int oldIndex) const {
-    return FindOldModel(oldIndex) != nullptr;
-}
+bool CDeviceNumDetection::IsKnownOldModel(int oldIndex) const { return FindOldModel(oldIndex) != nullptr; }
 
 std::wstring CDeviceNumDetection::GetOldModelName(int oldIndex) const {
-    const OldModelRange* r = FindOldModel(oldIndex);
-    if (r == nullptr) {
-        return kUnknownName;
-    }
-    return std::wstring(r->series) + L" " + std::to_wstring(oldIndex) + L"(o)";
+  const OldModelRange* r = FindOldModel(oldIndex);
+  if (r == nullptr) {
+    return kUnknownName;
+  }
+  return std::wstring(r->series) + L" " + std::to_wstring(oldIndex) + L"(o)";
 }
 
 int CDeviceNumDetection::GetOldDeviceNumberBase(int oldIndex) const {
-    return FindOldModel(oldIndex) != nullptr ? kOldModelBase : 0;
+  return FindOldModel(oldIndex) != nullptr ? kOldModelBase : 0;
 }
 
 int CDeviceNumDetection::GetOldPanelKind(int oldIndex) const {
-    const OldModelRange* r = FindOldModel(oldIndex);
-    return r != nullptr ? r->panelKind : 0;
+  const OldModelRange* r = FindOldModel(oldIndex);
+  return r != nullptr ? r->panelKind : 0;
 }

@@ -13,18 +13,18 @@
 
 class CDeviceNumDetection {
 public:
-    virtual ~CDeviceNumDetection() = default;
+  virtual ~CDeviceNumDetection() = default;
 
-    // Current generation, keyed by model code. Values outside 0..0xFFFF are
-    // unknown (they are not folded into 16 bits).
-    bool IsKnownModel(int modelCode) const;
-    std::wstring GetModelName(int modelCode) const;  // "Unknown" if unknown
-    int GetDeviceNumberBase(int modelCode) const;     // 1000 or 0
-    int GetPanelKind(int modelCode) const;            // 1..11 or 0
+  // Current generation, keyed by model code. Values outside 0..0xFFFF are
+  // unknown (they are not folded into 16 bits).
+  bool IsKnownModel(int modelCode) const;
+  std::wstring GetModelName(int modelCode) const;  // "Unknown" if unknown
+  int GetDeviceNumberBase(int modelCode) const;    // 1000 or 0
+  int GetPanelKind(int modelCode) const;           // 1..11 or 0
 
-    // Old generation, keyed by old model index; only 1..201 can be known.
-    bool IsKnownOldModel(int oldIndex) const;
-    std::wstring GetOldModelName(int oldIndex) const;  // ends in "(o)"; "Unknown" if unknown
-    int GetOldDeviceNumberBase(int oldIndex) const;     // 2000 or 0
-    int GetOldPanelKind(int oldIndex) const;            // 1..3 or 0
+  // Old generation, keyed by old model index; only 1..201 can be known.
+  bool IsKnownOldModel(int oldIndex) const;
+  std::wstring GetOldModelName(int oldIndex) const;  // ends in "(o)"; "Unknown" if unknown
+  int GetOldDeviceNumberBase(int oldIndex) const;    // 2000 or 0
+  int GetOldPanelKind(int oldIndex) const;           // 1..3 or 0
 };

@@ -71,14 +71,13 @@ ModelReply ParseModelReply(const uint8_t* buffer, size_t count, uint8_t slave) {
   return SkipModel(1);
 }
 
-EquipmentDetection::EquipmentDetection(int port, DetectionMode mode, IDetectionPort& link,
-                                       IDetectionTimers& timers, IDetectionHost& host)
+EquipmentDetection::EquipmentDetection(int port, DetectionMode mode, IDetectionPort& link, IDetectionTimers& timers,
+                                       IDetectionHost& host)
     : m_link(link),
       m_timers(timers),
       m_host(host),
       m_port(port),
-      m_mode(mode == DetectionMode::kPortArrival ? DetectionMode::kPortArrival
-                                                 : DetectionMode::kConnectionDialog),
+      m_mode(mode == DetectionMode::kPortArrival ? DetectionMode::kPortArrival : DetectionMode::kConnectionDialog),
       m_state(m_mode == DetectionMode::kPortArrival ? kStateUsbFirst : kStateModelFirst) {}
 
 const wchar_t* EquipmentDetection::StatusTextOf(uint32_t state, DetectionMode mode) {
@@ -90,8 +89,7 @@ const wchar_t* EquipmentDetection::StatusTextOf(uint32_t state, DetectionMode mo
     case 4: return L">> Equipment Model Checking..";
     case 5: return L">> Equipment Model Checking...";
     case kStateComplete: return L">> Check the model of complete";
-    case kStateUnknown:
-      return mode == DetectionMode::kPortArrival ? L">> Unknown USB Device" : L">> Unknown equipment";
+    case kStateUnknown: return mode == DetectionMode::kPortArrival ? L">> Unknown USB Device" : L">> Unknown equipment";
     default: return L"";
   }
 }
@@ -149,9 +147,7 @@ void EquipmentDetection::OnStepTick() {
       m_state = ticked + 1;
       break;
     case kStateUsbFirst + 1:
-    case kStateModelFirst + 1:
-      m_state = ticked + 1;
-      break;
+    case kStateModelFirst + 1: m_state = ticked + 1; break;
     case kStateUsbFirst + 2:
     case kStateModelFirst + 2:
       // The next state first: a reply can only change it after the query left.

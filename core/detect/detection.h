@@ -123,8 +123,8 @@ enum class ModelScan {
 
 struct ModelReply {
   ModelScan scan = ModelScan::kNeedMore;
-  size_t consumed = 0;      // kSkip: bytes to drop; kModel, kException: the reply's length
-  uint16_t modelCode = 0;   // kModel: the register, high byte first
+  size_t consumed = 0;        // kSkip: bytes to drop; kModel, kException: the reply's length
+  uint16_t modelCode = 0;     // kModel: the register, high byte first
   uint8_t exceptionCode = 0;  // kException
 };
 

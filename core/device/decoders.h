@@ -26,11 +26,11 @@ namespace core {
 
 // Which of the five decoders: the reply parser picks it by the byte count.
 enum class StatusBlock : uint8_t {
-    kLed19,     // 19 registers, 38 bytes
-    kShaker29,  // 29 registers, 58 bytes
-    kPt25,      // 25 registers, 50 bytes
-    kUm18,      // 18 registers, 36 bytes
-    kTbx13,     // 13 registers, 26 bytes
+  kLed19,     // 19 registers, 38 bytes
+  kShaker29,  // 29 registers, 58 bytes
+  kPt25,      // 25 registers, 50 bytes
+  kUm18,      // 18 registers, 36 bytes
+  kTbx13,     // 13 registers, 26 bytes
 };
 
 // Register count of the block; the decoders refuse shorter data.
@@ -44,18 +44,18 @@ bool StatusBlockOfRegisters(size_t registers, StatusBlock* out);
 // the local time could not be had (the sample then gets 0 for the date and
 // 0xFF for the time of day). year is the full year (2024).
 struct LocalStamp {
-    bool valid = false;
-    int year = 0;
-    int month = 0;   // 1..12
-    int day = 0;     // 1..31
-    int hour = 0;    // 0..23
-    int minute = 0;
-    int second = 0;
+  bool valid = false;
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  int hour = 0;   // 0..23
+  int minute = 0;
+  int second = 0;
 };
 
 struct DecodedStatus {
-    StatusRecord status;
-    SampleRecord sample;
+  StatusRecord status;
+  SampleRecord sample;
 };
 
 // Each decoder fills *out from data when data holds at least the block's
@@ -64,18 +64,13 @@ struct DecodedStatus {
 //
 // LED: set and present value are doubles (registers 0-3 and 4-7), floats
 // (registers 0-1 and 4-5) for the float models.
-bool DecodeBlock19(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when,
-                   DecodedStatus* out);
-bool DecodeBlock29(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when,
-                   DecodedStatus* out);
+bool DecodeBlock19(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when, DecodedStatus* out);
+bool DecodeBlock29(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when, DecodedStatus* out);
 // PT: layout A or B (by bit 7 of register 22's high byte) for the two model
 // groups, layout C for every other code.
-bool DecodeBlock25(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when,
-                   DecodedStatus* out);
-bool DecodeBlock18(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when,
-                   DecodedStatus* out);
-bool DecodeBlock13(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when,
-                   DecodedStatus* out);
+bool DecodeBlock25(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when, DecodedStatus* out);
+bool DecodeBlock18(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when, DecodedStatus* out);
+bool DecodeBlock13(const uint8_t* data, size_t length, uint32_t modelCode, const LocalStamp& when, DecodedStatus* out);
 
 // Dispatches to the decoder of block.
 bool DecodeStatusBlock(StatusBlock block, const uint8_t* data, size_t length, uint32_t modelCode,
@@ -97,12 +92,12 @@ uint32_t UmLockFlag(const StatusRecord& status);
 // The outcome of the run-bit check: whether an event report is due, with
 // which bytes and direction.
 struct EventCheck {
-    bool report = false;
-    // true: report `value` (the shaker's own four bytes); false: report the
-    // document's run-state bytes, which the check has updated.
-    bool separateValue = false;
-    uint8_t value[4] = {};
-    uint8_t direction = 0;  // 1 the last changed bit was set, 0 it was cleared
+  bool report = false;
+  // true: report `value` (the shaker's own four bytes); false: report the
+  // document's run-state bytes, which the check has updated.
+  bool separateValue = false;
+  uint8_t value[4] = {};
+  uint8_t direction = 0;  // 1 the last changed bit was set, 0 it was cleared
 };
 
 // Compares the model's run bits between the previous and the new record.
@@ -117,20 +112,20 @@ EventCheck CheckRunBits(uint32_t modelCode, const StatusRecord& previous, const 
 // ---- The document's decode sequence -----------------------------------------
 
 struct DecodeContext {
-    bool reporting = false;  // the main frame is in its reporting state
-    LocalStamp when;
-    // The family dialog (PT or UM) as the notice latch sees it; null while
-    // it does not exist. Ignored for the other families.
-    const NoticeDialog* noticeDialog = nullptr;
+  bool reporting = false;  // the main frame is in its reporting state
+  LocalStamp when;
+  // The family dialog (PT or UM) as the notice latch sees it; null while
+  // it does not exist. Ignored for the other families.
+  const NoticeDialog* noticeDialog = nullptr;
 };
 
 struct DecodeOutcome {
-    StatusRecord status;  // the new record (now also Current())
-    SampleRecord sample;
-    EventCheck event;             // only ever due in the reporting state
-    bool noticeRequested = false; // PT and UM: a notice bit rose and was latched
-    bool setLockFlag = false;     // UM with its dialog present: set the dialog's lock flag
-    uint32_t lockFlag = 0;
+  StatusRecord status;  // the new record (now also Current())
+  SampleRecord sample;
+  EventCheck event;              // only ever due in the reporting state
+  bool noticeRequested = false;  // PT and UM: a notice bit rose and was latched
+  bool setLockFlag = false;      // UM with its dialog present: set the dialog's lock flag
+  uint32_t lockFlag = 0;
 };
 
 // One per document. Decode runs the steps up to building the sample; the
@@ -139,31 +134,30 @@ struct DecodeOutcome {
 // as it is after the panels have seen the record.
 class StatusDecoder {
 public:
-    explicit StatusDecoder(uint32_t modelCode = 0) : modelCode_(modelCode) {}
+  explicit StatusDecoder(uint32_t modelCode = 0) : modelCode_(modelCode) {}
 
-    uint32_t ModelCode() const { return modelCode_; }
+  uint32_t ModelCode() const { return modelCode_; }
 
-    // False, with nothing changed, for a refused block.
-    bool Decode(StatusBlock block, const uint8_t* data, size_t length, const DecodeContext& context,
-                DecodeOutcome* out);
+  // False, with nothing changed, for a refused block.
+  bool Decode(StatusBlock block, const uint8_t* data, size_t length, const DecodeContext& context, DecodeOutcome* out);
 
-    // PT and UM decoders' last step; other blocks hand over nothing.
-    NoticeHandOver HandOverNotice(StatusBlock block, NoticeDialog* dialog);
+  // PT and UM decoders' last step; other blocks hand over nothing.
+  NoticeHandOver HandOverNotice(StatusBlock block, NoticeDialog* dialog);
 
-    const StatusRecord& Current() const { return current_; }
-    // The run-state bytes: updated by the run-bit check; the event report
-    // keeps its direction bit in byte 0.
-    uint8_t* RunState() { return runState_; }
-    const uint8_t* RunState() const { return runState_; }
-    bool FirstDecodeDone() const { return firstDecodeDone_; }
-    const NoticeLatch& Latch() const { return latch_; }
+  const StatusRecord& Current() const { return current_; }
+  // The run-state bytes: updated by the run-bit check; the event report
+  // keeps its direction bit in byte 0.
+  uint8_t* RunState() { return runState_; }
+  const uint8_t* RunState() const { return runState_; }
+  bool FirstDecodeDone() const { return firstDecodeDone_; }
+  const NoticeLatch& Latch() const { return latch_; }
 
 private:
-    uint32_t modelCode_;
-    StatusRecord current_;
-    uint8_t runState_[4] = {};
-    bool firstDecodeDone_ = false;
-    NoticeLatch latch_;
+  uint32_t modelCode_;
+  StatusRecord current_;
+  uint8_t runState_[4] = {};
+  bool firstDecodeDone_ = false;
+  NoticeLatch latch_;
 };
 
 }  // namespace core

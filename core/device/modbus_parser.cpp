@@ -10,18 +10,18 @@ namespace core {
 namespace {
 
 struct CodeRange {
-    uint16_t first;
-    uint16_t last;
+  uint16_t first;
+  uint16_t last;
 };
 
 template <size_t N>
 bool InRanges(uint32_t code, const CodeRange (&ranges)[N]) {
-    for (const CodeRange& r : ranges) {
-        if (code >= r.first && code <= r.last) {
-            return true;
-        }
+  for (const CodeRange& r : ranges) {
+    if (code >= r.first && code <= r.last) {
+      return true;
     }
-    return false;
+  }
+  return false;
 }
 
 const CodeRange kLedCodes[] = {
@@ -58,226 +58,223 @@ bool IsLedBranch(LinkFamily f) { return f == LinkFamily::kLed || f == LinkFamily
 }  // namespace
 
 LinkFamily LinkFamilyOf(uint32_t modelCode) {
-    if (InRanges(modelCode, kLedCodes)) return LinkFamily::kLed;
-    if (InRanges(modelCode, kShakerCodes)) return LinkFamily::kShaker;
-    if (InRanges(modelCode, kGroupACodes) || InRanges(modelCode, kGroupBCodes) ||
-        InRanges(modelCode, kOtherPtCodes)) {
-        return LinkFamily::kPt;
-    }
-    if (InRanges(modelCode, kUmCodes)) return LinkFamily::kUm;
-    if (InRanges(modelCode, kTbxCodes)) return LinkFamily::kTbx;
-    return LinkFamily::kNone;
+  if (InRanges(modelCode, kLedCodes)) return LinkFamily::kLed;
+  if (InRanges(modelCode, kShakerCodes)) return LinkFamily::kShaker;
+  if (InRanges(modelCode, kGroupACodes) || InRanges(modelCode, kGroupBCodes) || InRanges(modelCode, kOtherPtCodes)) {
+    return LinkFamily::kPt;
+  }
+  if (InRanges(modelCode, kUmCodes)) return LinkFamily::kUm;
+  if (InRanges(modelCode, kTbxCodes)) return LinkFamily::kTbx;
+  return LinkFamily::kNone;
 }
 
 uint8_t StatusBlockBytes(LinkFamily family) {
-    switch (family) {
-        case LinkFamily::kLed: return 38;
-        case LinkFamily::kShaker: return 58;
-        case LinkFamily::kPt: return 50;
-        case LinkFamily::kUm: return 36;
-        case LinkFamily::kTbx: return 26;
-        case LinkFamily::kNone: break;
-    }
-    return 0;
+  switch (family) {
+    case LinkFamily::kLed: return 38;
+    case LinkFamily::kShaker: return 58;
+    case LinkFamily::kPt: return 50;
+    case LinkFamily::kUm: return 36;
+    case LinkFamily::kTbx: return 26;
+    case LinkFamily::kNone: break;
+  }
+  return 0;
 }
 
 int UmReadFailureTimer(uint16_t headKind) {
-    if (headKind == 6 || headKind == 7) return 13;
-    if (headKind >= 10 && headKind <= 13) return 14;
-    if (headKind == 14) return 15;
-    return 0;
+  if (headKind == 6 || headKind == 7) return 13;
+  if (headKind >= 10 && headKind <= 13) return 14;
+  if (headKind == 14) return 15;
+  return 0;
 }
 
 ModbusReplyParser::ModbusReplyParser(uint32_t modelCode, uint8_t slaveAddress)
     : m_modelCode(modelCode), m_family(LinkFamilyOf(modelCode)), m_slave(slaveAddress) {}
 
-std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size_t count,
-                                                      bool panelDeliverable) {
-    std::vector<ParseAction> out;
-    if (bytes == nullptr) {
-        return out;
-    }
-    size_t taken = 0;
-    while (taken < count) {
-        if (m_count == kBufferSize) {
-            // A pass leaves at most one unfinished frame (260 bytes at most),
-            // so a full buffer cannot occur; should it, its bytes can never
-            // become a frame and make room for what comes.
-            Drop(m_count, DropReason::kOverflow, out);
-        }
-        const size_t n = std::min(kBufferSize - m_count, count - taken);
-        std::memcpy(m_buffer.data() + m_count, bytes + taken, n);
-        m_count += n;
-        taken += n;
-        ParseReceived(panelDeliverable, out);
-    }
+std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable) {
+  std::vector<ParseAction> out;
+  if (bytes == nullptr) {
     return out;
+  }
+  size_t taken = 0;
+  while (taken < count) {
+    if (m_count == kBufferSize) {
+      // A pass leaves at most one unfinished frame (260 bytes at most),
+      // so a full buffer cannot occur; should it, its bytes can never
+      // become a frame and make room for what comes.
+      Drop(m_count, DropReason::kOverflow, out);
+    }
+    const size_t n = std::min(kBufferSize - m_count, count - taken);
+    std::memcpy(m_buffer.data() + m_count, bytes + taken, n);
+    m_count += n;
+    taken += n;
+    ParseReceived(panelDeliverable, out);
+  }
+  return out;
 }
 
 void ModbusReplyParser::ParseReceived(bool panelDeliverable, std::vector<ParseAction>& out) {
-    for (;;) {
-        size_t skip = 0;
-        while (skip < m_count && m_buffer[skip] != m_slave) {
-            ++skip;
-        }
-        if (skip > 0) {
-            Drop(skip, DropReason::kNotSlaveAddress, out);
-        }
-        if (m_count < kHeaderBytes) {
-            return;
-        }
-        if (m_family == LinkFamily::kNone) {
-            Drop(m_count, DropReason::kNoFamily, out);
-            return;
-        }
-        const uint8_t function = m_buffer[1];
-        Step step;
-        if (function == kReadInputRegisters) {
-            step = ParseRead(panelDeliverable, out);
-        } else if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
-            step = ParseWriteEcho(function, panelDeliverable, out);
-        } else if (function >= kFirstException && function <= kLastException) {
-            step = ParseException(out);
-        } else {
-            // Without a rule the frame's end is unknown, so nothing behind
-            // its start can be trusted.
-            Drop(m_count, DropReason::kUnknownFunction, out);
-            Pop(PopReason::kUnknownFunction, out);
-            return;
-        }
-        if (step == Step::kWait) {
-            return;
-        }
+  for (;;) {
+    size_t skip = 0;
+    while (skip < m_count && m_buffer[skip] != m_slave) {
+      ++skip;
     }
+    if (skip > 0) {
+      Drop(skip, DropReason::kNotSlaveAddress, out);
+    }
+    if (m_count < kHeaderBytes) {
+      return;
+    }
+    if (m_family == LinkFamily::kNone) {
+      Drop(m_count, DropReason::kNoFamily, out);
+      return;
+    }
+    const uint8_t function = m_buffer[1];
+    Step step;
+    if (function == kReadInputRegisters) {
+      step = ParseRead(panelDeliverable, out);
+    } else if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
+      step = ParseWriteEcho(function, panelDeliverable, out);
+    } else if (function >= kFirstException && function <= kLastException) {
+      step = ParseException(out);
+    } else {
+      // Without a rule the frame's end is unknown, so nothing behind
+      // its start can be trusted.
+      Drop(m_count, DropReason::kUnknownFunction, out);
+      Pop(PopReason::kUnknownFunction, out);
+      return;
+    }
+    if (step == Step::kWait) {
+      return;
+    }
+  }
 }
 
-ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable,
-                                                     std::vector<ParseAction>& out) {
-    const uint8_t count = m_buffer[2];
-    const uint8_t statusBytes = StatusBlockBytes(m_family);
-    const bool ledBranch = IsLedBranch(m_family);
-    if (ledBranch && count != 38 && count != 58) {
-        // These devices answer reads only with a status block; any other
-        // count is a damaged header. Skip it and look for the next frame.
-        Drop(kHeaderBytes, DropReason::kBadByteCount, out);
-        return Step::kContinue;
-    }
-    const size_t frameBytes = count + kReadOverhead;
-    if (m_count < frameBytes) {
-        return Step::kWait;
-    }
-    const bool isStatus = ledBranch || count == statusBytes;
-    if (!CheckModbusCrc(m_buffer.data(), frameBytes)) {
-        Drop(frameBytes, DropReason::kBadCrc, out);
-        // A damaged frame cannot say whose it was. The UM dialog re-reads
-        // on its own timers; the others pop their head request so that
-        // later replies are not read against it, the status-sized block
-        // included (its poll is left to the reply time-out).
-        if (m_family == LinkFamily::kUm) {
-            if (!isStatus) {
-                ParseAction a;
-                a.kind = ParseActionKind::kUmReadFailure;
-                out.push_back(std::move(a));
-            }
-        } else {
-            Pop(PopReason::kBadCrc, out);
-        }
-        return Step::kContinue;
-    }
-    const uint8_t* data = m_buffer.data() + kHeaderBytes;
-    ParseAction a;
-    if (isStatus) {
-        a.kind = ParseActionKind::kPollReply;
-        a.data.assign(data, data + count);
-        a.modelCode = m_modelCode;
-        a.registers = static_cast<uint16_t>(count / 2);
-        out.push_back(std::move(a));
-    } else if (panelDeliverable) {
-        a.kind = ParseActionKind::kPanelReply;
-        a.form = ReplyForm::kRead;
-        a.data.assign(data, data + count);
-        a.size = count;
-        out.push_back(std::move(a));
-    } else {
-        Pop(PopReason::kUndeliverable, out);
-    }
-    Consume(frameBytes);
+ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable, std::vector<ParseAction>& out) {
+  const uint8_t count = m_buffer[2];
+  const uint8_t statusBytes = StatusBlockBytes(m_family);
+  const bool ledBranch = IsLedBranch(m_family);
+  if (ledBranch && count != 38 && count != 58) {
+    // These devices answer reads only with a status block; any other
+    // count is a damaged header. Skip it and look for the next frame.
+    Drop(kHeaderBytes, DropReason::kBadByteCount, out);
     return Step::kContinue;
+  }
+  const size_t frameBytes = count + kReadOverhead;
+  if (m_count < frameBytes) {
+    return Step::kWait;
+  }
+  const bool isStatus = ledBranch || count == statusBytes;
+  if (!CheckModbusCrc(m_buffer.data(), frameBytes)) {
+    Drop(frameBytes, DropReason::kBadCrc, out);
+    // A damaged frame cannot say whose it was. The UM dialog re-reads
+    // on its own timers; the others pop their head request so that
+    // later replies are not read against it, the status-sized block
+    // included (its poll is left to the reply time-out).
+    if (m_family == LinkFamily::kUm) {
+      if (!isStatus) {
+        ParseAction a;
+        a.kind = ParseActionKind::kUmReadFailure;
+        out.push_back(std::move(a));
+      }
+    } else {
+      Pop(PopReason::kBadCrc, out);
+    }
+    return Step::kContinue;
+  }
+  const uint8_t* data = m_buffer.data() + kHeaderBytes;
+  ParseAction a;
+  if (isStatus) {
+    a.kind = ParseActionKind::kPollReply;
+    a.data.assign(data, data + count);
+    a.modelCode = m_modelCode;
+    a.registers = static_cast<uint16_t>(count / 2);
+    out.push_back(std::move(a));
+  } else if (panelDeliverable) {
+    a.kind = ParseActionKind::kPanelReply;
+    a.form = ReplyForm::kRead;
+    a.data.assign(data, data + count);
+    a.size = count;
+    out.push_back(std::move(a));
+  } else {
+    Pop(PopReason::kUndeliverable, out);
+  }
+  Consume(frameBytes);
+  return Step::kContinue;
 }
 
 ModbusReplyParser::Step ModbusReplyParser::ParseWriteEcho(uint8_t function, bool panelDeliverable,
                                                           std::vector<ParseAction>& out) {
-    if (m_count < kEchoBytes) {
-        return Step::kWait;
-    }
-    const bool crcOk = CheckModbusCrc(m_buffer.data(), kEchoBytes);
-    if (!HasReplyDialog(m_family)) {
-        // Their panels learn the result from the next status block.
-        Drop(kEchoBytes, crcOk ? DropReason::kNotRouted : DropReason::kBadCrc, out);
-        return Step::kContinue;
-    }
-    if (!crcOk) {
-        Drop(kEchoBytes, DropReason::kBadCrc, out);
-        Pop(PopReason::kBadCrc, out);
-        return Step::kContinue;
-    }
-    if (panelDeliverable) {
-        ParseAction a;
-        a.kind = ParseActionKind::kPanelReply;
-        const bool single = function == kWriteSingleRegister;
-        a.form = single ? ReplyForm::kWriteSingle : ReplyForm::kWriteMultiple;
-        a.size = single ? kWriteSingleEchoSize : kWriteMultipleEchoSize;
-        a.data.assign(m_buffer.data() + 1, m_buffer.data() + kEchoBytes);
-        if (a.data.size() < a.size) {
-            a.data.resize(a.size, 0);
-        }
-        out.push_back(std::move(a));
-    } else {
-        Pop(PopReason::kUndeliverable, out);
-    }
-    Consume(kEchoBytes);
+  if (m_count < kEchoBytes) {
+    return Step::kWait;
+  }
+  const bool crcOk = CheckModbusCrc(m_buffer.data(), kEchoBytes);
+  if (!HasReplyDialog(m_family)) {
+    // Their panels learn the result from the next status block.
+    Drop(kEchoBytes, crcOk ? DropReason::kNotRouted : DropReason::kBadCrc, out);
     return Step::kContinue;
+  }
+  if (!crcOk) {
+    Drop(kEchoBytes, DropReason::kBadCrc, out);
+    Pop(PopReason::kBadCrc, out);
+    return Step::kContinue;
+  }
+  if (panelDeliverable) {
+    ParseAction a;
+    a.kind = ParseActionKind::kPanelReply;
+    const bool single = function == kWriteSingleRegister;
+    a.form = single ? ReplyForm::kWriteSingle : ReplyForm::kWriteMultiple;
+    a.size = single ? kWriteSingleEchoSize : kWriteMultipleEchoSize;
+    a.data.assign(m_buffer.data() + 1, m_buffer.data() + kEchoBytes);
+    if (a.data.size() < a.size) {
+      a.data.resize(a.size, 0);
+    }
+    out.push_back(std::move(a));
+  } else {
+    Pop(PopReason::kUndeliverable, out);
+  }
+  Consume(kEchoBytes);
+  return Step::kContinue;
 }
 
 ModbusReplyParser::Step ModbusReplyParser::ParseException(std::vector<ParseAction>& out) {
-    if (m_count < kExceptionBytes) {
-        return Step::kWait;
-    }
-    ParseAction a;
-    a.kind = ParseActionKind::kException;
-    a.function = m_buffer[1];
-    a.exceptionCode = m_buffer[2];
-    a.crcOk = CheckModbusCrc(m_buffer.data(), kExceptionBytes);
-    out.push_back(std::move(a));
-    Consume(kExceptionBytes);
-    Pop(PopReason::kException, out);
-    return Step::kContinue;
+  if (m_count < kExceptionBytes) {
+    return Step::kWait;
+  }
+  ParseAction a;
+  a.kind = ParseActionKind::kException;
+  a.function = m_buffer[1];
+  a.exceptionCode = m_buffer[2];
+  a.crcOk = CheckModbusCrc(m_buffer.data(), kExceptionBytes);
+  out.push_back(std::move(a));
+  Consume(kExceptionBytes);
+  Pop(PopReason::kException, out);
+  return Step::kContinue;
 }
 
 size_t ModbusReplyParser::Consume(size_t n) {
-    n = std::min(n, m_count);
-    std::memmove(m_buffer.data(), m_buffer.data() + n, m_count - n);
-    m_count -= n;
-    return n;
+  n = std::min(n, m_count);
+  std::memmove(m_buffer.data(), m_buffer.data() + n, m_count - n);
+  m_count -= n;
+  return n;
 }
 
 void ModbusReplyParser::Drop(size_t n, DropReason reason, std::vector<ParseAction>& out) {
-    n = Consume(n);
-    ParseAction a;
-    a.kind = ParseActionKind::kDropped;
-    a.dropReason = reason;
-    a.droppedBytes = static_cast<uint32_t>(n);
-    out.push_back(std::move(a));
+  n = Consume(n);
+  ParseAction a;
+  a.kind = ParseActionKind::kDropped;
+  a.dropReason = reason;
+  a.droppedBytes = static_cast<uint32_t>(n);
+  out.push_back(std::move(a));
 }
 
 void ModbusReplyParser::Pop(PopReason reason, std::vector<ParseAction>& out) const {
-    if (!HasReplyDialog(m_family)) {
-        return;
-    }
-    ParseAction a;
-    a.kind = ParseActionKind::kPopPending;
-    a.popReason = reason;
-    out.push_back(std::move(a));
+  if (!HasReplyDialog(m_family)) {
+    return;
+  }
+  ParseAction a;
+  a.kind = ParseActionKind::kPopPending;
+  a.popReason = reason;
+  out.push_back(std::move(a));
 }
 
 }  // namespace core

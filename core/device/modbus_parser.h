@@ -45,70 +45,70 @@ uint8_t StatusBlockBytes(LinkFamily family);
 
 // True for the families whose panel dialog takes replies (PT, UM, TBX).
 inline bool HasReplyDialog(LinkFamily family) {
-    return family == LinkFamily::kPt || family == LinkFamily::kUm || family == LinkFamily::kTbx;
+  return family == LinkFamily::kPt || family == LinkFamily::kUm || family == LinkFamily::kTbx;
 }
 
 // ---- Actions ---------------------------------------------------------------
 
 enum class ParseActionKind : uint8_t {
-    // A status block: first the poll-reply steps (PollMachine::OnPollReply),
-    // then the decoder for `registers` registers over `data` (the register
-    // data behind the byte count) and `modelCode`.
-    kPollReply,
-    // A reply to a panel request: the family dialog's OnReadReply with
-    // `data` and `size`. The dialog pops its own pending request.
-    kPanelReply,
-    // Pop the head of the family dialog's PendingRequestList, when the
-    // dialog exists and its list is not empty. `popReason` says why.
-    kPopPending,
-    // UM only: a read reply that is no status block failed its CRC. When
-    // the UM dialog exists with a non-empty list, its head kind decides
-    // (UmReadFailureTimer).
-    kUmReadFailure,
-    // An exception reply (informational; a pop follows for reply dialogs).
-    kException,
-    // Bytes thrown away (informational).
-    kDropped,
+  // A status block: first the poll-reply steps (PollMachine::OnPollReply),
+  // then the decoder for `registers` registers over `data` (the register
+  // data behind the byte count) and `modelCode`.
+  kPollReply,
+  // A reply to a panel request: the family dialog's OnReadReply with
+  // `data` and `size`. The dialog pops its own pending request.
+  kPanelReply,
+  // Pop the head of the family dialog's PendingRequestList, when the
+  // dialog exists and its list is not empty. `popReason` says why.
+  kPopPending,
+  // UM only: a read reply that is no status block failed its CRC. When
+  // the UM dialog exists with a non-empty list, its head kind decides
+  // (UmReadFailureTimer).
+  kUmReadFailure,
+  // An exception reply (informational; a pop follows for reply dialogs).
+  kException,
+  // Bytes thrown away (informational).
+  kDropped,
 };
 
 enum class ReplyForm : uint8_t {
-    kRead,           // function 4: data = register data, size = byte count
-    kWriteSingle,    // function 6 echo: data from the function code on, size 9
-    kWriteMultiple,  // function 16 echo: data from the function code on, size 4
+  kRead,           // function 4: data = register data, size = byte count
+  kWriteSingle,    // function 6 echo: data from the function code on, size 9
+  kWriteMultiple,  // function 16 echo: data from the function code on, size 4
 };
 
 enum class DropReason : uint8_t {
-    kNotSlaveAddress,  // bytes before a frame that are not the slave address
-    kBadByteCount,     // LED and shaker read reply whose count is no status size (3 bytes dropped)
-    kBadCrc,           // a whole frame whose CRC failed
-    kUnknownFunction,  // no rule for the function code: the whole buffer
-    kNotRouted,        // a good frame nobody takes (a write echo of an LED or shaker device)
-    kNoFamily,         // the device belongs to no family: nothing is parsed
-    kOverflow,         // the buffer was full with nothing to take out
+  kNotSlaveAddress,  // bytes before a frame that are not the slave address
+  kBadByteCount,     // LED and shaker read reply whose count is no status size (3 bytes dropped)
+  kBadCrc,           // a whole frame whose CRC failed
+  kUnknownFunction,  // no rule for the function code: the whole buffer
+  kNotRouted,        // a good frame nobody takes (a write echo of an LED or shaker device)
+  kNoFamily,         // the device belongs to no family: nothing is parsed
+  kOverflow,         // the buffer was full with nothing to take out
 };
 
 enum class PopReason : uint8_t { kBadCrc, kException, kUnknownFunction, kUndeliverable };
 
 struct ParseAction {
-    ParseActionKind kind = ParseActionKind::kDropped;
+  ParseActionKind kind = ParseActionKind::kDropped;
 
-    // kPollReply: the register data (byte count bytes).
-    // kPanelReply: the bytes for OnReadReply; never shorter than `size`
-    //   (the echo of a single write is 7 bytes from its function code and
-    //   is passed with size 9: the two bytes behind it are zero).
-    std::vector<uint8_t> data;
-    uint32_t modelCode = 0;  // kPollReply
-    uint16_t registers = 0;  // kPollReply: byte count / 2 (19, 29, 25, 18 or 13)
-    ReplyForm form = ReplyForm::kRead;  // kPanelReply
-    uint32_t size = 0;                  // kPanelReply: OnReadReply's length argument
+  // kPollReply: the register data (byte count bytes).
+  // kPanelReply: the bytes for OnReadReply; never shorter than `size`
+  //   (the echo of a single write is 7 bytes from its function code and
+  //   is passed with size 9: the two bytes behind it are zero).
+  std::vector<uint8_t> data;
+  uint32_t modelCode = 0;             // kPollReply
+  uint16_t registers = 0;             // kPollReply: byte count / 2 (19, 29, 25, 18 or 13)
+  ReplyForm form = ReplyForm::kRead;  // kPanelReply
+  uint32_t size = 0;                  // kPanelReply: OnReadReply's length argument
 
-    uint8_t function = 0;       // kException: the function byte (0x80-0x86)
-    uint8_t exceptionCode = 0;  // kException
-    bool crcOk = false;         // kException: whether its CRC held
+  uint8_t function = 0;       // kException: the function byte (0x80-0x86)
+  uint8_t exceptionCode = 0;  // kException
+  bool crcOk = false;         // kException: whether its CRC held
 
-    PopReason popReason = PopReason::kBadCrc;            // kPopPending
-    DropReason dropReason = DropReason::kNotSlaveAddress;  // kDropped
-    uint32_t droppedBytes = 0;                           // kDropped
+  PopReason popReason = PopReason::kBadCrc;              // kPopPending
+  DropReason dropReason = DropReason::kNotSlaveAddress;  // kDropped
+  uint32_t droppedBytes = 0;                             // kDropped
 };
 
 // What a damaged UM read reply does, by the head RequestKind of the UM
@@ -122,46 +122,46 @@ constexpr uint32_t kUmReadRetryMs = 500;
 
 class ModbusReplyParser {
 public:
-    static constexpr size_t kBufferSize = 1024;
+  static constexpr size_t kBufferSize = 1024;
 
-    // modelCode chooses the family's reply handling; slaveAddress is the
-    // device's Modbus address (the low byte of its COM port number).
-    ModbusReplyParser(uint32_t modelCode, uint8_t slaveAddress);
+  // modelCode chooses the family's reply handling; slaveAddress is the
+  // device's Modbus address (the low byte of its COM port number).
+  ModbusReplyParser(uint32_t modelCode, uint8_t slaveAddress);
 
-    // Appends count bytes behind the ones held and takes out every complete
-    // frame. The buffer never holds more than kBufferSize bytes: a larger
-    // arrival is taken in pieces, each parsed before the next is appended.
-    // panelDeliverable: a reply to a panel request can reach the family
-    // dialog now (the port is open, the dialog exists, it serves this
-    // device and this device is the active one); when false such a reply
-    // becomes a kPopPending. A null bytes pointer counts as no bytes.
-    std::vector<ParseAction> OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable);
+  // Appends count bytes behind the ones held and takes out every complete
+  // frame. The buffer never holds more than kBufferSize bytes: a larger
+  // arrival is taken in pieces, each parsed before the next is appended.
+  // panelDeliverable: a reply to a panel request can reach the family
+  // dialog now (the port is open, the dialog exists, it serves this
+  // device and this device is the active one); when false such a reply
+  // becomes a kPopPending. A null bytes pointer counts as no bytes.
+  std::vector<ParseAction> OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable);
 
-    // Bytes waiting for the rest of their frame.
-    size_t HeldCount() const { return m_count; }
-    const uint8_t* Held() const { return m_buffer.data(); }
-    void Clear() { m_count = 0; }
+  // Bytes waiting for the rest of their frame.
+  size_t HeldCount() const { return m_count; }
+  const uint8_t* Held() const { return m_buffer.data(); }
+  void Clear() { m_count = 0; }
 
-    uint32_t ModelCode() const { return m_modelCode; }
-    LinkFamily Family() const { return m_family; }
-    uint8_t SlaveAddress() const { return m_slave; }
+  uint32_t ModelCode() const { return m_modelCode; }
+  LinkFamily Family() const { return m_family; }
+  uint8_t SlaveAddress() const { return m_slave; }
 
 private:
-    enum class Step { kContinue, kWait };
+  enum class Step { kContinue, kWait };
 
-    void ParseReceived(bool panelDeliverable, std::vector<ParseAction>& out);
-    Step ParseRead(bool panelDeliverable, std::vector<ParseAction>& out);
-    Step ParseWriteEcho(uint8_t function, bool panelDeliverable, std::vector<ParseAction>& out);
-    Step ParseException(std::vector<ParseAction>& out);
-    size_t Consume(size_t n);  // takes n bytes (at most all) off the front
-    void Drop(size_t n, DropReason reason, std::vector<ParseAction>& out);
-    void Pop(PopReason reason, std::vector<ParseAction>& out) const;
+  void ParseReceived(bool panelDeliverable, std::vector<ParseAction>& out);
+  Step ParseRead(bool panelDeliverable, std::vector<ParseAction>& out);
+  Step ParseWriteEcho(uint8_t function, bool panelDeliverable, std::vector<ParseAction>& out);
+  Step ParseException(std::vector<ParseAction>& out);
+  size_t Consume(size_t n);  // takes n bytes (at most all) off the front
+  void Drop(size_t n, DropReason reason, std::vector<ParseAction>& out);
+  void Pop(PopReason reason, std::vector<ParseAction>& out) const;
 
-    uint32_t m_modelCode;
-    LinkFamily m_family;
-    uint8_t m_slave;
-    std::array<uint8_t, kBufferSize> m_buffer{};
-    size_t m_count = 0;
+  uint32_t m_modelCode;
+  LinkFamily m_family;
+  uint8_t m_slave;
+  std::array<uint8_t, kBufferSize> m_buffer{};
+  size_t m_count = 0;
 };
 
 }  // namespace core

@@ -16,32 +16,32 @@
 namespace core {
 
 struct QueuedFrame {
-    static constexpr uint32_t kMaxBytes = 200;
+  static constexpr uint32_t kMaxBytes = 200;
 
-    uint16_t tag = 0;               // always 0; nothing reads it
-    uint8_t bytes[kMaxBytes] = {};  // the frame, zero-filled behind it
-    uint32_t length = 0;            // frame bytes in use, 1..kMaxBytes
+  uint16_t tag = 0;               // always 0; nothing reads it
+  uint8_t bytes[kMaxBytes] = {};  // the frame, zero-filled behind it
+  uint32_t length = 0;            // frame bytes in use, 1..kMaxBytes
 
-    // Copies length bytes of data into *out. False, and *out untouched,
-    // for a null pointer, a length of 0 or a frame longer than kMaxBytes.
-    static bool Make(const uint8_t* data, size_t length, QueuedFrame* out) {
-        if (data == nullptr || out == nullptr || length == 0 || length > kMaxBytes) {
-            return false;
-        }
-        QueuedFrame f;
-        std::memcpy(f.bytes, data, length);
-        f.length = static_cast<uint32_t>(length);
-        *out = f;
-        return true;
+  // Copies length bytes of data into *out. False, and *out untouched,
+  // for a null pointer, a length of 0 or a frame longer than kMaxBytes.
+  static bool Make(const uint8_t* data, size_t length, QueuedFrame* out) {
+    if (data == nullptr || out == nullptr || length == 0 || length > kMaxBytes) {
+      return false;
     }
+    QueuedFrame f;
+    std::memcpy(f.bytes, data, length);
+    f.length = static_cast<uint32_t>(length);
+    *out = f;
+    return true;
+  }
 
-    // The "same request again" test of the queues: this frame's bytes, as
-    // many as its length, equal the first bytes of the queued frame. The
-    // queued frame's own length takes no part (a shorter frame that is a
-    // prefix of it counts as equal); its unused bytes are zero.
-    bool SameAs(const QueuedFrame& queued) const {
-        return length <= kMaxBytes && std::memcmp(bytes, queued.bytes, length) == 0;
-    }
+  // The "same request again" test of the queues: this frame's bytes, as
+  // many as its length, equal the first bytes of the queued frame. The
+  // queued frame's own length takes no part (a shorter frame that is a
+  // prefix of it counts as equal); its unused bytes are zero.
+  bool SameAs(const QueuedFrame& queued) const {
+    return length <= kMaxBytes && std::memcmp(bytes, queued.bytes, length) == 0;
+  }
 };
 static_assert(sizeof(QueuedFrame) == 208, "a QueuedFrame is 208 bytes");
 
@@ -51,51 +51,51 @@ static_assert(sizeof(QueuedFrame) == 208, "a QueuedFrame is 208 bytes");
 // kCapacity frames; a frame beyond that is refused.
 class FrameQueue {
 public:
-    static constexpr size_t kCapacity = 256;
+  static constexpr size_t kCapacity = 256;
 
-    enum class AppendResult { kAppended, kSameAsLast, kFull };
+  enum class AppendResult { kAppended, kSameAsLast, kFull };
 
-    // Appends the frame. False when the queue is full.
-    bool Append(const QueuedFrame& frame) {
-        if (m_frames.size() >= kCapacity) {
-            return false;
-        }
-        m_frames.push_back(frame);
-        return true;
+  // Appends the frame. False when the queue is full.
+  bool Append(const QueuedFrame& frame) {
+    if (m_frames.size() >= kCapacity) {
+      return false;
     }
+    m_frames.push_back(frame);
+    return true;
+  }
 
-    // Appends the frame unless the queue is not empty and the frame is the
-    // same as its last one (QueuedFrame::SameAs), so that a request asked
-    // for again while its twin still waits goes out once.
-    AppendResult AppendUnlessSameAsLast(const QueuedFrame& frame) {
-        if (!m_frames.empty() && frame.SameAs(m_frames.back())) {
-            return AppendResult::kSameAsLast;
-        }
-        return Append(frame) ? AppendResult::kAppended : AppendResult::kFull;
+  // Appends the frame unless the queue is not empty and the frame is the
+  // same as its last one (QueuedFrame::SameAs), so that a request asked
+  // for again while its twin still waits goes out once.
+  AppendResult AppendUnlessSameAsLast(const QueuedFrame& frame) {
+    if (!m_frames.empty() && frame.SameAs(m_frames.back())) {
+      return AppendResult::kSameAsLast;
     }
+    return Append(frame) ? AppendResult::kAppended : AppendResult::kFull;
+  }
 
-    bool Empty() const { return m_frames.empty(); }
-    size_t Count() const { return m_frames.size(); }
+  bool Empty() const { return m_frames.empty(); }
+  size_t Count() const { return m_frames.size(); }
 
-    // Null when the queue is empty. Valid until the queue next changes.
-    const QueuedFrame* Head() const { return m_frames.empty() ? nullptr : &m_frames.front(); }
-    const QueuedFrame* Last() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
-    // Frame i from the head, null outside 0..Count()-1.
-    const QueuedFrame* At(size_t i) const { return i < m_frames.size() ? &m_frames[i] : nullptr; }
+  // Null when the queue is empty. Valid until the queue next changes.
+  const QueuedFrame* Head() const { return m_frames.empty() ? nullptr : &m_frames.front(); }
+  const QueuedFrame* Last() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
+  // Frame i from the head, null outside 0..Count()-1.
+  const QueuedFrame* At(size_t i) const { return i < m_frames.size() ? &m_frames[i] : nullptr; }
 
-    // Removes the head; false when the queue was empty.
-    bool PopHead() {
-        if (m_frames.empty()) {
-            return false;
-        }
-        m_frames.pop_front();
-        return true;
+  // Removes the head; false when the queue was empty.
+  bool PopHead() {
+    if (m_frames.empty()) {
+      return false;
     }
+    m_frames.pop_front();
+    return true;
+  }
 
-    void Clear() { m_frames.clear(); }
+  void Clear() { m_frames.clear(); }
 
 private:
-    std::deque<QueuedFrame> m_frames;
+  std::deque<QueuedFrame> m_frames;
 };
 
 }  // namespace core

@@ -23,38 +23,38 @@ namespace core {
 
 class SampleStore {
 public:
-    static constexpr size_t kChunkRecords = 4096;
+  static constexpr size_t kChunkRecords = 4096;
 
-    SampleStore() = default;
-    SampleStore(const SampleStore&) = delete;
-    SampleStore& operator=(const SampleStore&) = delete;
+  SampleStore() = default;
+  SampleStore(const SampleStore&) = delete;
+  SampleStore& operator=(const SampleStore&) = delete;
 
-    // Stores the record under Count() + 1 and returns that number; 0 when
-    // the store is full (the numbers are 32-bit) or memory ran out, in which
-    // case nothing is stored.
-    uint32_t Append(const SampleRecord& record);
+  // Stores the record under Count() + 1 and returns that number; 0 when
+  // the store is full (the numbers are 32-bit) or memory ran out, in which
+  // case nothing is stored.
+  uint32_t Append(const SampleRecord& record);
 
-    // A record read from a data-log file, stored as the next sample. (The
-    // document points its graphs at the new count after the last one.)
-    uint32_t AddLoadedRecord(const SampleRecord& record) { return Append(record); }
+  // A record read from a data-log file, stored as the next sample. (The
+  // document points its graphs at the new count after the last one.)
+  uint32_t AddLoadedRecord(const SampleRecord& record) { return Append(record); }
 
-    // The record of sample number 1..Count(); false for 0, numbers past the
-    // count, or a null out.
-    bool Get(uint32_t number, SampleRecord* out) const;
+  // The record of sample number 1..Count(); false for 0, numbers past the
+  // count, or a null out.
+  bool Get(uint32_t number, SampleRecord* out) const;
 
-    // Copies up to count records from sample number first on; returns how
-    // many were copied (0 when first is 0 or past the count).
-    size_t CopyRange(uint32_t first, size_t count, SampleRecord* out) const;
+  // Copies up to count records from sample number first on; returns how
+  // many were copied (0 when first is 0 or past the count).
+  size_t CopyRange(uint32_t first, size_t count, SampleRecord* out) const;
 
-    uint32_t Count() const;
+  uint32_t Count() const;
 
-    // Removes every sample and frees the chunks; numbering starts at 1 again.
-    void Clear();
+  // Removes every sample and frees the chunks; numbering starts at 1 again.
+  void Clear();
 
 private:
-    mutable std::mutex lock_;
-    std::vector<std::unique_ptr<SampleRecord[]>> chunks_;
-    uint32_t count_ = 0;
+  mutable std::mutex lock_;
+  std::vector<std::unique_ptr<SampleRecord[]>> chunks_;
+  uint32_t count_ = 0;
 };
 
 }  // namespace core

@@ -38,15 +38,15 @@ namespace core {
 // What the graph reads of one stored sample: the fields of the sample record
 // it plots and shows, as stored (no scaling applied).
 struct GraphSample {
-    int16_t setValue = 0;      // SV; x 100 for most models, whole units for RPM_PSV
-    int16_t presentValue = 0;  // PV; likewise
-    uint8_t heating = 0;       // heating output byte
-    uint16_t familyValue = 0;  // the value after the heating byte (speed, torque x 10)
-    uint8_t month = 0;         // the sample's own time stamp
-    uint8_t day = 0;
-    uint8_t hour = 0;
-    uint8_t minute = 0;
-    uint8_t second = 0;
+  int16_t setValue = 0;      // SV; x 100 for most models, whole units for RPM_PSV
+  int16_t presentValue = 0;  // PV; likewise
+  uint8_t heating = 0;       // heating output byte
+  uint16_t familyValue = 0;  // the value after the heating byte (speed, torque x 10)
+  uint8_t month = 0;         // the sample's own time stamp
+  uint8_t day = 0;
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  uint8_t second = 0;
 };
 
 // The document's sample store as the graph reads it: by sample number,
@@ -54,9 +54,9 @@ struct GraphSample {
 // copy and reads at most VisibleSamples + 61 samples per series per paint.
 class IGraphSamples {
 public:
-    virtual ~IGraphSamples() = default;
-    // False when the store holds no sample under that number.
-    virtual bool Get(uint32_t number, GraphSample& out) const = 0;
+  virtual ~IGraphSamples() = default;
+  // False when the store holds no sample under that number.
+  virtual bool Get(uint32_t number, GraphSample& out) const = 0;
 };
 
 // ---- Geometry ----------------------------------------------------------------
@@ -72,25 +72,25 @@ constexpr int kGraphSliderRange = 100;
 constexpr int kGraphGridStep = 60;  // a bottom label every 60 samples
 
 struct GraphRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    // Left and top inclusive, right and bottom exclusive, as hit tests are.
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  // Left and top inclusive, right and bottom exclusive, as hit tests are.
+  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
 struct GraphLayout {
-    int clientWidth = 0;  // as used, inside 0 .. kGraphMaxClientSize
-    int clientHeight = 0;
-    int w = 0;
-    int h = 0;
-    int rowH = 0;
-    int rows = 0;
-    int plotHeight = 0;
-    int plotBottom = kGraphPlotTop;
-    int visibleSamples = 0;
+  int clientWidth = 0;  // as used, inside 0 .. kGraphMaxClientSize
+  int clientHeight = 0;
+  int w = 0;
+  int h = 0;
+  int rowH = 0;
+  int rows = 0;
+  int plotHeight = 0;
+  int plotBottom = kGraphPlotTop;
+  int visibleSamples = 0;
 };
 
 // Y_SPLIT_COUNT outside 1..10 is taken as the nearest end.
@@ -100,10 +100,10 @@ GraphLayout ComputeGraphLayout(int clientWidth, int clientHeight, uint16_t split
 // window when the offset is above 0, the oldest (samples 1 to W) when it
 // reaches back before sample 1, everything when all samples fit.
 struct GraphSpan {
-    int64_t last = 0;     // e: the sample at the right end of the window
-    int64_t first = 1;    // f: the sample in column 90
-    int32_t offset = 0;   // the offset after the rule
-    bool scrolled = false;  // f > 1
+  int64_t last = 0;       // e: the sample at the right end of the window
+  int64_t first = 1;      // f: the sample in column 90
+  int32_t offset = 0;     // the offset after the rule
+  bool scrolled = false;  // f > 1
 };
 GraphSpan ResolveVisibleWindow(uint32_t sampleCount, int32_t offset, int visibleSamples);
 
@@ -152,30 +152,45 @@ std::wstring GraphYTitle(GraphKind kind, const std::wstring& yName, uint16_t tem
 // ---- What a paint draws --------------------------------------------------------
 
 struct GraphPoint {
-    int x = 0;
-    int y = 0;
+  int x = 0;
+  int y = 0;
 };
 
 enum class GraphOpKind : uint8_t {
-    Fill,      // rect in colour
-    Line,      // points[0] to points[1]
-    Polyline,  // through points; one point draws nothing
-    Text,      // text in colour, placed in rect
-    Blend,     // the legend picture stretched over rect at alpha
+  Fill,      // rect in colour
+  Line,      // points[0] to points[1]
+  Polyline,  // through points; one point draws nothing
+  Text,      // text in colour, placed in rect
+  Blend,     // the legend picture stretched over rect at alpha
 };
 
 // Which element of the graph an op draws (for the window it is only a label).
 enum class GraphPart : uint8_t {
-    Background, PlotArea, GridColumn, ColumnLabel, GridRow, RowLabel,
-    LegendBack, LegendTitle, LegendMarker, LegendSample, LegendName,
-    Axis, CursorLine, Series0, Series1, Header, Readout, YTitle,
+  Background,
+  PlotArea,
+  GridColumn,
+  ColumnLabel,
+  GridRow,
+  RowLabel,
+  LegendBack,
+  LegendTitle,
+  LegendMarker,
+  LegendSample,
+  LegendName,
+  Axis,
+  CursorLine,
+  Series0,
+  Series1,
+  Header,
+  Readout,
+  YTitle,
 };
 
 enum class GraphTextPlace : uint8_t {
-    At,       // TextOut at (rect.left, rect.top)
-    Centre,   // horizontally centred in rect
-    Right,    // right-aligned in rect
-    VCentre,  // single line, vertically centred in rect
+  At,       // TextOut at (rect.left, rect.top)
+  Centre,   // horizontally centred in rect
+  Right,    // right-aligned in rect
+  VCentre,  // single line, vertically centred in rect
 };
 
 // Bold (700), the face GRAPH_FONT. points > 0: the height of that many
@@ -183,161 +198,161 @@ enum class GraphTextPlace : uint8_t {
 // escapement in tenths of a degree and the default character set (the
 // rotated title); the others use the ANSI character set.
 struct GraphFont {
-    int points = 0;
-    int height = 0;
-    int escapement = 0;
+  int points = 0;
+  int height = 0;
+  int escapement = 0;
 };
 
 struct GraphOp {
-    GraphOpKind kind = GraphOpKind::Fill;
-    GraphPart part = GraphPart::Background;
-    uint32_t colour = 0;           // COLORREF
-    int penWidth = 1;              // Line, Polyline: solid pen
-    bool flatEnds = false;         // Line: geometric pen with flat ends
-    int alpha = 255;               // Blend
-    GraphRect rect;                // Fill, Blend, Text
-    std::vector<GraphPoint> points;
-    std::wstring text;
-    GraphFont font;
-    GraphTextPlace place = GraphTextPlace::At;
+  GraphOpKind kind = GraphOpKind::Fill;
+  GraphPart part = GraphPart::Background;
+  uint32_t colour = 0;    // COLORREF
+  int penWidth = 1;       // Line, Polyline: solid pen
+  bool flatEnds = false;  // Line: geometric pen with flat ends
+  int alpha = 255;        // Blend
+  GraphRect rect;         // Fill, Blend, Text
+  std::vector<GraphPoint> points;
+  std::wstring text;
+  GraphFont font;
+  GraphTextPlace place = GraphTextPlace::At;
 };
 
 // What the window does with its slider window after a paint.
 struct GraphSliderPlan {
-    enum class Action : uint8_t {
-        Leave,  // nothing changes
-        Show,   // create it at rect if it does not exist and mayCreate; move it to rect,
-                // show it, set its thumb width, and its position when setPosition
-        Hide,   // hide it
-    };
-    Action action = Action::Leave;
-    GraphRect rect;
-    bool mayCreate = false;
-    bool setPosition = false;
-    int position = kGraphSliderRange;
-    int thumbWidth = 0;
+  enum class Action : uint8_t {
+    Leave,  // nothing changes
+    Show,   // create it at rect if it does not exist and mayCreate; move it to rect,
+            // show it, set its thumb width, and its position when setPosition
+    Hide,   // hide it
+  };
+  Action action = Action::Leave;
+  GraphRect rect;
+  bool mayCreate = false;
+  bool setPosition = false;
+  int position = kGraphSliderRange;
+  int thumbWidth = 0;
 };
 
 struct GraphScene {
-    std::vector<GraphOp> ops;  // in drawing order
-    GraphSliderPlan slider;
+  std::vector<GraphOp> ops;  // in drawing order
+  GraphSliderPlan slider;
 };
 
 struct GraphPaintContext {
-    uint16_t tempScale = 0;        // 0 Celsius, 1 Fahrenheit
-    uint32_t pollPeriodMs = 1000;  // the poll period: sample k was taken (k - 1) x it after sample 1,
-                                   // shown in whole seconds
+  uint16_t tempScale = 0;        // 0 Celsius, 1 Fahrenheit
+  uint32_t pollPeriodMs = 1000;  // the poll period: sample k was taken (k - 1) x it after sample 1,
+                                 // shown in whole seconds
 };
 
 // The entries of the context menu.
 struct GraphMenuPlan {
-    bool positionControl = false;  // "Position Control": more samples than fit
-    bool zoom = false;             // "Zoom" with "Default" (PSV, RPM_PSV)
-    bool autoZoomItem = false;     // "Automation Zoom" (automatic zoom off)
-    bool manualZoom = false;       // "Manual Zoom" (automatic zoom off, MOVE_Y_DATA)
+  bool positionControl = false;  // "Position Control": more samples than fit
+  bool zoom = false;             // "Zoom" with "Default" (PSV, RPM_PSV)
+  bool autoZoomItem = false;     // "Automation Zoom" (automatic zoom off)
+  bool manualZoom = false;       // "Manual Zoom" (automatic zoom off, MOVE_Y_DATA)
 };
 
 enum class GraphPress : uint8_t {
-    LegendToggled,  // on the legend marker: redraw, no drag
-    LegendClicked,  // elsewhere on the legend title: redraw, no drag
-    DragStarted,    // capture the mouse and confine it until the release
+  LegendToggled,  // on the legend marker: redraw, no drag
+  LegendClicked,  // elsewhere on the legend title: redraw, no drag
+  DragStarted,    // capture the mouse and confine it until the release
 };
 
 // ---- The graph -----------------------------------------------------------------
 
 class GraphModel {
 public:
-    GraphModel(GraphKind kind, uint16_t position);
+  GraphModel(GraphKind kind, uint16_t position);
 
-    // Loaded by LoadSetupForNewWindow / LoadSetup; the value ranges in it are
-    // the live ones.
-    GraphSettings Settings;
+  // Loaded by LoadSetupForNewWindow / LoadSetup; the value ranges in it are
+  // the live ones.
+  GraphSettings Settings;
 
-    GraphKind Kind;
-    uint16_t Position;  // 0 upper, 1 lower graph
+  GraphKind Kind;
+  uint16_t Position;  // 0 upper, 1 lower graph
 
-    int32_t PlotLeft = kGraphPlotLeft;
-    int32_t PlotHeight = 0;
-    int32_t PagePlotHeight = 0;  // set by the print page
-    int32_t ScrollOffset = 0;
-    int32_t DragLastX = 0;
-    int32_t DragStepX = 0;
-    int32_t DragLastY = 0;
-    int32_t DragStepY = 0;
-    uint32_t SampleCount = 0;
-    int32_t CursorX = 0;  // 0 none placed, -1 hidden
-    int32_t VisibleSamples = 0;
-    double DataMax = 0.0;  // extremes of series 0 in the last paint
-    double DataMin = 0.0;
-    bool WindowScrolled = false;
-    bool LegendExpanded = true;
-    bool AutoZoom = false;
-    bool SliderCreated = false;   // set by the window when it created the slider
-    bool SliderDragging = false;
-    bool Dragging = false;
-    GraphRect LegendRect;
-    GraphRect SliderRect;
-    GraphLayout Layout;  // of the last paint
-    GraphSpan Span;      // of the last paint
+  int32_t PlotLeft = kGraphPlotLeft;
+  int32_t PlotHeight = 0;
+  int32_t PagePlotHeight = 0;  // set by the print page
+  int32_t ScrollOffset = 0;
+  int32_t DragLastX = 0;
+  int32_t DragStepX = 0;
+  int32_t DragLastY = 0;
+  int32_t DragStepY = 0;
+  uint32_t SampleCount = 0;
+  int32_t CursorX = 0;  // 0 none placed, -1 hidden
+  int32_t VisibleSamples = 0;
+  double DataMax = 0.0;  // extremes of series 0 in the last paint
+  double DataMin = 0.0;
+  bool WindowScrolled = false;
+  bool LegendExpanded = true;
+  bool AutoZoom = false;
+  bool SliderCreated = false;  // set by the window when it created the slider
+  bool SliderDragging = false;
+  bool Dragging = false;
+  GraphRect LegendRect;
+  GraphRect SliderRect;
+  GraphLayout Layout;  // of the last paint
+  GraphSpan Span;      // of the last paint
 
-    // The view: one more sample stored (saturating), or a loaded count.
-    void AddSample();
-    void SetRange(double yMax, double yMin) { Settings.SetYRange(yMax, yMin); }
+  // The view: one more sample stored (saturating), or a loaded count.
+  void AddSample();
+  void SetRange(double yMax, double yMin) { Settings.SetYRange(yMax, yMin); }
 
-    // One paint of a cw x ch client. Runs the layout pass (which brings the
-    // scroll offset back inside the data), the automatic zoom, and gathers
-    // DataMax/DataMin of series 0.
-    GraphScene Paint(const IGraphSamples& samples, int clientWidth, int clientHeight, const GraphPaintContext& ctx);
+  // One paint of a cw x ch client. Runs the layout pass (which brings the
+  // scroll offset back inside the data), the automatic zoom, and gathers
+  // DataMax/DataMin of series 0.
+  GraphScene Paint(const IGraphSamples& samples, int clientWidth, int clientHeight, const GraphPaintContext& ctx);
 
-    int ValueToY1(double value) const;  // screen row inside the plot (add 10)
-    int ValueToY2(double value) const;  // row on the print page
+  int ValueToY1(double value) const;  // screen row inside the plot (add 10)
+  int ValueToY2(double value) const;  // row on the print page
 
-    // Counts, offset, drag, cursor, scrolled flag, automatic zoom and the data
-    // extremes to 0; both ranges to the configured ones.
-    void ResetView(const IIniStore& ini);
+  // Counts, offset, drag, cursor, scrolled flag, automatic zoom and the data
+  // extremes to 0; both ranges to the configured ones.
+  void ResetView(const IIniStore& ini);
 
-    // ---- Mouse ----
-    GraphPress OnLButtonDown(int x, int y);
-    // True while dragging: the offset is to be reported and the window redrawn.
-    bool OnMouseMove(int x, int y);
-    void OnLButtonUp();
-    // True when the press placed the cursor (x >= PlotLeft, y <= PlotHeight,
-    // menu closed). A release never moves the cursor.
-    bool OnMButtonDown(int x, int y, bool menuOpen);
-    void OnRButtonDown() { CursorX = -1; }
-    // True when the value axis zoomed (MOVE_Y_DATA set): redraw.
-    bool OnMouseWheel(int delta);
+  // ---- Mouse ----
+  GraphPress OnLButtonDown(int x, int y);
+  // True while dragging: the offset is to be reported and the window redrawn.
+  bool OnMouseMove(int x, int y);
+  void OnLButtonUp();
+  // True when the press placed the cursor (x >= PlotLeft, y <= PlotHeight,
+  // menu closed). A release never moves the cursor.
+  bool OnMButtonDown(int x, int y, bool menuOpen);
+  void OnRButtonDown() { CursorX = -1; }
+  // True when the value axis zoomed (MOVE_Y_DATA set): redraw.
+  bool OnMouseWheel(int delta);
 
-    // ---- Value axis ----
-    void ZoomIn();
-    void ZoomOut();
-    void DefaultZoom(const IIniStore& ini);  // automatic zoom off, configured range
-    void StartAutoZoom() { AutoZoom = true; }
+  // ---- Value axis ----
+  void ZoomIn();
+  void ZoomOut();
+  void DefaultZoom(const IIniStore& ini);  // automatic zoom off, configured range
+  void StartAutoZoom() { AutoZoom = true; }
 
-    // ---- Position commands; each is reported and redrawn by the window ----
-    void GoToEnd();
-    void GoToBeginning();
-    void Backward();
-    void Forward();
+  // ---- Position commands; each is reported and redrawn by the window ----
+  void GoToEnd();
+  void GoToBeginning();
+  void Backward();
+  void Forward();
 
-    // WM_SLIDER_MOVED. True when the offset was set (report it, invalidate).
-    bool OnSliderMoved(int position, bool dragging);
+  // WM_SLIDER_MOVED. True when the offset was set (report it, invalidate).
+  bool OnSliderMoved(int position, bool dragging);
 
-    GraphMenuPlan MenuPlan(int clientWidth) const;
+  GraphMenuPlan MenuPlan(int clientWidth) const;
 
-    // The header and readout texts as the last layout sees them; empty when
-    // the sample they need is missing.
-    std::wstring HeaderText(const IGraphSamples& samples, const GraphPaintContext& ctx) const;
-    std::wstring ReadoutText(const IGraphSamples& samples, const GraphPaintContext& ctx) const;
-    // The sample number under the cursor (0 or less: none).
-    int64_t CursorSample() const;
+  // The header and readout texts as the last layout sees them; empty when
+  // the sample they need is missing.
+  std::wstring HeaderText(const IGraphSamples& samples, const GraphPaintContext& ctx) const;
+  std::wstring ReadoutText(const IGraphSamples& samples, const GraphPaintContext& ctx) const;
+  // The sample number under the cursor (0 or less: none).
+  int64_t CursorSample() const;
 
 private:
-    void LayoutPass(int clientWidth, int clientHeight);
-    void DrawGrid(GraphScene& scene);
-    void DrawLegend(GraphScene& scene);
-    void DrawSeries(GraphScene& scene, const IGraphSamples& samples, int series, uint16_t tempScale);
-    int32_t ScrollFloor() const;
+  void LayoutPass(int clientWidth, int clientHeight);
+  void DrawGrid(GraphScene& scene);
+  void DrawLegend(GraphScene& scene);
+  void DrawSeries(GraphScene& scene, const IGraphSamples& samples, int series, uint16_t tempScale);
+  int32_t ScrollFloor() const;
 };
 
 }  // namespace core

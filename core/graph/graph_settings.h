@@ -30,14 +30,14 @@ namespace core {
 
 // The kind of one trend graph: selects its section and what it plots.
 enum class GraphKind : uint16_t {
-    PSV = 0,
-    RPM_PSV = 1,
-    PV = 2,
-    SV = 3,
-    HEATING = 4,
-    RPM = 5,
-    TORQUE = 6,
-    POWER = 7,
+  PSV = 0,
+  RPM_PSV = 1,
+  PV = 2,
+  SV = 3,
+  HEATING = 4,
+  RPM = 5,
+  TORQUE = 6,
+  POWER = 7,
 };
 constexpr uint16_t kGraphKindCount = 8;
 
@@ -67,43 +67,43 @@ constexpr size_t kGraphFontFaceMaxChars = 31;
 // What one graph window keeps of the file. Colours are COLORREF values
 // (0x00BBGGRR). Field names are the file's key names.
 struct GraphSettings {
-    std::wstring IniPath;  // full path of the file; set by the window
+  std::wstring IniPath;  // full path of the file; set by the window
 
-    // [GENERAL]
-    uint32_t BACKGROUND_COLOR = 0;
-    uint32_t GRAPH_BACKGROUND_COLOR = 0;
-    uint32_t BACKGROUND_LINE_COLOR = 0;
-    uint32_t AXIS_LINE_COLOR = 0;
-    uint32_t FONT_COLOR = 0;
-    std::wstring GRAPH_FONT;
-    uint32_t BACKGROUND_COLOR_FULL_SCREEN = 0;
-    uint32_t BACKGROUND_LINE_COLOR_FULL_SCREEN = 0;
-    uint32_t FONT_COLOR_FULL_SCREEN = 0;
-    uint32_t SELECTED_LINE_COLOR = 0;
+  // [GENERAL]
+  uint32_t BACKGROUND_COLOR = 0;
+  uint32_t GRAPH_BACKGROUND_COLOR = 0;
+  uint32_t BACKGROUND_LINE_COLOR = 0;
+  uint32_t AXIS_LINE_COLOR = 0;
+  uint32_t FONT_COLOR = 0;
+  std::wstring GRAPH_FONT;
+  uint32_t BACKGROUND_COLOR_FULL_SCREEN = 0;
+  uint32_t BACKGROUND_LINE_COLOR_FULL_SCREEN = 0;
+  uint32_t FONT_COLOR_FULL_SCREEN = 0;
+  uint32_t SELECTED_LINE_COLOR = 0;
 
-    // The kind's section.
-    uint32_t LINE_COLOR_1 = 0;
-    uint32_t LINE_COLOR_2 = 0;
-    std::wstring LineName[kGraphSeriesNames];  // [0] LineName1, [1] LineName2
-    std::wstring Y_NAME;
-    uint16_t Y_SPLIT_COUNT = 10;
-    uint16_t LINE_THICKNESS = 2;
-    int32_t MOVE_Y_DATA = 0;
-    int32_t SHOW_SLIDER = 0;
+  // The kind's section.
+  uint32_t LINE_COLOR_1 = 0;
+  uint32_t LINE_COLOR_2 = 0;
+  std::wstring LineName[kGraphSeriesNames];  // [0] LineName1, [1] LineName2
+  std::wstring Y_NAME;
+  uint16_t Y_SPLIT_COUNT = 10;
+  uint16_t LINE_THICKNESS = 2;
+  int32_t MOVE_Y_DATA = 0;
+  int32_t SHOW_SLIDER = 0;
 
-    // The value axis of the screen and of the print page. Reading the file
-    // sets both pairs from Y_MAX_VALUE and Y_MIN_VALUE; zooming, dragging
-    // and the view's range command change them later, always both pairs to
-    // the same values.
-    double ScreenYMax = 0.0;
-    double ScreenYMin = 0.0;
-    double PageYMax = 0.0;
-    double PageYMin = 0.0;
+  // The value axis of the screen and of the print page. Reading the file
+  // sets both pairs from Y_MAX_VALUE and Y_MIN_VALUE; zooming, dragging
+  // and the view's range command change them later, always both pairs to
+  // the same values.
+  double ScreenYMax = 0.0;
+  double ScreenYMin = 0.0;
+  double PageYMax = 0.0;
+  double PageYMin = 0.0;
 
-    void SetYRange(double yMax, double yMin) {
-        ScreenYMax = PageYMax = yMax;
-        ScreenYMin = PageYMin = yMin;
-    }
+  void SetYRange(double yMax, double yMin) {
+    ScreenYMax = PageYMax = yMax;
+    ScreenYMin = PageYMin = yMin;
+  }
 };
 
 // The fields of a window before its first reading: the default table's

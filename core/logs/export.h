@@ -17,23 +17,23 @@ namespace core {
 
 // Which columns a family's table has.
 enum class ExportColumns {
-    kTemperature,  // No., Time, PV, SV, RUN, Heating Rate
-    kUm,           // No., Time, PV, SV, RUN(Incu), PV(RPM), SV(RPM), RUN(Shaker)
-    kRpmTorque,    // No., Time, PV(RPM), SV(RPM), RUN, Torque
-    kRpm,          // No., Time, PV(RPM), SV(RPM), RUN
+  kTemperature,  // No., Time, PV, SV, RUN, Heating Rate
+  kUm,           // No., Time, PV, SV, RUN(Incu), PV(RPM), SV(RPM), RUN(Shaker)
+  kRpmTorque,    // No., Time, PV(RPM), SV(RPM), RUN, Torque
+  kRpm,          // No., Time, PV(RPM), SV(RPM), RUN
 };
 
 struct ExportLayout {
-    ExportColumns columns = ExportColumns::kTemperature;
-    // The old generation labels temperatures "PV(C)"; the current one with
-    // the two-byte degree sign of the Korean code page.
-    bool asciiScaleLetter = false;
-    // The run bit: byte offset in the SampleRecord and bit mask. For the UM
-    // table this is the incubator's; the shaker's is the second pair.
-    uint8_t runByte = 17;
-    uint8_t runMask = 0x01;
-    uint8_t shakerRunByte = 0;
-    uint8_t shakerRunMask = 0;
+  ExportColumns columns = ExportColumns::kTemperature;
+  // The old generation labels temperatures "PV(C)"; the current one with
+  // the two-byte degree sign of the Korean code page.
+  bool asciiScaleLetter = false;
+  // The run bit: byte offset in the SampleRecord and bit mask. For the UM
+  // table this is the incubator's; the shaker's is the second pair.
+  uint8_t runByte = 17;
+  uint8_t runMask = 0x01;
+  uint8_t shakerRunByte = 0;
+  uint8_t shakerRunMask = 0;
 };
 
 // The layout of a current-generation device by its model code.
@@ -42,15 +42,15 @@ ExportLayout ExportLayoutForModel(uint32_t modelCode);
 ExportLayout OldExportLayout();
 
 struct ExportOptions {
-    char separator = ',';
-    bool fahrenheit = false;  // the temperature scale setting is not 0
+  char separator = ',';
+  bool fahrenheit = false;  // the temperature scale setting is not 0
 };
 
 // The file dialog's choice: filter index 1 (XLS) gives TAB and ".xls", 2
 // (CSV) ',' and ".csv", any other index ',' and no extension to append.
 struct ExportFormat {
-    char separator;
-    const wchar_t* extension;  // empty when nothing is appended
+  char separator;
+  const wchar_t* extension;  // empty when nothing is appended
 };
 ExportFormat ExportFormatForFilter(int filterIndex);
 
@@ -58,8 +58,8 @@ ExportFormat ExportFormatForFilter(int filterIndex);
 std::string ExportHeaderLine(const ExportLayout& layout, const ExportOptions& options);
 
 // Appends the line of sample number `number`, "\r\n" included.
-void AppendExportRow(std::string& out, const ExportLayout& layout, const ExportOptions& options,
-                     uint32_t number, const SampleRecord& record);
+void AppendExportRow(std::string& out, const ExportLayout& layout, const ExportOptions& options, uint32_t number,
+                     const SampleRecord& record);
 
 // Celsius x 100 as stored, in the chosen scale (F = C x 1.8 + 32).
 double ExportTemperature(int16_t hundredths, bool fahrenheit);

@@ -40,35 +40,35 @@ bool DeriveLogKey(const std::wstring& password, LogKey* key);
 // own (below) serves the tests, the tools and any build without it.
 class ILogBlockCipher {
 public:
-    // Enciphers / deciphers len bytes at data in place. False when there is
-    // no key or the cipher fails; the data is then unspecified.
-    virtual bool EncryptBlock(uint8_t* data, size_t len) = 0;
-    virtual bool DecryptBlock(uint8_t* data, size_t len) = 0;
+  // Enciphers / deciphers len bytes at data in place. False when there is
+  // no key or the cipher fails; the data is then unspecified.
+  virtual bool EncryptBlock(uint8_t* data, size_t len) = 0;
+  virtual bool DecryptBlock(uint8_t* data, size_t len) = 0;
 
 protected:
-    ~ILogBlockCipher() = default;
+  ~ILogBlockCipher() = default;
 };
 
 class CRc4LogCipher final : public ILogBlockCipher {
 public:
-    // Derives the key; false for an empty password (no key: every block
-    // then fails, as a cipher without a key must).
-    bool Init(const std::wstring& password);
-    bool InitWithKey(const LogKey& key);
-    bool HasKey() const { return m_initial.HasKey(); }
+  // Derives the key; false for an empty password (no key: every block
+  // then fails, as a cipher without a key must).
+  bool Init(const std::wstring& password);
+  bool InitWithKey(const LogKey& key);
+  bool HasKey() const { return m_initial.HasKey(); }
 
-    bool EncryptBlock(uint8_t* data, size_t len) override { return Apply(data, len); }
-    bool DecryptBlock(uint8_t* data, size_t len) override { return Apply(data, len); }
+  bool EncryptBlock(uint8_t* data, size_t len) override { return Apply(data, len); }
+  bool DecryptBlock(uint8_t* data, size_t len) override { return Apply(data, len); }
 
 private:
-    bool Apply(uint8_t* data, size_t len);
+  bool Apply(uint8_t* data, size_t len);
 
-    // Every block starts the stream afresh, so the first bytes of the
-    // stream are computed once; longer blocks run a copy of the initial
-    // state.
-    static constexpr size_t kPrefixSize = 64;
-    Rc4 m_initial;
-    uint8_t m_prefix[kPrefixSize] = {};
+  // Every block starts the stream afresh, so the first bytes of the
+  // stream are computed once; longer blocks run a copy of the initial
+  // state.
+  static constexpr size_t kPrefixSize = 64;
+  Rc4 m_initial;
+  uint8_t m_prefix[kPrefixSize] = {};
 };
 
 }  // namespace core

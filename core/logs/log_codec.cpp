@@ -7,77 +7,77 @@
 namespace core {
 
 void LogFileHeader::ToBytes(uint8_t* out) const {
-    PutU32LE(out + 0, deviceNumber);
-    PutU32LE(out + 4, model);
-    PutU32LE(out + 8, recordCount);
+  PutU32LE(out + 0, deviceNumber);
+  PutU32LE(out + 4, model);
+  PutU32LE(out + 8, recordCount);
 }
 
 LogFileHeader LogFileHeader::FromBytes(const uint8_t* in) {
-    LogFileHeader h;
-    h.deviceNumber = GetU32LE(in + 0);
-    h.model = GetU32LE(in + 4);
-    h.recordCount = GetU32LE(in + 8);
-    return h;
+  LogFileHeader h;
+  h.deviceNumber = GetU32LE(in + 0);
+  h.model = GetU32LE(in + 4);
+  h.recordCount = GetU32LE(in + 8);
+  return h;
 }
 
 LogStatus CLogEncoder::WriteHeader(const LogFileHeader& header) {
-    uint8_t block[LogFileHeader::kSize];
-    header.ToBytes(block);
-    if (!m_cipher.EncryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
-    return m_sink.Write(block, sizeof block) ? LogStatus::kOk : LogStatus::kWriteFailed;
+  uint8_t block[LogFileHeader::kSize];
+  header.ToBytes(block);
+  if (!m_cipher.EncryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
+  return m_sink.Write(block, sizeof block) ? LogStatus::kOk : LogStatus::kWriteFailed;
 }
 
 LogStatus CLogEncoder::WriteRecord(const SampleRecord& record) {
-    uint8_t block[SampleRecord::kSize];
-    record.ToBytes(block);
-    if (!m_cipher.EncryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
-    return m_sink.Write(block, sizeof block) ? LogStatus::kOk : LogStatus::kWriteFailed;
+  uint8_t block[SampleRecord::kSize];
+  record.ToBytes(block);
+  if (!m_cipher.EncryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
+  return m_sink.Write(block, sizeof block) ? LogStatus::kOk : LogStatus::kWriteFailed;
 }
 
 uint32_t LogRecordsToLoad(uint32_t headerCount, uint64_t fileLength) {
-    if (fileLength < LogFileHeader::kSize) return 0;
-    const uint64_t fits = (fileLength - LogFileHeader::kSize) / SampleRecord::kSize;
-    return fits < headerCount ? static_cast<uint32_t>(fits) : headerCount;
+  if (fileLength < LogFileHeader::kSize) return 0;
+  const uint64_t fits = (fileLength - LogFileHeader::kSize) / SampleRecord::kSize;
+  return fits < headerCount ? static_cast<uint32_t>(fits) : headerCount;
 }
 
 LogStatus CLogDecoder::ReadHeader(LogFileHeader* header) {
-    m_haveHeader = false;
-    m_toLoad = 0;
-    m_read = 0;
-    uint8_t block[LogFileHeader::kSize];
-    if (m_fileLength < sizeof block || m_source.Read(block, sizeof block) != sizeof block) {
-        return LogStatus::kShortFile;
-    }
-    if (!m_cipher.DecryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
-    const LogFileHeader h = LogFileHeader::FromBytes(block);
-    if (header != nullptr) *header = h;
-    m_toLoad = LogRecordsToLoad(h.recordCount, m_fileLength);
-    m_haveHeader = true;
-    return LogStatus::kOk;
+  m_haveHeader = false;
+  m_toLoad = 0;
+  m_read = 0;
+  uint8_t block[LogFileHeader::kSize];
+  if (m_fileLength < sizeof block || m_source.Read(block, sizeof block) != sizeof block) {
+    return LogStatus::kShortFile;
+  }
+  if (!m_cipher.DecryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
+  const LogFileHeader h = LogFileHeader::FromBytes(block);
+  if (header != nullptr) *header = h;
+  m_toLoad = LogRecordsToLoad(h.recordCount, m_fileLength);
+  m_haveHeader = true;
+  return LogStatus::kOk;
 }
 
 LogStatus CLogDecoder::ReadRecord(SampleRecord* record) {
-    if (!m_haveHeader || m_read >= m_toLoad) return LogStatus::kEnd;
-    uint8_t block[SampleRecord::kSize];
-    // The length bound already rules out a short read; one can still happen
-    // when the file shrinks while it is read, and then the rest is dropped
-    // rather than deciphering stale bytes.
-    if (m_source.Read(block, sizeof block) != sizeof block) {
-        m_toLoad = m_read;
-        return LogStatus::kShortFile;
-    }
-    if (!m_cipher.DecryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
-    if (record != nullptr) *record = SampleRecord::FromBytes(block);
-    ++m_read;
-    return LogStatus::kOk;
+  if (!m_haveHeader || m_read >= m_toLoad) return LogStatus::kEnd;
+  uint8_t block[SampleRecord::kSize];
+  // The length bound already rules out a short read; one can still happen
+  // when the file shrinks while it is read, and then the rest is dropped
+  // rather than deciphering stale bytes.
+  if (m_source.Read(block, sizeof block) != sizeof block) {
+    m_toLoad = m_read;
+    return LogStatus::kShortFile;
+  }
+  if (!m_cipher.DecryptBlock(block, sizeof block)) return LogStatus::kCipherFailed;
+  if (record != nullptr) *record = SampleRecord::FromBytes(block);
+  ++m_read;
+  return LogStatus::kOk;
 }
 
 size_t CMemoryLogSource::Read(uint8_t* out, size_t len) {
-    const size_t left = m_size - m_pos;
-    const size_t n = len < left ? len : left;
-    if (n > 0) std::memcpy(out, m_data + m_pos, n);
-    m_pos += n;
-    return n;
+  const size_t left = m_size - m_pos;
+  const size_t n = len < left ? len : left;
+  if (n > 0) std::memcpy(out, m_data + m_pos, n);
+  m_pos += n;
+  return n;
 }
 
 }  // namespace core

@@ -19,54 +19,54 @@
 namespace core {
 
 struct LogFileHeader {
-    static constexpr size_t kSize = 12;
+  static constexpr size_t kSize = 12;
 
-    uint32_t deviceNumber = 0;  // category x 1000 + 1..260 of the saving window
-    uint32_t model = 0;         // model code (category 1) or old model index (category 2)
-    uint32_t recordCount = 0;   // samples in the store when the file was written
+  uint32_t deviceNumber = 0;  // category x 1000 + 1..260 of the saving window
+  uint32_t model = 0;         // model code (category 1) or old model index (category 2)
+  uint32_t recordCount = 0;   // samples in the store when the file was written
 
-    void ToBytes(uint8_t* out) const;
-    static LogFileHeader FromBytes(const uint8_t* in);
+  void ToBytes(uint8_t* out) const;
+  static LogFileHeader FromBytes(const uint8_t* in);
 };
 
 // Where the encoder's bytes go (a file). Write returns false on failure.
 class ILogByteSink {
 public:
-    virtual bool Write(const uint8_t* data, size_t len) = 0;
+  virtual bool Write(const uint8_t* data, size_t len) = 0;
 
 protected:
-    ~ILogByteSink() = default;
+  ~ILogByteSink() = default;
 };
 
 // Where the decoder's bytes come from. Read returns the number of bytes
 // copied to out, fewer than len only at the end of the data or on failure.
 class ILogByteSource {
 public:
-    virtual size_t Read(uint8_t* out, size_t len) = 0;
+  virtual size_t Read(uint8_t* out, size_t len) = 0;
 
 protected:
-    ~ILogByteSource() = default;
+  ~ILogByteSource() = default;
 };
 
 enum class LogStatus {
-    kOk,
-    kCipherFailed,  // no key, or the cipher refused the block
-    kWriteFailed,
-    kShortFile,     // the file ends inside the header, or inside a record it should hold
-    kEnd,           // every record the file holds has been read
+  kOk,
+  kCipherFailed,  // no key, or the cipher refused the block
+  kWriteFailed,
+  kShortFile,  // the file ends inside the header, or inside a record it should hold
+  kEnd,        // every record the file holds has been read
 };
 
 class CLogEncoder {
 public:
-    // Neither is owned; both must outlive the encoder.
-    CLogEncoder(ILogBlockCipher& cipher, ILogByteSink& sink) : m_cipher(cipher), m_sink(sink) {}
+  // Neither is owned; both must outlive the encoder.
+  CLogEncoder(ILogBlockCipher& cipher, ILogByteSink& sink) : m_cipher(cipher), m_sink(sink) {}
 
-    LogStatus WriteHeader(const LogFileHeader& header);
-    LogStatus WriteRecord(const SampleRecord& record);
+  LogStatus WriteHeader(const LogFileHeader& header);
+  LogStatus WriteRecord(const SampleRecord& record);
 
 private:
-    ILogBlockCipher& m_cipher;
-    ILogByteSink& m_sink;
+  ILogBlockCipher& m_cipher;
+  ILogByteSink& m_sink;
 };
 
 // The number of records a load takes: the header's count, bounded by the
@@ -78,56 +78,56 @@ uint32_t LogRecordsToLoad(uint32_t headerCount, uint64_t fileLength);
 
 class CLogDecoder {
 public:
-    // fileLength: the size of the whole file, which bounds the record count.
-    // Neither reference is owned; both must outlive the decoder.
-    CLogDecoder(ILogBlockCipher& cipher, ILogByteSource& source, uint64_t fileLength)
-        : m_cipher(cipher), m_source(source), m_fileLength(fileLength) {}
+  // fileLength: the size of the whole file, which bounds the record count.
+  // Neither reference is owned; both must outlive the decoder.
+  CLogDecoder(ILogBlockCipher& cipher, ILogByteSource& source, uint64_t fileLength)
+      : m_cipher(cipher), m_source(source), m_fileLength(fileLength) {}
 
-    // Reads and deciphers the header. kShortFile when the file is shorter
-    // than a header (nothing is then loaded).
-    LogStatus ReadHeader(LogFileHeader* header);
+  // Reads and deciphers the header. kShortFile when the file is shorter
+  // than a header (nothing is then loaded).
+  LogStatus ReadHeader(LogFileHeader* header);
 
-    // Valid after a successful ReadHeader: LogRecordsToLoad of its count.
-    uint32_t RecordsToLoad() const { return m_toLoad; }
-    uint32_t RecordsRead() const { return m_read; }
+  // Valid after a successful ReadHeader: LogRecordsToLoad of its count.
+  uint32_t RecordsToLoad() const { return m_toLoad; }
+  uint32_t RecordsRead() const { return m_read; }
 
-    // The next record; kEnd once RecordsToLoad records have been read (or
-    // before the header was read).
-    LogStatus ReadRecord(SampleRecord* record);
+  // The next record; kEnd once RecordsToLoad records have been read (or
+  // before the header was read).
+  LogStatus ReadRecord(SampleRecord* record);
 
 private:
-    ILogBlockCipher& m_cipher;
-    ILogByteSource& m_source;
-    uint64_t m_fileLength;
-    bool m_haveHeader = false;
-    uint32_t m_toLoad = 0;
-    uint32_t m_read = 0;
+  ILogBlockCipher& m_cipher;
+  ILogByteSource& m_source;
+  uint64_t m_fileLength;
+  bool m_haveHeader = false;
+  uint32_t m_toLoad = 0;
+  uint32_t m_read = 0;
 };
 
 // In-memory ends, for tests and tools.
 class CVectorLogSink final : public ILogByteSink {
 public:
-    bool Write(const uint8_t* data, size_t len) override {
-        if (data == nullptr) return len == 0;
-        m_bytes.insert(m_bytes.end(), data, data + len);
-        return true;
-    }
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+  bool Write(const uint8_t* data, size_t len) override {
+    if (data == nullptr) return len == 0;
+    m_bytes.insert(m_bytes.end(), data, data + len);
+    return true;
+  }
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+  std::vector<uint8_t> m_bytes;
 };
 
 class CMemoryLogSource final : public ILogByteSource {
 public:
-    // Borrows the bytes; they must outlive the source.
-    CMemoryLogSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    size_t Read(uint8_t* out, size_t len) override;
+  // Borrows the bytes; they must outlive the source.
+  CMemoryLogSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  size_t Read(uint8_t* out, size_t len) override;
 
 private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
 };
 
 }  // namespace core

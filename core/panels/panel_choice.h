@@ -15,23 +15,23 @@ namespace core {
 
 // The factory that asks.
 enum class PanelRole : uint8_t {
-    Controller,      // CreateControllerPanel
-    Timer,           // CreateTimerPanel
-    Main,            // CreateMainPanel
-    Program,         // CreateProgramPanel
-    GeneralSetting,  // CreateGeneralSettingPanel
-    Config,          // CreateConfigPanel
+  Controller,      // CreateControllerPanel
+  Timer,           // CreateTimerPanel
+  Main,            // CreateMainPanel
+  Program,         // CreateProgramPanel
+  GeneralSetting,  // CreateGeneralSettingPanel
+  Config,          // CreateConfigPanel
 };
 
 // The dialog class to build.
 enum class PanelClass : uint8_t {
-    None,           // nothing is created
-    LedController,  // CDlgControllerLED
-    Shaker,         // CDlgCtrlShaker
-    UM,             // CDlgUMTypeBase
-    TBX,            // CDlgTBXTypeBase
-    PT,             // CDlgProgTypeBase
-    SetProgram,     // CDlgSetProgram
+  None,           // nothing is created
+  LedController,  // CDlgControllerLED
+  Shaker,         // CDlgCtrlShaker
+  UM,             // CDlgUMTypeBase
+  TBX,            // CDlgTBXTypeBase
+  PT,             // CDlgProgTypeBase
+  SetProgram,     // CDlgSetProgram
 };
 
 // The LED-display and shaker panels' own kind (not the catalogue's).
@@ -47,16 +47,14 @@ constexpr uint16_t kPtPageProgram = 1;
 constexpr uint16_t kPtPageConfig = 2;
 
 struct PanelChoice {
-    PanelClass panelClass = PanelClass::None;
-    // The one argument besides device number, model code and slave address:
-    // the panel kind (LED-display, shaker), the page (UM) or the first page
-    // (PT); 0 for the classes that take none (TBX, program editor, none).
-    uint16_t argument = 0;
+  PanelClass panelClass = PanelClass::None;
+  // The one argument besides device number, model code and slave address:
+  // the panel kind (LED-display, shaker), the page (UM) or the first page
+  // (PT); 0 for the classes that take none (TBX, program editor, none).
+  uint16_t argument = 0;
 
-    bool operator==(const PanelChoice& o) const {
-        return panelClass == o.panelClass && argument == o.argument;
-    }
-    bool operator!=(const PanelChoice& o) const { return !(*this == o); }
+  bool operator==(const PanelChoice& o) const { return panelClass == o.panelClass && argument == o.argument; }
+  bool operator!=(const PanelChoice& o) const { return !(*this == o); }
 };
 
 PanelChoice ChoosePanel(PanelRole role, int modelCode);

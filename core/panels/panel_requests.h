@@ -23,10 +23,10 @@ constexpr uint16_t kRequestKindRange = 1;
 uint16_t PopRequestKind(PendingRequestList& list);
 
 struct RegisterSpan {
-    uint16_t startRegister = 0;
-    uint16_t count = 0;
+  uint16_t startRegister = 0;
+  uint16_t count = 0;
 
-    bool operator==(const RegisterSpan& o) const { return startRegister == o.startRegister && count == o.count; }
+  bool operator==(const RegisterSpan& o) const { return startRegister == o.startRegister && count == o.count; }
 };
 
 // UM limits block: 20 input registers from 3, or 2 for the speed-only codes

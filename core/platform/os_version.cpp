@@ -8,8 +8,7 @@ namespace {
 constexpr uint32_t kPlatformWin32s = 0, kPlatform9x = 1, kPlatformNT = 2;
 constexpr uint8_t kWorkstation = 1;
 constexpr uint16_t kArchIA64 = 6, kArchAMD64 = 9;
-constexpr uint16_t kSuiteEnterprise = 0x2, kSuiteDatacenter = 0x80, kSuitePersonal = 0x200,
-                   kSuiteBlade = 0x400;
+constexpr uint16_t kSuiteEnterprise = 0x2, kSuiteDatacenter = 0x80, kSuitePersonal = 0x200, kSuiteBlade = 0x400;
 
 bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
   size_t i = 0;
@@ -26,36 +25,56 @@ void AppendNtEdition(const OsVersionFacts& f, OSVersionInfo& r) {
   const uint16_t s = f.suiteMask;
   if (f.productType == kWorkstation) {
     if (amd64) return;
-    if (f.major == 4) r.edition += L"Workstation 4.0 ";
-    else if (s & kSuitePersonal) r.edition += L"Home Edition ";
-    else r.edition += L"Professional ";
+    if (f.major == 4)
+      r.edition += L"Workstation 4.0 ";
+    else if (s & kSuitePersonal)
+      r.edition += L"Home Edition ";
+    else
+      r.edition += L"Professional ";
     return;
   }
   if (f.major == 5 && f.minor == 0) {
-    if (s & kSuiteDatacenter) r.edition += L"Datacenter Server ";
-    else if (s & kSuiteEnterprise) r.edition += L"Advanced Server ";
-    else r.edition += L"Server ";
+    if (s & kSuiteDatacenter)
+      r.edition += L"Datacenter Server ";
+    else if (s & kSuiteEnterprise)
+      r.edition += L"Advanced Server ";
+    else
+      r.edition += L"Server ";
     return;
   }
   if ((f.major == 5 && f.minor == 2) || f.major >= 6) {
     if (ia64) {
-      if (s & kSuiteDatacenter) { r.edition += L"Datacenter Edition "; r.is64Bit = 1; }
-      else if (s & kSuiteEnterprise) { r.edition += L"Enterprise Edition "; r.is64Bit = 1; }
+      if (s & kSuiteDatacenter) {
+        r.edition += L"Datacenter Edition ";
+        r.is64Bit = 1;
+      } else if (s & kSuiteEnterprise) {
+        r.edition += L"Enterprise Edition ";
+        r.is64Bit = 1;
+      }
     } else if (amd64) {
-      if (s & kSuiteDatacenter) r.edition += L"Datacenter Edition ";
-      else if (s & kSuiteEnterprise) r.edition += L"Enterprise Edition ";
-      else r.edition += L"Standard Edition ";
+      if (s & kSuiteDatacenter)
+        r.edition += L"Datacenter Edition ";
+      else if (s & kSuiteEnterprise)
+        r.edition += L"Enterprise Edition ";
+      else
+        r.edition += L"Standard Edition ";
       r.is64Bit = 1;
     } else {
-      if (s & kSuiteDatacenter) r.edition += L"Datacenter Edition ";
-      else if (s & kSuiteEnterprise) r.edition += L"Enterprise Edition ";
-      else if (s & kSuiteBlade) r.edition += L"Web Edition ";
-      else r.edition += L"Standard Edition ";
+      if (s & kSuiteDatacenter)
+        r.edition += L"Datacenter Edition ";
+      else if (s & kSuiteEnterprise)
+        r.edition += L"Enterprise Edition ";
+      else if (s & kSuiteBlade)
+        r.edition += L"Web Edition ";
+      else
+        r.edition += L"Standard Edition ";
     }
     return;
   }
-  if (s & kSuiteEnterprise) r.edition += L"Server 4.0, Enterprise Edition ";
-  else r.edition += L"Server 4.0 ";
+  if (s & kSuiteEnterprise)
+    r.edition += L"Server 4.0, Enterprise Edition ";
+  else
+    r.edition += L"Server 4.0 ";
 }
 
 }  // namespace
@@ -66,9 +85,7 @@ OSVersionInfo ClassifyOsVersion(const OsVersionFacts& f) {
   const bool workstation = f.productType == kWorkstation;
   const bool amd64 = f.processorArchitecture == kArchAMD64;
   switch (f.platformId) {
-    case kPlatformWin32s:
-      r.versionCode = 0;
-      break;
+    case kPlatformWin32s: r.versionCode = 0; break;
     case kPlatform9x:
       if (f.major == 4 && f.minor == 0) {
         r.versionCode = 1;
@@ -106,11 +123,9 @@ OSVersionInfo ClassifyOsVersion(const OsVersionFacts& f) {
       if (f.haveExtended) AppendNtEdition(f, r);
       r.buildNumber = f.build & 0xFFFF;
       r.servicePack = f.csd;
-      if (f.major == 4 && EqualsNoCase(f.csd, L"Service Pack 6") && f.hotfixQ246009)
-        r.servicePack = L"Service Pack 6a";
+      if (f.major == 4 && EqualsNoCase(f.csd, L"Service Pack 6") && f.hotfixQ246009) r.servicePack = L"Service Pack 6a";
       break;
-    default:
-      break;
+    default: break;
   }
   return r;
 }

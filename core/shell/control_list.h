@@ -14,13 +14,13 @@ namespace core {
 // Control List command ids (10000..10010 reach the frame; these are used).
 constexpr uint16_t kControlController = 10000;
 constexpr uint16_t kControlTimer = 10001;
-constexpr uint16_t kControlProgram = 10002;        // the program editor
-constexpr uint16_t kControlBasic = 10003;          // PT basic page
-constexpr uint16_t kControlPtProgram = 10004;      // PT program page
-constexpr uint16_t kControlConfig = 10005;         // PT config page
-constexpr uint16_t kControlDisplay = 10006;        // UM display page, TBX basic page
-constexpr uint16_t kControlGeneralSetting = 10007; // UM general settings page
-constexpr uint16_t kControlSystemSetting = 10008;  // UM system settings page
+constexpr uint16_t kControlProgram = 10002;         // the program editor
+constexpr uint16_t kControlBasic = 10003;           // PT basic page
+constexpr uint16_t kControlPtProgram = 10004;       // PT program page
+constexpr uint16_t kControlConfig = 10005;          // PT config page
+constexpr uint16_t kControlDisplay = 10006;         // UM display page, TBX basic page
+constexpr uint16_t kControlGeneralSetting = 10007;  // UM general settings page
+constexpr uint16_t kControlSystemSetting = 10008;   // UM system settings page
 constexpr uint16_t kControlFirst = kControlController;
 constexpr uint16_t kControlLast = kControlSystemSetting;
 
@@ -32,9 +32,9 @@ constexpr uint16_t kCloseProgramPanel = 1005;
 constexpr wchar_t kReportModeMessage[] = L"Running in report mode.";
 
 struct ControlEntry {
-    uint16_t id;
-    const wchar_t* label;  // static text
-    int image;             // index into the Control List images (0..8)
+  uint16_t id;
+  const wchar_t* label;  // static text
+  int image;             // index into the Control List images (0..8)
 };
 
 // The entries of a device of category 1 (model code) or 2 (old model index),
@@ -54,40 +54,40 @@ enum class FamilyDialog : uint8_t { None, PT, UM, TBX };
 
 // What the frame knows of the active device when an entry is clicked.
 struct ControlPanelState {
-    uint32_t category = 0;    // 1 current, 2 old generation
-    uint32_t modelCode = 0;   // model code, or the old model index
-    bool portOpen = false;    // a port number and the open flag
-    bool mainPanel = false;   // the family's main panel (old: the controller panel) exists
-    bool mainPanelWindow = false;  // ... and has a window
-    bool timerPanel = false;
-    bool programPanel = false;
-    FamilyDialog dialog = FamilyDialog::None;
-    uint16_t page = 0;        // the PT or UM dialog's page, 0..2
-    bool tbxOnBasicPage = false;
-    bool tbxBasicPageWindow = false;
-    bool umLocked = false;    // read only while the UM dialog is open
-    bool alarm = false;       // the frame's alarm flag (the UM panel forces its display)
+  uint32_t category = 0;         // 1 current, 2 old generation
+  uint32_t modelCode = 0;        // model code, or the old model index
+  bool portOpen = false;         // a port number and the open flag
+  bool mainPanel = false;        // the family's main panel (old: the controller panel) exists
+  bool mainPanelWindow = false;  // ... and has a window
+  bool timerPanel = false;
+  bool programPanel = false;
+  FamilyDialog dialog = FamilyDialog::None;
+  uint16_t page = 0;  // the PT or UM dialog's page, 0..2
+  bool tbxOnBasicPage = false;
+  bool tbxBasicPageWindow = false;
+  bool umLocked = false;  // read only while the UM dialog is open
+  bool alarm = false;     // the frame's alarm flag (the UM panel forces its display)
 };
 
 enum class ControlActionKind : uint8_t {
-    ClosePanel,               // argument: kCloseMainPanel, kCloseTimerPanel or kCloseProgramPanel
-    OpenMainPanel,
-    OpenTimerPanel,
-    OpenProgramPanel,
-    OpenConfigPanel,
-    OpenGeneralSettingPanel,
-    SwitchPtPage,             // argument: the page
-    SwitchUmPage,             // argument: the page
-    SetTbxBasicPage,          // argument 1: also create the basic page window
-    ShowReportModeMessage,    // kReportModeMessage, a plain OK box
+  ClosePanel,  // argument: kCloseMainPanel, kCloseTimerPanel or kCloseProgramPanel
+  OpenMainPanel,
+  OpenTimerPanel,
+  OpenProgramPanel,
+  OpenConfigPanel,
+  OpenGeneralSettingPanel,
+  SwitchPtPage,           // argument: the page
+  SwitchUmPage,           // argument: the page
+  SetTbxBasicPage,        // argument 1: also create the basic page window
+  ShowReportModeMessage,  // kReportModeMessage, a plain OK box
 };
 
 struct ControlAction {
-    ControlActionKind kind;
-    uint16_t argument = 0;
+  ControlActionKind kind;
+  uint16_t argument = 0;
 
-    bool operator==(const ControlAction& o) const { return kind == o.kind && argument == o.argument; }
-    bool operator!=(const ControlAction& o) const { return !(*this == o); }
+  bool operator==(const ControlAction& o) const { return kind == o.kind && argument == o.argument; }
+  bool operator!=(const ControlAction& o) const { return !(*this == o); }
 };
 
 // What a click on entry id does, in order; nothing when its conditions are

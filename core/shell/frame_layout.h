@@ -4,8 +4,8 @@
 namespace core {
 
 struct BackgroundPoint {
-    int x = 0;
-    int y = 0;
+  int x = 0;
+  int y = 0;
 };
 
 // Where a picture of bitmapWidth x bitmapHeight goes on a frame whose client

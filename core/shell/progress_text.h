@@ -17,9 +17,9 @@ enum ProgressMode : uint16_t {
 std::wstring ProgressBaseText(uint16_t mode);
 
 struct DotStep {
-  std::wstring text;      // the line to show now
-  uint16_t nextPhase = 0; // 0, 1 or 2
-  bool again = false;     // start the next step
+  std::wstring text;       // the line to show now
+  uint16_t nextPhase = 0;  // 0, 1 or 2
+  bool again = false;      // start the next step
 };
 
 // One animation step. phase 0 adds one dot, 1 two, 2 three (any other phase

@@ -27,8 +27,8 @@ constexpr int kMinTimeSpanMs = 100;
 constexpr int kMaxTimeSpanMs = 60000;
 
 struct SetupValues {
-    uint16_t pollPeriodMs = kDefaultTimeSpanMs;
-    uint16_t tempScale = 0;  // 0 Celsius, 1 Fahrenheit
+  uint16_t pollPeriodMs = kDefaultTimeSpanMs;
+  uint16_t tempScale = 0;  // 0 Celsius, 1 Fahrenheit
 };
 
 // Writes VERSION = version, TIME_SPAN = "1000", TEMP_SCALE = "0", in that

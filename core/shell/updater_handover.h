@@ -15,18 +15,18 @@ extern const wchar_t kStagingFolder[];   // "tmp\"
 // MOVEFILE_REPLACE_EXISTING and RemoveDirectoryW.
 class IHandoverFiles {
 public:
-    virtual ~IHandoverFiles() = default;
-    virtual bool FileExists(const std::wstring& path) = 0;
-    // Moves from onto to, replacing to when it exists, as one operation.
-    virtual bool MoveReplacing(const std::wstring& from, const std::wstring& to) = 0;
-    // Removes an empty folder.
-    virtual bool RemoveFolder(const std::wstring& path) = 0;
+  virtual ~IHandoverFiles() = default;
+  virtual bool FileExists(const std::wstring& path) = 0;
+  // Moves from onto to, replacing to when it exists, as one operation.
+  virtual bool MoveReplacing(const std::wstring& from, const std::wstring& to) = 0;
+  // Removes an empty folder.
+  virtual bool RemoveFolder(const std::wstring& path) = 0;
 };
 
 enum class HandoverResult {
-    NothingStaged,  // no staged updater: nothing to do, no retry
-    Replaced,       // the staged updater is in place (the staging folder removed when empty)
-    RetryLater,     // the move failed (the updater still runs, say): try again
+  NothingStaged,  // no staged updater: nothing to do, no retry
+  Replaced,       // the staged updater is in place (the staging folder removed when empty)
+  RetryLater,     // the move failed (the updater still runs, say): try again
 };
 
 // One hand-over attempt in folder (the program folder, ending with '\').

@@ -51,8 +51,7 @@ SkinRect BtnStripCell(int image, int stateWidth, int stateHeight) {
   return r;
 }
 
-std::vector<CaptionPiece> PlanBtnCaption(const std::wstring& text, const SkinRect& rc, bool twoLines,
-                                         bool center) {
+std::vector<CaptionPiece> PlanBtnCaption(const std::wstring& text, const SkinRect& rc, bool twoLines, bool center) {
   std::vector<CaptionPiece> out;
   if (text.empty()) return out;
   const CaptionFormat line = center ? CaptionFormat::kCenteredLine : CaptionFormat::kLeftLine;

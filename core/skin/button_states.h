@@ -55,9 +55,9 @@ SkinRect BtnStripCell(int image, int stateWidth, int stateHeight);
 // Caption layout. A caption "has a line feed" when one stands after its first
 // character; such a caption is split in two halves when two-line mode is set.
 enum class CaptionFormat {
-  kCenteredLine,    // one line, centred both ways
-  kLeftLine,        // one line, left-aligned, centred vertically
-  kCenteredTopLines // several lines from the top, each centred
+  kCenteredLine,     // one line, centred both ways
+  kLeftLine,         // one line, left-aligned, centred vertically
+  kCenteredTopLines  // several lines from the top, each centred
 };
 struct CaptionPiece {
   size_t begin = 0, length = 0;  // the part of the text drawn here
@@ -65,8 +65,7 @@ struct CaptionPiece {
   CaptionFormat format = CaptionFormat::kCenteredLine;
 };
 // The pieces to draw for text in rc (none for an empty text, at most two).
-std::vector<CaptionPiece> PlanBtnCaption(const std::wstring& text, const SkinRect& rc, bool twoLines,
-                                         bool center);
+std::vector<CaptionPiece> PlanBtnCaption(const std::wstring& text, const SkinRect& rc, bool twoLines, bool center);
 
 // Longest caption kept, without the terminating zero.
 constexpr size_t kBtnCaptionMax = 259;

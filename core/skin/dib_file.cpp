@@ -90,8 +90,7 @@ uint32_t DibTableEntries(uint16_t bitCount) {
   }
 }
 
-BmpError ParseBmpHeaders(const uint8_t* head, size_t headLength, uint64_t fileLength,
-                         BmpLayout* out) {
+BmpError ParseBmpHeaders(const uint8_t* head, size_t headLength, uint64_t fileLength, BmpLayout* out) {
   constexpr uint32_t kHeaders = kBmpFileHeaderBytes + kBmpInfoHeaderBytes;
   headLength = static_cast<size_t>(std::min<uint64_t>(headLength, fileLength));
   if (!head || headLength < 2) return BmpError::kTruncated;
@@ -107,11 +106,15 @@ BmpError ParseBmpHeaders(const uint8_t* head, size_t headLength, uint64_t fileLe
   DibHeader& h = l.header;
 
   // Height INT32_MIN has no positive counterpart; the side bound refuses it.
-  if (h.width <= 0 || h.width > kBmpMaxSide || h.height == 0 || h.height < -kBmpMaxSide ||
-      h.height > kBmpMaxSide)
+  if (h.width <= 0 || h.width > kBmpMaxSide || h.height == 0 || h.height < -kBmpMaxSide || h.height > kBmpMaxSide)
     return BmpError::kBadSize;
   switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return BmpError::kBadBitCount;
   }
   // Compressed rows have no size that width x height x depth can check.
@@ -128,8 +131,7 @@ BmpError ParseBmpHeaders(const uint8_t* head, size_t headLength, uint64_t fileLe
   if (imageBytes > kBmpMaxPixelBytes) return BmpError::kTooLarge;
   // bfSize - bfOffBits is what the file says it holds of pixels: it must lie
   // inside the file and cover every row.
-  if (fileSize < offBits || fileSize > fileLength || fileSize - offBits < imageBytes)
-    return BmpError::kPixelsMissing;
+  if (fileSize < offBits || fileSize > fileLength || fileSize - offBits < imageBytes) return BmpError::kPixelsMissing;
 
   l.topDown = h.height < 0;
   if (l.topDown) h.height = -h.height;
@@ -152,8 +154,7 @@ BmpError LoadBmp(BmpSource& file, HeldDib* out) {
   HeldDib dib;
   dib.info.assign(kBmpInfoHeaderBytes + kDibColourTableBytes, 0);
   WriteDibHeader(l.header, dib.info.data());
-  if (!file.ReadAt(kHeaders, dib.info.data() + kBmpInfoHeaderBytes, 4u * l.tableEntries))
-    return BmpError::kReadFailed;
+  if (!file.ReadAt(kHeaders, dib.info.data() + kBmpInfoHeaderBytes, 4u * l.tableEntries)) return BmpError::kReadFailed;
   dib.bits.resize(l.imageBytes);
   if (!file.ReadAt(l.pixelOffset, dib.bits.data(), l.imageBytes)) return BmpError::kReadFailed;
   if (l.topDown) {
@@ -180,7 +181,12 @@ std::vector<uint8_t> EncodeBmp(const HeldDib& dib) {
       DibRowBytes(h.width, h.bitCount) == 0 || h.compression != 0)
     return {};
   switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return {};
   }
   const uint32_t n = DibTableEntries(h.bitCount);

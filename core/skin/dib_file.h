@@ -24,17 +24,17 @@ constexpr uint64_t kBmpMaxPixelBytes = 64ull << 20;
 
 enum class BmpError {
   kOk,
-  kTruncated,         // shorter than the two headers
-  kNotBmp,            // type is not "BM"
-  kHeaderSize,        // info header is not the 40-byte one (12-byte OS/2 and others)
-  kBadSize,           // width or height zero, negative width, or too large a side
-  kBadBitCount,       // not 1, 4, 8, 16, 24 or 32 bits per pixel
-  kCompressed,        // only uncompressed rows are held
-  kTooManyColours,    // colours-used above 256
-  kBadPixelOffset,    // pixels start inside the headers or colour table, or past the end
-  kPixelsMissing,     // bfSize - bfOffBits shorter than the rows, or past the file's end
-  kTooLarge,          // rows above kBmpMaxPixelBytes
-  kReadFailed,        // the reader could not deliver bytes it said it has
+  kTruncated,       // shorter than the two headers
+  kNotBmp,          // type is not "BM"
+  kHeaderSize,      // info header is not the 40-byte one (12-byte OS/2 and others)
+  kBadSize,         // width or height zero, negative width, or too large a side
+  kBadBitCount,     // not 1, 4, 8, 16, 24 or 32 bits per pixel
+  kCompressed,      // only uncompressed rows are held
+  kTooManyColours,  // colours-used above 256
+  kBadPixelOffset,  // pixels start inside the headers or colour table, or past the end
+  kPixelsMissing,   // bfSize - bfOffBits shorter than the rows, or past the file's end
+  kTooLarge,        // rows above kBmpMaxPixelBytes
+  kReadFailed,      // the reader could not deliver bytes it said it has
 };
 
 // The reason a load stopped, as text (never shown to the user).
@@ -65,8 +65,8 @@ uint32_t DibTableEntries(uint16_t bitCount);
 
 // What a BMP file's headers say, after the checks.
 struct BmpLayout {
-  DibHeader header;        // height made positive
-  bool topDown = false;    // the file's height was negative
+  DibHeader header;           // height made positive
+  bool topDown = false;       // the file's height was negative
   uint32_t tableEntries = 0;  // colour entries the file carries (0..256)
   uint32_t pixelOffset = 0;   // bfOffBits, from the start of the file
   uint32_t imageBytes = 0;    // padded rows x height: what is held and drawn
@@ -74,8 +74,7 @@ struct BmpLayout {
 
 // head: the first bytes of the file (at least 54 for success); fileLength:
 // the bytes from the file's start to its end.
-BmpError ParseBmpHeaders(const uint8_t* head, size_t headLength, uint64_t fileLength,
-                         BmpLayout* out);
+BmpError ParseBmpHeaders(const uint8_t* head, size_t headLength, uint64_t fileLength, BmpLayout* out);
 
 struct HeldDib {
   std::vector<uint8_t> info;  // 40-byte header, then the colour-table area

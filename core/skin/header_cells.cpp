@@ -21,8 +21,7 @@ uint32_t MakeHeadFlags(int colSpan, int rowSpan, int kind) {
 }
 
 HeadLayout PlanHeaderCells(const std::vector<HeadItemSpan>& items, int headerHeight, int rows,
-                           const std::vector<std::vector<uint32_t>>& flags, int scrollX,
-                           int clientWidth) {
+                           const std::vector<std::vector<uint32_t>>& flags, int scrollX, int clientWidth) {
   HeadLayout out;
   const int lines = std::max(rows, 1);
   const int count = static_cast<int>(items.size());

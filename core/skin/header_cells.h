@@ -51,8 +51,7 @@ struct HeadLayout {
 // Cells wholly left of scrollX or right of scrollX + clientWidth (the list's
 // visible part) are left out.
 HeadLayout PlanHeaderCells(const std::vector<HeadItemSpan>& items, int headerHeight, int rows,
-                           const std::vector<std::vector<uint32_t>>& flags, int scrollX,
-                           int clientWidth);
+                           const std::vector<std::vector<uint32_t>>& flags, int scrollX, int clientWidth);
 
 // How a cell's text sits in its rectangle: one centred line, or, for a text
 // with line feeds, a block of lines centred as a whole (its top moved down).

@@ -13,11 +13,11 @@ namespace core {
 enum class ListVariant { Main, Updater };
 
 struct ListLook {
-  uint32_t selBack = 0;     // selected or focused row
+  uint32_t selBack = 0;  // selected or focused row
   uint32_t selText = 0;
   uint32_t rowBack[2] = {};  // even, odd rows
   uint32_t rowText[2] = {};
-  uint32_t gridFrame = 0;   // frame round every cell
+  uint32_t gridFrame = 0;  // frame round every cell
   const wchar_t* face = L"";
 };
 ListLook ListLookFor(ListVariant variant);

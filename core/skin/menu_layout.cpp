@@ -12,8 +12,7 @@ MenuItemSize MeasureMenuItem(int pictureWidth, int pictureHeight, int widthTrim)
   return s;
 }
 
-MenuTextBox PlaceMenuText(int itemLeft, int itemTop, int itemBottom, int textHeight,
-                          int marginLeft, int marginRight) {
+MenuTextBox PlaceMenuText(int itemLeft, int itemTop, int itemBottom, int textHeight, int marginLeft, int marginRight) {
   MenuTextBox b;
   b.left = itemLeft + marginLeft;
   b.top = itemTop + 1 + (itemBottom - itemTop - textHeight) / 2;

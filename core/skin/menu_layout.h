@@ -20,8 +20,7 @@ MenuItemSize MeasureMenuItem(int pictureWidth, int pictureHeight, int widthTrim)
 struct MenuTextBox {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
-MenuTextBox PlaceMenuText(int itemLeft, int itemTop, int itemBottom, int textHeight,
-                          int marginLeft, int marginRight);
+MenuTextBox PlaceMenuText(int itemLeft, int itemTop, int itemBottom, int textHeight, int marginLeft, int marginRight);
 
 struct MenuTextColours {
   uint32_t text = 0;       // enabled item

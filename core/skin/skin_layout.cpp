@@ -18,8 +18,7 @@ SkinDraw Slice(int32_t x, int32_t y, const SkinRect& src) {
   return d;
 }
 
-void PlanFrame(std::vector<SkinDraw>& out, int32_t cx, int32_t cy, const FrameSlices& s,
-               bool fill) {
+void PlanFrame(std::vector<SkinDraw>& out, int32_t cx, int32_t cy, const FrameSlices& s, bool fill) {
   if (fill) out.push_back(Op(SkinOp::kFill, 0, 0, cx, cy));
   // 64-bit positions: a step near INT32_MAX must not wrap the loop.
   if (cx > 0) {
@@ -45,8 +44,8 @@ void PlanFrame(std::vector<SkinDraw>& out, int32_t cx, int32_t cy, const FrameSl
 
 }  // namespace
 
-std::vector<SkinDraw> PlanBackground(int32_t style, int32_t cx, int32_t cy, int32_t picW,
-                                     int32_t picH, const FrameSlices& slices, bool fill) {
+std::vector<SkinDraw> PlanBackground(int32_t style, int32_t cx, int32_t cy, int32_t picW, int32_t picH,
+                                     const FrameSlices& slices, bool fill) {
   std::vector<SkinDraw> out;
   switch (style) {
     case kBkTiled:
@@ -55,20 +54,15 @@ std::vector<SkinDraw> PlanBackground(int32_t style, int32_t cx, int32_t cy, int3
         for (int64_t x = 0; x < cx; x += picW)
           out.push_back(Op(SkinOp::kPicture, static_cast<int32_t>(x), static_cast<int32_t>(y), picW, picH));
       break;
-    case kBkStretched:
-      out.push_back(Op(SkinOp::kStretch, 0, 0, cx, cy));
-      break;
+    case kBkStretched: out.push_back(Op(SkinOp::kStretch, 0, 0, cx, cy)); break;
     case kBkCentred:
       out.push_back(Op(SkinOp::kDefaultErase));
       // Integer halves round toward zero, as C++ division does.
       out.push_back(Op(SkinOp::kPicture, (cx - picW) / 2, (cy - picH) / 2, picW, picH));
       out.push_back(Op(SkinOp::kCaption));
       break;
-    case kBkFrame:
-      PlanFrame(out, cx, cy, slices, fill);
-      break;
-    default:
-      break;
+    case kBkFrame: PlanFrame(out, cx, cy, slices, fill); break;
+    default: break;
   }
   return out;
 }

@@ -41,8 +41,8 @@ struct SkinDraw {
 // pieces sit their own size in from the border; pieces reaching past it are
 // left to the device context's clipping. An edge whose step is not positive
 // is left out; an unknown style draws nothing.
-std::vector<SkinDraw> PlanBackground(int32_t style, int32_t cx, int32_t cy, int32_t picW,
-                                     int32_t picH, const FrameSlices& slices, bool fill);
+std::vector<SkinDraw> PlanBackground(int32_t style, int32_t cx, int32_t cy, int32_t picW, int32_t picH,
+                                     const FrameSlices& slices, bool fill);
 
 // A caption is laid out on several lines from its rectangle's top left when
 // it holds a line feed after its first character; otherwise on one line,

@@ -12,8 +12,12 @@
 
 namespace {
 
-struct Rgba { double r, g, b, a; };
-struct Pt { double x, y; };
+struct Rgba {
+  double r, g, b, a;
+};
+struct Pt {
+  double x, y;
+};
 using Path = std::vector<Pt>;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -76,7 +80,10 @@ void Stroke(Canvas& c, const Path& path, double width, Rgba colour) {
   if (path.empty()) return;
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
   for (const Pt& p : path) {
-    x0 = std::min(x0, p.x); y0 = std::min(y0, p.y); x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
   }
   const double h = width / 2;
   for (int y = std::max(0, static_cast<int>(y0 - h) - 1); y < std::min(c.H(), static_cast<int>(y1 + h) + 2); ++y)
@@ -116,22 +123,28 @@ bool InPolygon(double x, double y, const Path& poly) {
 }
 
 void FillRoundRect(Canvas& c, double l, double t, double r, double b, double rad, Rgba top, Rgba bottom) {
-  c.Fill(l, t, r, b, [&](double x, double y) { return InRoundRect(x, y, l, t, r, b, rad); },
-         [&](double, double y) { return Mix(top, bottom, (y - t) / std::max(1.0, b - t)); });
+  c.Fill(
+      l, t, r, b, [&](double x, double y) { return InRoundRect(x, y, l, t, r, b, rad); },
+      [&](double, double y) { return Mix(top, bottom, (y - t) / std::max(1.0, b - t)); });
 }
 
 void FillPolygon(Canvas& c, const Path& poly, Rgba colour) {
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
   for (const Pt& p : poly) {
-    x0 = std::min(x0, p.x); y0 = std::min(y0, p.y); x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
   }
-  c.Fill(x0, y0, x1, y1, [&](double x, double y) { return InPolygon(x, y, poly); },
-         [&](double, double) { return colour; });
+  c.Fill(
+      x0, y0, x1, y1, [&](double x, double y) { return InPolygon(x, y, poly); },
+      [&](double, double) { return colour; });
 }
 
 void FillCircle(Canvas& c, double cx, double cy, double r, Rgba top, Rgba bottom) {
-  c.Fill(cx - r, cy - r, cx + r, cy + r, [&](double x, double y) { return std::hypot(x - cx, y - cy) <= r; },
-         [&](double, double y) { return Mix(top, bottom, (y - (cy - r)) / (2 * r)); });
+  c.Fill(
+      cx - r, cy - r, cx + r, cy + r, [&](double x, double y) { return std::hypot(x - cx, y - cy) <= r; },
+      [&](double, double y) { return Mix(top, bottom, (y - (cy - r)) / (2 * r)); });
 }
 
 // ---- Toolbar images, 16 x 16 each, drawn at an offset into one strip. ----
@@ -142,8 +155,8 @@ void IconOpen(Canvas& c, double o) {
   FillRoundRect(c, o + 1.5, 3.5, o + 7.5, 6.5, 1, Rgb(236, 190, 84), Rgb(222, 170, 60));
   FillRoundRect(c, o + 1.5, 5, o + 14.5, 13.5, 1.2, Rgb(250, 214, 116), Rgb(226, 170, 58));
   FillPolygon(c, {{o + 3.5, 8}, {o + 15.5, 8}, {o + 13.5, 13.5}, {o + 1.5, 13.5}}, Rgb(255, 228, 142));
-  Stroke(c, {{o + 3.5, 8}, {o + 15.5, 8}, {o + 13.5, 13.5}, {o + 1.5, 13.5}, {o + 1.5, 4}, {o + 7, 4}},
-         0.9, Rgb(168, 118, 30, 0.9));
+  Stroke(c, {{o + 3.5, 8}, {o + 15.5, 8}, {o + 13.5, 13.5}, {o + 1.5, 13.5}, {o + 1.5, 4}, {o + 7, 4}}, 0.9,
+         Rgb(168, 118, 30, 0.9));
 }
 
 void IconSave(Canvas& c, double o) {
@@ -352,8 +365,8 @@ struct Cell {
 };
 
 const Rgba kEdge = Rgb(58, 68, 86);
-const Rgba kBodyTop = Rgb(214, 222, 234), kBodyBottom = Rgb(160, 172, 192);   // a device's housing
-const Rgba kBlueTop = Rgb(112, 146, 198), kBlueBottom = Rgb(60, 90, 144);      // accents, motors
+const Rgba kBodyTop = Rgb(214, 222, 234), kBodyBottom = Rgb(160, 172, 192);  // a device's housing
+const Rgba kBlueTop = Rgb(112, 146, 198), kBlueBottom = Rgb(60, 90, 144);    // accents, motors
 const Rgba kScreen = Rgb(28, 34, 44);
 const Rgba kRed = Rgb(255, 84, 60), kGreen = Rgb(96, 226, 110), kAmber = Rgb(255, 190, 60);
 const Rgba kWhite = Rgb(255, 255, 255);
@@ -362,8 +375,8 @@ const Rgba kWhite = Rgb(255, 255, 255);
 void Digit(const Cell& k, double x, double y, double w, double h, int d, double width, Rgba ink) {
   static const int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
   const double m = h / 2;
-  const Path seg[7] = {{{x, y}, {x + w, y}},         {{x + w, y}, {x + w, y + m}},     {{x + w, y + m}, {x + w, y + h}},
-                       {{x, y + h}, {x + w, y + h}}, {{x, y + m}, {x, y + h}},         {{x, y}, {x, y + m}},
+  const Path seg[7] = {{{x, y}, {x + w, y}},         {{x + w, y}, {x + w, y + m}}, {{x + w, y + m}, {x + w, y + h}},
+                       {{x, y + h}, {x + w, y + h}}, {{x, y + m}, {x, y + h}},     {{x, y}, {x, y + m}},
                        {{x, y + m}, {x + w, y + m}}};
   for (int i = 0; i < 7; ++i)
     if (kSegments[d] & (1 << i)) k.Line(seg[i], width, ink);
@@ -377,9 +390,7 @@ void Keys(const Cell& k, double y, int n, double l, double r, Rgba top, Rgba bot
   const double step = (r - l) / n;
   for (int i = 0; i < n; ++i) k.Framed(l + i * step + 0.6, y, l + (i + 1) * step - 0.6, y + 4, 1.2, kEdge, top, bottom);
 }
-void Screen(const Cell& k, double l, double t, double r, double b) {
-  k.Box(l, t, r, b, 1, kScreen, Rgb(44, 52, 66));
-}
+void Screen(const Cell& k, double l, double t, double r, double b) { k.Box(l, t, r, b, 1, kScreen, Rgb(44, 52, 66)); }
 
 // A ramp and soak program: up, hold, down.
 void Profile(const Cell& k, double l, double t, double r, double b, double width, Rgba ink) {
@@ -387,8 +398,8 @@ void Profile(const Cell& k, double l, double t, double r, double b, double width
   k.Line({{l, b}, {l + w * 0.3, t}, {l + w * 0.62, t}, {l + w * 0.8, t + h * 0.55}, {r, t + h * 0.55}}, width, ink);
 }
 
-void Gear(const Cell& k, double cx, double cy, double rOut, double rIn, int teeth, double phase, Rgba top,
-          Rgba bottom, Rgba hole) {
+void Gear(const Cell& k, double cx, double cy, double rOut, double rIn, int teeth, double phase, Rgba top, Rgba bottom,
+          Rgba hole) {
   Path g;
   const int n = teeth * 8;
   for (int i = 0; i < n; ++i) {
@@ -675,8 +686,13 @@ Canvas Strip(const std::vector<Glyph32>& glyphs, int size) {
 
 // ---- Files ----
 
-void Put16(std::vector<uint8_t>& v, uint32_t x) { v.push_back(x & 0xFF); v.push_back((x >> 8) & 0xFF); }
-void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
+void Put16(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(x & 0xFF);
+  v.push_back((x >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF);
+}
 uint8_t Byte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 // 24-bit pictures are flattened onto the emblem's background, or, given a
@@ -687,18 +703,33 @@ bool WriteBmp(const std::string& path, const Canvas& c, bool alpha, const Rgba* 
   const int bpp = alpha ? 32 : 24;
   const int row = ((c.W() * bpp / 8) + 3) & ~3;
   std::vector<uint8_t> v;
-  v.push_back('B'); v.push_back('M');
-  Put32(v, static_cast<uint32_t>(54 + row * c.H())); Put32(v, 0); Put32(v, 54);
-  Put32(v, 40); Put32(v, static_cast<uint32_t>(c.W())); Put32(v, static_cast<uint32_t>(c.H()));
-  Put16(v, 1); Put16(v, static_cast<uint32_t>(bpp));
-  Put32(v, 0); Put32(v, static_cast<uint32_t>(row * c.H())); Put32(v, 2835); Put32(v, 2835); Put32(v, 0); Put32(v, 0);
+  v.push_back('B');
+  v.push_back('M');
+  Put32(v, static_cast<uint32_t>(54 + row * c.H()));
+  Put32(v, 0);
+  Put32(v, 54);
+  Put32(v, 40);
+  Put32(v, static_cast<uint32_t>(c.W()));
+  Put32(v, static_cast<uint32_t>(c.H()));
+  Put16(v, 1);
+  Put16(v, static_cast<uint32_t>(bpp));
+  Put32(v, 0);
+  Put32(v, static_cast<uint32_t>(row * c.H()));
+  Put32(v, 2835);
+  Put32(v, 2835);
+  Put32(v, 0);
+  Put32(v, 0);
   for (int y = c.H() - 1; y >= 0; --y) {
     const size_t start = v.size();
     for (int x = 0; x < c.W(); ++x) {
       Rgba p = c.At(x, y);
-      if (!alpha && keyFace) p = p.a < 0.3 ? Rgb(255, 0, 255) : Mix(*keyFace, Rgba{p.r, p.g, p.b, 1}, p.a);
-      else if (!alpha) p = Mix(kBackground, Rgba{p.r, p.g, p.b, 1}, p.a);  // flatten onto the background
-      v.push_back(Byte(p.b)); v.push_back(Byte(p.g)); v.push_back(Byte(p.r));
+      if (!alpha && keyFace)
+        p = p.a < 0.3 ? Rgb(255, 0, 255) : Mix(*keyFace, Rgba{p.r, p.g, p.b, 1}, p.a);
+      else if (!alpha)
+        p = Mix(kBackground, Rgba{p.r, p.g, p.b, 1}, p.a);  // flatten onto the background
+      v.push_back(Byte(p.b));
+      v.push_back(Byte(p.g));
+      v.push_back(Byte(p.r));
       if (alpha) v.push_back(Byte(p.a));
     }
     while (v.size() - start < static_cast<size_t>(row)) v.push_back(0);
@@ -718,7 +749,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
 
-  void (*icons[])(Canvas&, double) = {IconOpen,      IconSave,    IconExport,    IconConnect, IconDisconnect,
+  void (*icons[])(Canvas&, double) = {IconOpen,      IconSave,    IconExport,   IconConnect, IconDisconnect,
                                       IconAllStates, IconOptions, IconFirmware, IconAbout,   IconCustomize};
   const int n = static_cast<int>(sizeof(icons) / sizeof(icons[0]));
   Canvas strip(16 * n, 16, Rgba{0, 0, 0, 0});
@@ -773,10 +804,10 @@ int main(int argc, char** argv) {
   // The Outlook bar: the Equipment List pictures by panel kind, the Control
   // List pictures by entry, and the two pane tabs large and small. The lists
   // sit on the pane's face, the tabs on its caption gradient.
-  const Canvas equipment = Strip({DeviceUnknown, DeviceController, DeviceShaker, DeviceDualDisplay, DeviceTimer,
-                                  DeviceStirrer, DeviceSpeed, DeviceTorque, DeviceHeater, DeviceProgrammer,
-                                  DeviceProgrammerKeys, DeviceRecorder},
-                                 32);
+  const Canvas equipment =
+      Strip({DeviceUnknown, DeviceController, DeviceShaker, DeviceDualDisplay, DeviceTimer, DeviceStirrer, DeviceSpeed,
+             DeviceTorque, DeviceHeater, DeviceProgrammer, DeviceProgrammerKeys, DeviceRecorder},
+            32);
   const Canvas control = Strip({EntryController, EntryTimer, EntryProgram, EntryBasic, EntryPtProgram, EntryConfig,
                                 EntryDisplay, EntryGeneralSetting, EntrySystemSetting},
                                32);

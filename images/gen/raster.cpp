@@ -15,16 +15,14 @@ Rgb Mix(Rgb a, Rgb b, double t) {
 }
 
 uint32_t Pack(Rgb c) {
-  auto channel = [](double v) {
-    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
-  };
+  auto channel = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
   return (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
 Box Box::Inset(double d) const {
   auto shrink = [d](double r) { return std::max(0.0, r - d); };
-  return {left + d,         top + d,           right - d,           bottom - d,
-          shrink(rTopLeft), shrink(rTopRight), shrink(rBottomRight), shrink(rBottomLeft)};
+  return {left + d,           top + d, right - d, bottom - d, shrink(rTopLeft), shrink(rTopRight), shrink(rBottomRight),
+          shrink(rBottomLeft)};
 }
 
 namespace {
@@ -32,9 +30,7 @@ namespace {
 bool Inside(const Box& b, double x, double y) {
   if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return false;
   // Within a corner's square, the point must also lie inside its arc.
-  auto outsideArc = [x, y](double cx, double cy, double r) {
-    return std::hypot(x - cx, y - cy) > r;
-  };
+  auto outsideArc = [x, y](double cx, double cy, double r) { return std::hypot(x - cx, y - cy) > r; };
   const double tl = b.rTopLeft, tr = b.rTopRight, br = b.rBottomRight, bl = b.rBottomLeft;
   if (x < b.left + tl && y < b.top + tl) return !outsideArc(b.left + tl, b.top + tl, tl);
   if (x > b.right - tr && y < b.top + tr) return !outsideArc(b.right - tr, b.top + tr, tr);

@@ -40,7 +40,7 @@ double Coverage(const Box& box, int x, int y);
 double StrokeCoverage(double ax, double ay, double bx, double by, double halfWidth, int x, int y);
 
 class Canvas {
- public:
+public:
   Canvas(int width, int height, uint32_t fill);
 
   int Width() const { return width_; }
@@ -61,7 +61,7 @@ class Canvas {
 
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
- private:
+private:
   int width_, height_;
   std::vector<uint32_t> pixels_;
 };

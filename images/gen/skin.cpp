@@ -53,8 +53,7 @@ struct Slice {
 };
 // The dialog base's slice table.
 constexpr Slice kTop{72, 0, 155, 33}, kBottom{72, 340, 155, 347}, kLeft{0, 55, 7, 155}, kRight{279, 55, 287, 280},
-    kTopLeft{0, 0, 22, 33}, kTopRight{279, 0, 287, 33}, kBottomLeft{0, 321, 20, 347},
-    kBottomRight{266, 321, 287, 347};
+    kTopLeft{0, 0, 22, 33}, kTopRight{279, 0, 287, 33}, kBottomLeft{0, 321, 20, 347}, kBottomRight{266, 321, 287, 347};
 
 // Draws a slice of the picture at (x, y), leaving key pixels out.
 void DrawTransparent(Canvas& dst, const Canvas& pic, const Slice& s, int x, int y) {
@@ -194,8 +193,7 @@ int main(int argc, char** argv) {
   const Canvas separator = skin::DrawMenuSeparator();
   const Canvas legend = skin::DrawLegendBack();
   const bool good = CheckFrame(popup) && CheckStrip(close, 4) && CheckStrip(small, 4) && CheckStrip(large, 4) &&
-                    CheckOpaque(item) && CheckOpaque(itemHot) && CheckOpaque(separator) &&
-                    CheckOpaque(legend);
+                    CheckOpaque(item) && CheckOpaque(itemHot) && CheckOpaque(separator) && CheckOpaque(legend);
   if (!good) return 1;
   const bool written = Write(dir, "IDB_POPUP_BG.bmp", popup) && Write(dir, "btn_310.bmp", close) &&
                        Write(dir, "btn_312.bmp", small) && Write(dir, "btn_313.bmp", large) &&

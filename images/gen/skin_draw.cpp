@@ -53,8 +53,14 @@ constexpr double kPushRadius = 4, kCloseRadius = 4;
 // blends into what the button will stand on.
 void PaintButtonCell(Canvas& strip, int cellX, int width, int height, const Look& look, double radius,
                      Rgb (*under)(int y)) {
-  const Box outer{static_cast<double>(cellX), 0, static_cast<double>(cellX + width), static_cast<double>(height),
-                  radius, radius, radius, radius};
+  const Box outer{static_cast<double>(cellX),
+                  0,
+                  static_cast<double>(cellX + width),
+                  static_cast<double>(height),
+                  radius,
+                  radius,
+                  radius,
+                  radius};
   for (int y = 0; y < height; ++y)
     for (int x = cellX; x < cellX + width; ++x) {
       if (raster::Coverage(outer, x, y) > 0)
@@ -111,8 +117,14 @@ Canvas DrawPopupFrame(int width, int height) {
   // laid over a rectangular window, so a key pixel there would only uncover
   // the edge slices drawn beneath the corner, never what is behind the window.
   Canvas c(width, height, kMdiBack);
-  const Box outer{0, 0, static_cast<double>(width), static_cast<double>(height),
-                  kTopRadius, kTopRadius, kBottomRadius, kBottomRadius};
+  const Box outer{0,
+                  0,
+                  static_cast<double>(width),
+                  static_cast<double>(height),
+                  kTopRadius,
+                  kTopRadius,
+                  kBottomRadius,
+                  kBottomRadius};
   const int innerRight = width - kRightBorder;  // first column of the right border
   const int innerBottom = height - kBottomBorder;
   c.PaintBox(outer, [](int, int) { return kOutline; });
@@ -145,9 +157,9 @@ Canvas DrawCloseStrip() {
     for (int y = 0; y < kSide; ++y)
       for (int x = x0; x < x0 + kSide; ++x) {
         const double lx = x - x0;
-        const double ink = std::fmax(
-            raster::StrokeCoverage(c - arm, c - arm, c + arm, c + arm, half, static_cast<int>(lx), y),
-            raster::StrokeCoverage(c + arm, c - arm, c - arm, c + arm, half, static_cast<int>(lx), y));
+        const double ink =
+            std::fmax(raster::StrokeCoverage(c - arm, c - arm, c + arm, c + arm, half, static_cast<int>(lx), y),
+                      raster::StrokeCoverage(c + arm, c - arm, c - arm, c + arm, half, static_cast<int>(lx), y));
         strip.Blend(x, y, look.glyph, ink);
       }
   }

@@ -29,14 +29,14 @@ BOOL CAboutDlg::OnInitDialog() {
 
   m_icon.CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ICON, RECT{16, 16, 48, 48}, this, IDC_ABOUT_ICON);
   ::SendMessageW(m_icon, STM_SETICON,
-                 reinterpret_cast<WPARAM>(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))), 0);
+                 reinterpret_cast<WPARAM>(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+                 0);
   m_name.CreateControl(L"STATIC", L"Lumovant", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, RECT{64, 18, 290, 38}, this,
                        IDC_ABOUT_NAME);
   const std::wstring version = L"Version " + GetProgramVersion();
-  m_version.CreateControl(L"STATIC", version.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, RECT{64, 42, 290, 62},
-                          this, IDC_ABOUT_VERSION);
-  m_ok.CreateControl(L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, RECT{206, 74, 290, 100}, this,
-                     IDOK);
+  m_version.CreateControl(L"STATIC", version.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, RECT{64, 42, 290, 62}, this,
+                          IDC_ABOUT_VERSION);
+  m_ok.CreateControl(L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, RECT{206, 74, 290, 100}, this, IDOK);
   for (fw::CWnd* w : {&m_icon, &m_name, &m_version, &m_ok}) w->SetFont(font);
   ::SetFocus(m_ok);
   return FALSE;  // focus set here

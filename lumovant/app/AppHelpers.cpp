@@ -8,8 +8,7 @@
 int ReadIniString(wchar_t (&buffer)[260], const std::wstring& path, const std::wstring& section,
                   const std::wstring& key) {
   buffer[0] = L'\0';
-  return static_cast<int>(::GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, 260,
-                                                     path.c_str()));
+  return static_cast<int>(::GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, 260, path.c_str()));
 }
 
 BOOL WriteIniString(const std::wstring& path, const std::wstring& section, const std::wstring& key,

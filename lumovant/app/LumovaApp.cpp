@@ -72,8 +72,8 @@ BOOL CLumovaApp::InitInstance() {
   m_strRegistryKey = L"Software\\Lumova\\Lumovant";
   m_nMaxRecentFiles = 4;
   HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, m_strRegistryKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                        nullptr, &key, nullptr) == ERROR_SUCCESS)
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, m_strRegistryKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
     ::RegCloseKey(key);
 
   wchar_t mutexName[64];

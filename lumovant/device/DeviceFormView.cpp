@@ -13,9 +13,8 @@ bool CDeviceFormView::Create(fw::CWnd* parent) {
   if (!RegisterClass(kClassName, CS_DBLCLKS, nullptr, background)) return false;
   RECT rc;
   parent->GetClientRect(&rc);
-  return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0,
-                  rc.right - rc.left, rc.bottom - rc.top, parent->m_hWnd,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kViewId)));
+  return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0, rc.right - rc.left,
+                  rc.bottom - rc.top, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kViewId)));
 }
 
 CDeviceFormView::~CDeviceFormView() { DestroyGraphs(); }
@@ -117,9 +116,7 @@ bool CDeviceFormView::ForwardWheel(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDeviceFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_GRAPH_SCROLLED:
-      OnGraphScrolled(wParam, lParam);
-      return 0;
+    case WM_GRAPH_SCROLLED: OnGraphScrolled(wParam, lParam); return 0;
     case WM_MOUSEWHEEL:
       if (ForwardWheel(wParam, lParam)) return 0;
       break;
@@ -133,12 +130,8 @@ LRESULT CDeviceFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // A click in the view gives it the focus, and so makes it the active device.
       ::SetFocus(m_hWnd);
       break;
-    case WM_POLL_TICK:
-      OnPollTick();
-      return 0;
-    case WM_SIZE:
-      LayoutGraphs();
-      break;
+    case WM_POLL_TICK: OnPollTick(); return 0;
+    case WM_SIZE: LayoutGraphs(); break;
     case WM_DESTROY:
       for (UINT_PTR id : {1, 2}) ::KillTimer(m_hWnd, id);
       DestroyGraphs();

@@ -88,7 +88,8 @@ void CGraphDoc::OnSerialData(int port, const uint8_t* bytes, uint32_t count) {
 void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
   if (!bytes || count == 0) return;
   const CPanelHostDialog* dialog = FamilyDialog();
-  const bool deliverable = IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
+  const bool deliverable =
+      IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
   for (const core::ParseAction& action : m_parser.OnReceive(bytes, count, deliverable)) {
     switch (action.kind) {
       case core::ParseActionKind::kPollReply:
@@ -97,18 +98,14 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
         break;
       case core::ParseActionKind::kPanelReply:
         // Looked up again: a reply handler may have closed the dialog.
-        if (CPanelHostDialog* host = FamilyDialog())
-          host->OnReadReply(action.data.data(), action.size);
+        if (CPanelHostDialog* host = FamilyDialog()) host->OnReadReply(action.data.data(), action.size);
         break;
       case core::ParseActionKind::kPopPending:
         if (CPanelHostDialog* host = FamilyDialog()) host->DropPendingHead();
         break;
-      case core::ParseActionKind::kUmReadFailure:
-        OnUmReadFailure();
-        break;
+      case core::ParseActionKind::kUmReadFailure: OnUmReadFailure(); break;
       case core::ParseActionKind::kException:
-      case core::ParseActionKind::kDropped:
-        break;
+      case core::ParseActionKind::kDropped: break;
     }
     if (m_nPort == 0) break;  // a handler disconnected the device
   }
@@ -163,9 +160,15 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
       for (CPanelDialog* panel : {m_pShakerController, m_pShakerTimer, m_pProgram})
         if (MayFeed(panel)) panel->OnStatus(status);
       break;
-    case LinkFamily::kPt: if (MayFeed(m_pPT)) m_pPT->OnStatus(status); break;
-    case LinkFamily::kUm: if (MayFeed(m_pUM)) m_pUM->OnStatus(status); break;
-    case LinkFamily::kTbx: if (MayFeed(m_pTBX)) m_pTBX->OnStatus(status); break;
+    case LinkFamily::kPt:
+      if (MayFeed(m_pPT)) m_pPT->OnStatus(status);
+      break;
+    case LinkFamily::kUm:
+      if (MayFeed(m_pUM)) m_pUM->OnStatus(status);
+      break;
+    case LinkFamily::kTbx:
+      if (MayFeed(m_pTBX)) m_pTBX->OnStatus(status);
+      break;
     case LinkFamily::kNone: break;
   }
   if (portOpen && m_pView) m_pView->OnNewSample();
@@ -180,7 +183,8 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
   if (handOver.startOpenPanelTimer) StartTimer(core::kNoticeOpenPanelTimerId, core::kNoticeOpenPanelDelayMs);
   if (handOver.startShowTimer) {
     CPanelDialog* dialog = pt ? static_cast<CPanelDialog*>(pt) : um;
-    if (dialog && dialog->m_hWnd) ::SetTimer(dialog->m_hWnd, core::kNoticeShowTimerId, core::kNoticeShowDelayMs, nullptr);
+    if (dialog && dialog->m_hWnd)
+      ::SetTimer(dialog->m_hWnd, core::kNoticeShowTimerId, core::kNoticeShowDelayMs, nullptr);
   }
 }
 
@@ -259,8 +263,7 @@ void CGraphDoc::OpenMainPanel() {
           (m_nModelCode == core::status_models::kTbxA120 || m_nModelCode == core::status_models::kTbxA220))
         tbx->RequestRangeData();
       break;
-    case LinkFamily::kNone:
-      break;
+    case LinkFamily::kNone: break;
   }
 }
 
@@ -276,8 +279,7 @@ void CGraphDoc::OpenTimerPanel() {
     case LinkFamily::kShaker:
       if (!m_pShakerTimer) m_pShakerTimer = CreateTimerPanel(m_nDeviceNumber, code, slave);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -300,8 +302,8 @@ void CGraphDoc::OpenGeneralSettingPanel() {
     if (m_pUM->m_hWnd) ::SetFocus(m_pUM->m_hWnd);
     return;
   }
-  m_pUM = CreateGeneralSettingPanel(m_nDeviceNumber, static_cast<int>(m_nModelCode),
-                                    static_cast<uint16_t>(m_nPort & 0xFF));
+  m_pUM =
+      CreateGeneralSettingPanel(m_nDeviceNumber, static_cast<int>(m_nModelCode), static_cast<uint16_t>(m_nPort & 0xFF));
   if (auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM)) {
     um->RequestReadInputRegisters(27, 6);  // register 27, kind 6
     ShowUMPanel();
@@ -390,9 +392,9 @@ void CGraphDoc::DestroyPanels() {
 
 bool CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {
   if (m_nPort == 0) return false;
-  return m_link.QueuePanelPacket(frame, length,
-                                 write == PanelWrite::kAppendOnly ? core::PanelQueueing::kAppendOnly
-                                                                  : core::PanelQueueing::kWriteLoneFrame);
+  return m_link.QueuePanelPacket(
+      frame, length,
+      write == PanelWrite::kAppendOnly ? core::PanelQueueing::kAppendOnly : core::PanelQueueing::kWriteLoneFrame);
 }
 
 // ---- The window ------------------------------------------------------------------

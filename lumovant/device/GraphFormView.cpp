@@ -54,7 +54,8 @@ void CGraphFormView::CreateGraphs() {
 
 void CGraphFormView::OnPollTick() {
   core::ModbusRequest request;
-  if (m_pDoc && m_pDoc->Link().OnPollTick(&request)) SendFrameRequest(request.data(), static_cast<int>(request.size()) + 2);
+  if (m_pDoc && m_pDoc->Link().OnPollTick(&request))
+    SendFrameRequest(request.data(), static_cast<int>(request.size()) + 2);
 }
 
 uint8_t CGraphFormView::Slave() const { return static_cast<uint8_t>(m_nPort & 0xFF); }
@@ -64,8 +65,7 @@ void CGraphFormView::SendFrameRequest(const uint8_t* request, int frameLength) {
 }
 
 void CGraphFormView::RequestReadInputRegisters(uint16_t start, uint16_t count) {
-  const core::ModbusRequest r =
-      core::BuildReadInputRegistersRequest(Slave(), start, count);
+  const core::ModbusRequest r = core::BuildReadInputRegistersRequest(Slave(), start, count);
   SendFrameRequest(r.data(), static_cast<int>(r.size()) + 2);
 }
 

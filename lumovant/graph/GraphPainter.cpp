@@ -180,15 +180,9 @@ void CGraphPainter::Render(HDC dc, const core::GraphScene& scene, HBITMAP legend
           ::LineTo(dc, op.points[1].x, op.points[1].y);
         }
         break;
-      case core::GraphOpKind::Polyline:
-        DrawPolyline(dc, op);
-        break;
-      case core::GraphOpKind::Text:
-        DrawText(dc, op);
-        break;
-      case core::GraphOpKind::Blend:
-        Blend(dc, op, legend);
-        break;
+      case core::GraphOpKind::Polyline: DrawPolyline(dc, op); break;
+      case core::GraphOpKind::Text: DrawText(dc, op); break;
+      case core::GraphOpKind::Blend: Blend(dc, op, legend); break;
     }
   }
   // The cached pens and fonts must not stay selected into a DC that outlives

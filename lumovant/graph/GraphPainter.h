@@ -47,7 +47,7 @@ private:
   void ClearPens();
 
   std::wstring m_strFace;
-  int m_nDpiY = 0;  // of the screen, read once
+  int m_nDpiY = 0;                 // of the screen, read once
   std::vector<PenEntry> m_pens;    // owned
   std::vector<FontEntry> m_fonts;  // owned
   std::vector<POINT> m_points;     // the polyline being drawn, kept for its capacity

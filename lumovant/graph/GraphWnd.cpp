@@ -60,10 +60,10 @@ bool CGraphWnd::Create(fw::CWnd* parent, const RECT& rc, UINT id) {
   if (!RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW)))
     return false;
   if (!m_hLegend)
-    m_hLegend = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLegendPicture),
-                                                  IMAGE_BITMAP, 0, 0, 0));
-  return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
-                  rc.bottom - rc.top, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+    m_hLegend = static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLegendPicture), IMAGE_BITMAP, 0, 0, 0));
+  return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                  parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
 bool CGraphWnd::LoadSetup() {
@@ -156,9 +156,7 @@ void CGraphWnd::ReportScroll() {
 void CGraphWnd::OnLButtonDown(POINT pt) {
   switch (m_model.OnLButtonDown(pt.x, pt.y)) {
     case core::GraphPress::LegendToggled:
-    case core::GraphPress::LegendClicked:
-      Redraw();
-      break;
+    case core::GraphPress::LegendClicked: Redraw(); break;
     case core::GraphPress::DragStarted: {
       ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
       ::SetCapture(m_hWnd);
@@ -279,10 +277,22 @@ void CGraphWnd::ShowContextMenu(POINT screen) {
 void CGraphWnd::OnMenuCommand(UINT id) {
   bool scrolled = false;
   switch (id) {
-    case ID_GO_TO_END: m_model.GoToEnd(); scrolled = true; break;
-    case ID_GO_TO_BEGINNING: m_model.GoToBeginning(); scrolled = true; break;
-    case ID_BACKWARD: m_model.Backward(); scrolled = true; break;
-    case ID_FORWARD: m_model.Forward(); scrolled = true; break;
+    case ID_GO_TO_END:
+      m_model.GoToEnd();
+      scrolled = true;
+      break;
+    case ID_GO_TO_BEGINNING:
+      m_model.GoToBeginning();
+      scrolled = true;
+      break;
+    case ID_BACKWARD:
+      m_model.Backward();
+      scrolled = true;
+      break;
+    case ID_FORWARD:
+      m_model.Forward();
+      scrolled = true;
+      break;
     case ID_ZOOM_DEFAULT: {
       const CProfileIniStore ini(m_model.Settings.IniPath);
       m_model.DefaultZoom(ini);
@@ -311,13 +321,9 @@ LRESULT CGraphWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return result;
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (msg) {
-    case WM_CREATE:
-      return fw::CWnd::WindowProc(msg, wParam, lParam) == -1 ? -1 : 0;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the paint covers everything
+    case WM_CREATE: return fw::CWnd::WindowProc(msg, wParam, lParam) == -1 ? -1 : 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers everything
     case WM_MOUSEMOVE:
       result = fw::CWnd::WindowProc(msg, wParam, lParam);
       OnMouseMove(pt);
@@ -352,17 +358,12 @@ LRESULT CGraphWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The preview's close notice; there is no preview to destroy yet.
       if (lParam == kPreviewClosed) return 0;
       break;
-    case WM_MOUSEWHEEL:
-      OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
-      return 0;
-    case WM_MBUTTONDOWN:
-      OnMButtonDown(pt);
-      return fw::CWnd::WindowProc(msg, wParam, lParam);
+    case WM_MOUSEWHEEL: OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
+    case WM_MBUTTONDOWN: OnMButtonDown(pt); return fw::CWnd::WindowProc(msg, wParam, lParam);
     case WM_MBUTTONUP:
       // A release leaves the cursor where the press put it.
       return fw::CWnd::WindowProc(msg, wParam, lParam);
-    case WM_SLIDER_MOVED:
-      return OnSliderMoved(wParam, lParam);
+    case WM_SLIDER_MOVED: return OnSliderMoved(wParam, lParam);
   }
   return fw::CWnd::WindowProc(msg, wParam, lParam);
 }

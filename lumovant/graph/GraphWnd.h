@@ -110,8 +110,8 @@ private:
   const core::SampleStore* m_pStore;  // the document's, not owned
   core::GraphModel m_model;
   CGraphPainter m_painter;
-  HBITMAP m_hLegend = nullptr;   // picture 319, owned
+  HBITMAP m_hLegend = nullptr;  // picture 319, owned
   CSliderWnd m_slider;
-  bool m_bPlacingSlider = false;  // the paint is moving the slider window
+  bool m_bPlacingSlider = false;       // the paint is moving the slider window
   CNewMenu* m_pContextMenu = nullptr;  // the top menu while it is open
 };

@@ -10,8 +10,8 @@
 bool CSliderWnd::Create(fw::CWnd* parent, const RECT& rc, UINT id) {
   if (!parent || !parent->m_hWnd) return false;
   if (!RegisterClass(kClassName, 0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW))) return false;
-  return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
-                  rc.bottom - rc.top, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+  return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                  parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
 int CSliderWnd::ClientWidth() const {
@@ -94,8 +94,8 @@ void CSliderWnd::EndDrag() {
 void CSliderWnd::OnSize(int width) {
   PlaceThumb();
   if (width > 0)
-    ::SendMessageW(GetParent(), WM_SLIDER_MOVED, static_cast<WPARAM>(static_cast<long long>(ThumbLeft) * RangeMax / width),
-                   0);
+    ::SendMessageW(GetParent(), WM_SLIDER_MOVED,
+                   static_cast<WPARAM>(static_cast<long long>(ThumbLeft) * RangeMax / width), 0);
 }
 
 void CSliderWnd::OnPaint() {
@@ -113,9 +113,7 @@ void CSliderWnd::OnPaint() {
 
 LRESULT CSliderWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_MOUSEMOVE:
-      OnMouseMove(GET_X_LPARAM(lParam));
-      break;
+    case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lParam)); break;
     case WM_LBUTTONDOWN: {
       const LRESULT r = fw::CWnd::WindowProc(msg, wParam, lParam);
       OnLButtonDown(GET_X_LPARAM(lParam));
@@ -136,11 +134,8 @@ LRESULT CSliderWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         ::SendMessageW(GetParent(), WM_SLIDER_MOVED, static_cast<WPARAM>(GetPosition()), 0);
       }
       break;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the paint covers everything
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers everything
     case WM_SIZE: {
       const LRESULT r = fw::CWnd::WindowProc(msg, wParam, lParam);
       OnSize(LOWORD(lParam));

@@ -28,11 +28,11 @@ public:
   // not paint over the slider.
   void Draw(HDC dc, int x, int y) const;
 
-  int ThumbLeft = 100;   // x of the thumb's left edge
+  int ThumbLeft = 100;    // x of the thumb's left edge
   BOOL Dragging = FALSE;  // pressed on the bar and not yet released
-  int RangeMax = 100;    // the position of the right end
+  int RangeMax = 100;     // the position of the right end
   int ThumbWidth = 40;
-  int LastX = 0;         // pointer x of the last press or move: the thumb's centre
+  int LastX = 0;  // pointer x of the last press or move: the thumb's centre
 
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

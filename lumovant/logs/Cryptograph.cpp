@@ -81,8 +81,8 @@ void CCryptograph::Release() {
 std::wstring GetDataLogPassword() {
   wchar_t value[256] = {};
   DWORD size = sizeof(value) - sizeof(wchar_t);
-  if (::RegGetValueW(HKEY_CURRENT_USER, theApp.m_strRegistryKey.c_str(), L"LogPassword", RRF_RT_REG_SZ, nullptr,
-                     value, &size) == ERROR_SUCCESS &&
+  if (::RegGetValueW(HKEY_CURRENT_USER, theApp.m_strRegistryKey.c_str(), L"LogPassword", RRF_RT_REG_SZ, nullptr, value,
+                     &size) == ERROR_SUCCESS &&
       value[0] != L'\0')
     return value;
   return core::kDefaultLogPassword;

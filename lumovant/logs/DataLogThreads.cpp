@@ -27,8 +27,7 @@ std::wstring AppTitle() {
 }
 
 void ShowFailure(HWND owner, const std::wstring& text) {
-  ::MessageBoxW(owner && ::IsWindow(owner) ? owner : nullptr, text.c_str(), AppTitle().c_str(),
-                MB_OK | MB_ICONERROR);
+  ::MessageBoxW(owner && ::IsWindow(owner) ? owner : nullptr, text.c_str(), AppTitle().c_str(), MB_OK | MB_ICONERROR);
 }
 
 // "a|b|" to "a\0b\0\0" for the file dialogs.
@@ -226,7 +225,8 @@ void RunSaveJob(SaveJob& job) {
         // Written beside the target and put in its place only when whole,
         // so a failure never costs the older file of that name.
         const std::wstring temp = target + L".part";
-        HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         bool ok = file != INVALID_HANDLE_VALUE;
         uint32_t written = 0;
         if (ok) {
@@ -237,7 +237,8 @@ void RunSaveJob(SaveJob& job) {
           if (!ok) ::DeleteFileW(temp.c_str());
         }
         if (!ok)
-          ShowFailure(job.owner, std::wstring(log ? L"The data log could not be saved to\n" : L"The export could not be written to\n") +
+          ShowFailure(job.owner, std::wstring(log ? L"The data log could not be saved to\n"
+                                                  : L"The export could not be written to\n") +
                                      target + L"\n\nAn older file of that name is left as it was.");
       }
     }
@@ -297,16 +298,18 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
   // document, held for this thread; none for a device it does not know.
   IDeviceWindowDoc* doc = nullptr;
   if (!Closing() && request.frame && ::IsWindow(request.frame)) {
-    doc = reinterpret_cast<IDeviceWindowDoc*>(::SendMessageW(
-        request.frame, WM_OPEN_LOADED_FILE, static_cast<WPARAM>(header.deviceNumber), static_cast<LPARAM>(header.model)));
+    doc = reinterpret_cast<IDeviceWindowDoc*>(::SendMessageW(request.frame, WM_OPEN_LOADED_FILE,
+                                                             static_cast<WPARAM>(header.deviceNumber),
+                                                             static_cast<LPARAM>(header.model)));
   }
   if (!doc) {
     ::CloseHandle(file);
     const uint32_t category = header.deviceNumber / 1000;
     if (!Closing())
-      ShowFailure(request.frame, category == 1 || category == 2
-                                     ? L"The data log\n" + path + L"\ncould not be opened: no device window is free for it."
-                                     : L"The data log\n" + path + L"\nnames a device this program does not know.");
+      ShowFailure(request.frame,
+                  category == 1 || category == 2
+                      ? L"The data log\n" + path + L"\ncould not be opened: no device window is free for it."
+                      : L"The data log\n" + path + L"\nnames a device this program does not know.");
     return;
   }
   const uint32_t count = decoder.RecordsToLoad();

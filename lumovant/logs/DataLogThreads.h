@@ -22,15 +22,15 @@ class IDeviceWindowDoc;
 struct SaveJob {
   IDeviceWindowDoc* doc = nullptr;  // held (AddWorker) for the thread's run
   uint32_t deviceNumber = 0;
-  uint32_t model = 0;               // model code or old model index
-  uint16_t mode = 0;                // 0 data log, 1 export
+  uint32_t model = 0;  // model code or old model index
+  uint16_t mode = 0;   // 0 data log, 1 export
   core::ExportLayout layout;
   bool fahrenheit = false;
-  std::wstring programFolder;       // ends in '\'
+  std::wstring programFolder;  // ends in '\'
   std::wstring password;
   std::shared_ptr<CProgressChannel> progress;
-  HWND owner = nullptr;             // of the file dialog and the messages
-  HWND doneTarget = nullptr;        // gets WM_SAVE_DONE with lParam 1006
+  HWND owner = nullptr;       // of the file dialog and the messages
+  HWND doneTarget = nullptr;  // gets WM_SAVE_DONE with lParam 1006
 };
 
 // Posted to the form view when a save thread ends (lParam 1006).
@@ -53,7 +53,7 @@ void RunSaveJob(SaveJob& job);
 struct LoadRequest {
   HWND frame = nullptr;  // the main frame: WM_OPEN_LOADED_FILE, WM_EQUIPMENT_EVENT 1006
   bool givenPath = false;
-  std::wstring path;     // a dropped file's path; empty for File > Open
+  std::wstring path;  // a dropped file's path; empty for File > Open
   std::wstring programFolder;
   std::wstring password;
   std::shared_ptr<CProgressChannel> progress;

@@ -7,8 +7,7 @@
 CDlgControllerLED::CDlgControllerLED(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress,
                                      uint16_t panelKind)
     : CPanelDialog(deviceNumber, modelCode, slaveAddress,
-                   panelKind == core::kPanelKindTimer ? kTimerPanelClosed : kMainPanelClosed,
-                   PanelWrite::kAppendOnly),
+                   panelKind == core::kPanelKindTimer ? kTimerPanelClosed : kMainPanelClosed, PanelWrite::kAppendOnly),
       m_nPanelKind(panelKind) {}
 
 std::wstring CDlgControllerLED::CaptionText() const {

@@ -6,8 +6,7 @@ const wchar_t* const kPageNames[CDlgProgTypeBase::kPageCount] = {L"Basic", L"Pro
 
 }  // namespace
 
-CDlgProgTypeBase::CDlgProgTypeBase(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress,
-                                   uint16_t firstPage)
+CDlgProgTypeBase::CDlgProgTypeBase(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress, uint16_t firstPage)
     : CPanelHostDialog(deviceNumber, modelCode, slaveAddress), m_nPage(firstPage) {}
 
 uint32_t CDlgProgTypeBase::GetDeviceNumber(const CDlgProgTypeBase* dialog) {

@@ -3,6 +3,4 @@
 CDlgSetProgram::CDlgSetProgram(uint32_t deviceNumber, uint16_t slaveAddress)
     : CPanelDialog(deviceNumber, 0, slaveAddress, kProgramPanelClosed, PanelWrite::kAppendOnly) {}
 
-std::wstring CDlgSetProgram::CaptionText() const {
-  return L"Program - " + std::to_wstring(m_nDeviceNumber % 1000);
-}
+std::wstring CDlgSetProgram::CaptionText() const { return L"Program - " + std::to_wstring(m_nDeviceNumber % 1000); }

@@ -23,8 +23,8 @@ void CDlgShowAllListBG::AddDevice(uint32_t deviceNumber, const std::wstring& nam
   Tile& tile = m_mapTiles[deviceNumber];
   tile.title = name + L" - " + std::to_wstring(deviceNumber % 1000);
   if (!tile.hwnd) {
-    tile.hwnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_BORDER | SS_CENTER, 0, 0, kTileWidth,
-                                  kTileHeight, m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    tile.hwnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_BORDER | SS_CENTER, 0, 0, kTileWidth, kTileHeight,
+                                  m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!tile.hwnd) {
       m_mapTiles.erase(deviceNumber);
       return;
@@ -108,13 +108,9 @@ void CDlgShowAllListBG::OnVScroll(int code) {
   int pos = m_nScrollPos;
   switch (code) {
     case SB_LINEUP:
-    case SB_PAGEUP:
-      pos -= kScrollStep;
-      break;
+    case SB_PAGEUP: pos -= kScrollStep; break;
     case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-      pos += kScrollStep;
-      break;
+    case SB_PAGEDOWN: pos += kScrollStep; break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       SCROLLINFO si{};
@@ -123,8 +119,7 @@ void CDlgShowAllListBG::OnVScroll(int code) {
       if (::GetScrollInfo(m_hWnd, SB_VERT, &si)) pos = si.nTrackPos;
       break;
     }
-    default:
-      return;
+    default: return;
   }
   pos = std::clamp(pos, 0, limit);
   const int delta = pos - m_nScrollPos;
@@ -136,9 +131,7 @@ void CDlgShowAllListBG::OnVScroll(int code) {
 
 LRESULT CDlgShowAllListBG::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_VSCROLL:
-      OnVScroll(LOWORD(wParam));
-      return 0;
+    case WM_VSCROLL: OnVScroll(LOWORD(wParam)); return 0;
     case WM_DESTROY:
       // The tile windows go with the area; only the records are left.
       m_mapTiles.clear();

@@ -45,8 +45,7 @@ BOOL CDlgShowAllStates::OnInitDialog() {
                        static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)));
   const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
   ::SetWindowPos(m_hWnd, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - cx) / 2,
-                 (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2, cx, cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                 (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
   RECT client{};
   GetClientRect(&client);
@@ -72,9 +71,7 @@ LRESULT CDlgShowAllStates::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box ends the overview like its button
       OnButton(kCloseButtonId);
       return 0;
-    case WM_DESTROY:
-      m_pTileArea.reset();
-      break;
+    case WM_DESTROY: m_pTileArea.reset(); break;
   }
   return fw::CDialog::WindowProc(msg, wParam, lParam);
 }

@@ -72,10 +72,9 @@ bool CPanelDialog::SendRequest(const core::ModbusRequest& request) {
 }
 
 void CPanelDialog::CreateText(int id, int top) {
-  HWND text = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, kTextLeft, top,
-                                kClientWidth - 2 * kTextLeft, kTextHeight, m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                nullptr);
+  HWND text = ::CreateWindowExW(
+      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, kTextLeft, top, kClientWidth - 2 * kTextLeft, kTextHeight,
+      m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
   if (text) ::SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
@@ -107,8 +106,7 @@ LRESULT CPanelDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box comes here too (SC_CLOSE)
       ClosePanel();
       return 0;
-    case WM_MODBUS_PACKET:
-      return OnModbusPacket(wParam, lParam);
+    case WM_MODBUS_PACKET: return OnModbusPacket(wParam, lParam);
   }
   return fw::CDialog::WindowProc(msg, wParam, lParam);
 }

@@ -58,8 +58,7 @@ public:
   const core::StatusRecord& GetLastStatus() const { return m_lastStatus; }
 
 protected:
-  CPanelDialog(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress, LPARAM closeCode,
-               PanelWrite write);
+  CPanelDialog(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress, LPARAM closeCode, PanelWrite write);
 
   // The window caption, e.g. "Lumo 100 - Controller".
   virtual std::wstring CaptionText() const = 0;

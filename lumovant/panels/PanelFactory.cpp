@@ -22,14 +22,11 @@ std::unique_ptr<CPanelDialog> Construct(const core::PanelChoice& choice, uint32_
       return std::make_unique<CDlgCtrlShaker>(deviceNumber, code, slaveAddress, choice.argument);
     case core::PanelClass::UM:
       return std::make_unique<CDlgUMTypeBase>(deviceNumber, code, slaveAddress, choice.argument);
-    case core::PanelClass::TBX:
-      return std::make_unique<CDlgTBXTypeBase>(deviceNumber, code, slaveAddress);
+    case core::PanelClass::TBX: return std::make_unique<CDlgTBXTypeBase>(deviceNumber, code, slaveAddress);
     case core::PanelClass::PT:
       return std::make_unique<CDlgProgTypeBase>(deviceNumber, code, slaveAddress, choice.argument);
-    case core::PanelClass::SetProgram:
-      return std::make_unique<CDlgSetProgram>(deviceNumber, slaveAddress);
-    case core::PanelClass::None:
-      break;
+    case core::PanelClass::SetProgram: return std::make_unique<CDlgSetProgram>(deviceNumber, slaveAddress);
+    case core::PanelClass::None: break;
   }
   return nullptr;
 }

@@ -11,8 +11,7 @@ bool CPanelHostDialog::QueueReadInputRegisters(uint16_t startRegister, uint16_t 
 
 bool CPanelHostDialog::QueueWriteRegister(uint16_t reg, uint16_t value, uint16_t kind, bool appendNone) {
   const uint8_t slave = static_cast<uint8_t>(m_nSlaveAddress);
-  return Queue(core::BuildWriteRegisterRequest(slave, reg, value), kind,
-               appendNone || kind != core::kRequestKindNone);
+  return Queue(core::BuildWriteRegisterRequest(slave, reg, value), kind, appendNone || kind != core::kRequestKindNone);
 }
 
 bool CPanelHostDialog::Queue(const core::ModbusRequest& request, uint16_t kind, bool append) {

@@ -1,11 +1,11 @@
 // Resource ids of the main program.
 #pragma once
 
-#define IDR_MAINFRAME 128        // icon
-#define IDR_TOOLBAR_MAIN 129     // toolbar and its high-colour bitmap
-#define IDR_MENU_MAIN 130        // menu, accelerators and the title string
+#define IDR_MAINFRAME 128     // icon
+#define IDR_TOOLBAR_MAIN 129  // toolbar and its high-colour bitmap
+#define IDR_MENU_MAIN 130     // menu, accelerators and the title string
 #define IDD_ABOUTBOX 100
-#define IDB_MDI_BACKGROUND 344   // the picture on the empty MDI background
+#define IDB_MDI_BACKGROUND 344      // the picture on the empty MDI background
 #define IDB_OUTLOOK_TABS_LARGE 321  // Outlook bar pane tabs, 24 x 24
 #define IDB_OUTLOOK_TABS_SMALL 322  // the same, 16 x 16
 #define IDB_CONTROL_IMAGES 328      // Control List images, 32 x 32, by entry
@@ -20,7 +20,7 @@
 #define IDS_OUTLOOKBAR 133
 #define IDS_EQUIPMENT_LIST 134
 #define IDS_CONTROL_LIST 135
-#define IDS_IDLE_MESSAGE 57345   // "Ready"
+#define IDS_IDLE_MESSAGE 57345  // "Ready"
 
 // Bars.
 #define ID_VIEW_MENUBAR 0xE806
@@ -38,7 +38,7 @@
 #define ID_VIEW_OUTLOOKBAR 32773
 #define ID_OUTLOOK_LABELS 32774
 #define ID_OUTLOOK_ANIMATION 32775
-#define IDR_OUTLOOK_POPUP 323     // the Outlook bar's context menu
+#define IDR_OUTLOOK_POPUP 323  // the Outlook bar's context menu
 #define ID_FILE_EXPORT 32779
 #define ID_TOOLS_SEE_ALL_STATES 32782
 #define ID_TOOLS_OPTIONS 32784

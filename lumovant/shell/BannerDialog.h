@@ -27,8 +27,8 @@ public:
 protected:
   // textPointSize10: the text's size in tenths of a point; small enough that
   // the line fits its 14-pixel band (the system font's cell does not).
-  CBannerDialog(UINT bitmapId, int textPointSize10) : fw::CDialog(kTemplateId), m_nBitmapId(bitmapId),
-                                                      m_nTextPointSize10(textPointSize10) {}
+  CBannerDialog(UINT bitmapId, int textPointSize10)
+      : fw::CDialog(kTemplateId), m_nBitmapId(bitmapId), m_nTextPointSize10(textPointSize10) {}
 
   // From OnInitDialog: the picture, the font, and the bar with style.
   void LoadBanner();

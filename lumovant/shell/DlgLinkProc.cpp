@@ -54,9 +54,7 @@ BOOL CDlgLinkProc::OnInitDialog() {
 
 LRESULT CDlgLinkProc::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT:
-      OnPaint();
-      return 0;
+    case WM_PAINT: OnPaint(); return 0;
     case WM_DESTROY:
       Default();
       OnDestroy();
@@ -65,8 +63,7 @@ LRESULT CDlgLinkProc::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // A press anywhere on the body drags the window, as if on a caption.
       PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
       return Default();
-    case WM_MODBUS_PACKET:
-      return OnModbusPacket(wParam, lParam);
+    case WM_MODBUS_PACKET: return OnModbusPacket(wParam, lParam);
   }
   return fw::CDialog::WindowProc(msg, wParam, lParam);
 }
@@ -128,8 +125,8 @@ void CDlgLinkProc::RedrawStatusText() { ::InvalidateRect(m_hWnd, &kTextRect, FAL
 
 void CDlgLinkProc::OnDetectionEnd(const core::DetectionResult* result) {
   core::DetectionResult* posted = result ? new core::DetectionResult(*result) : nullptr;
-  if (!m_hParent || !::PostMessageW(m_hParent, WM_EQUIPMENT_EVENT, reinterpret_cast<WPARAM>(posted),
-                                    kDetectionEndCode)) {
+  if (!m_hParent ||
+      !::PostMessageW(m_hParent, WM_EQUIPMENT_EVENT, reinterpret_cast<WPARAM>(posted), kDetectionEndCode)) {
     delete posted;  // nobody will take it
   }
 }

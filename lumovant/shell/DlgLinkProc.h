@@ -24,7 +24,6 @@
 #include "detect/detection.h"
 #include "serial/SerialRouter.h"
 
-
 class CDlgLinkProc : public CBannerDialog,
                      public core::ISerialSink,
                      private core::IDetectionPort,
@@ -46,8 +45,7 @@ public:
   // The caller owns it: on
   // WM_EQUIPMENT_EVENT code 1000 it deletes the result and the dialog
   // (deleting destroys the window).
-  static CDlgLinkProc* StartDetection(fw::CWnd* parent, core::SerialRouter& router, int port,
-                                      core::DetectionMode mode);
+  static CDlgLinkProc* StartDetection(fw::CWnd* parent, core::SerialRouter& router, int port, core::DetectionMode mode);
 
   // Bytes read from a port that has no device window. Bytes of any other
   // port than the one being detected are ignored.

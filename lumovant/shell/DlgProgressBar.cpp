@@ -67,19 +67,13 @@ void CDlgProgressBar::PlaceAndShow() {
 
 LRESULT CDlgProgressBar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT:
-      OnPaint();
-      return 0;
+    case WM_PAINT: OnPaint(); return 0;
     case WM_DESTROY:
       Default();
       OnDestroy();
       return 0;
-    case WM_LBUTTONDOWN:
-      OnLButtonDown(lParam);
-      return Default();
-    case CProgressChannel::kUpdateMessage:
-      OnProgressUpdate();
-      return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(lParam); return Default();
+    case CProgressChannel::kUpdateMessage: OnProgressUpdate(); return 0;
   }
   return fw::CDialog::WindowProc(msg, wParam, lParam);
 }

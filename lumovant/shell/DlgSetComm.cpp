@@ -17,9 +17,7 @@ HFONT ControlFont() {
   return font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-int SelectedIndex(const fw::CWnd& combo) {
-  return static_cast<int>(combo.SendMessage(CB_GETCURSEL));
-}
+int SelectedIndex(const fw::CWnd& combo) { return static_cast<int>(combo.SendMessage(CB_GETCURSEL)); }
 
 // The text of the selected item; empty when nothing is selected.
 std::wstring SelectedText(const fw::CWnd& combo) {
@@ -83,8 +81,8 @@ BOOL CDlgSetComm::OnInitDialog() {
   for (const auto& b : buttons) {
     if (b.btn->IsWindow()) continue;
     b.btn->Create(312, WS_CHILD | WS_VISIBLE, this, b.id, b.x, rc.bottom - 35);
-    b.btn->SetCaption(b.text, 0, 0, b.btn->GetStateWidth(), b.btn->GetStateHeight(), RGB(255, 255, 255), 9,
-                      TRUE, FALSE, TRUE);
+    b.btn->SetCaption(b.text, 0, 0, b.btn->GetStateWidth(), b.btn->GetStateHeight(), RGB(255, 255, 255), 9, TRUE, FALSE,
+                      TRUE);
   }
 
   fw::CWnd* combos[] = {&m_cmbPort, &m_cmbBaud, &m_cmbByteSize, &m_cmbParity, &m_cmbStopBits};
@@ -189,9 +187,7 @@ bool CDlgSetComm::OpenSelectedPort() {
   return true;
 }
 
-void CDlgSetComm::ShowMessage(const wchar_t* text) {
-  ::MessageBoxW(m_hWnd, text, L"Lumovant", MB_OK);
-}
+void CDlgSetComm::ShowMessage(const wchar_t* text) { ::MessageBoxW(m_hWnd, text, L"Lumovant", MB_OK); }
 
 void CDlgSetComm::PostResult(WPARAM port) {
   HWND target = m_pParent ? m_pParent->m_hWnd : nullptr;
@@ -230,8 +226,8 @@ void CDlgSetComm::DrawPortItem(const DRAWITEMSTRUCT& dis) {
 }
 
 void CDlgSetComm::DestroyControls() {
-  fw::CWnd* windows[] = {&m_btnClose, &m_btnOpen,     &m_btnCancel,  &m_cmbPort,     &m_cmbBaud,
-                         &m_cmbByteSize, &m_cmbParity, &m_cmbStopBits, &m_lblPort,    &m_lblBaud,
+  fw::CWnd* windows[] = {&m_btnClose,    &m_btnOpen,   &m_btnCancel,   &m_cmbPort, &m_cmbBaud,
+                         &m_cmbByteSize, &m_cmbParity, &m_cmbStopBits, &m_lblPort, &m_lblBaud,
                          &m_lblByteSize, &m_lblParity, &m_lblStopBits};
   for (fw::CWnd* w : windows)
     if (w->IsWindow()) w->DestroyWindow();

@@ -20,7 +20,6 @@
 #include "skin/DlgSkin.h"
 #include "shell/comm_settings.h"
 
-
 // lParam of the Connection dialog's result, and its wParam on failure.
 constexpr LPARAM kConnectionResultCode = 1001;
 constexpr WPARAM kConnectionOpenFailed = 10000;

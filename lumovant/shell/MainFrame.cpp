@@ -108,8 +108,7 @@ bool CMainFrame::CreateToolBar() {
   m_wndToolBar.SetWindowText(fw::LoadResString(IDS_TOOLBAR_STANDARD).c_str());
   // The customize button shows the last picture of the bitmap.
   m_wndToolBar.AddSeparator();
-  m_wndToolBar.AddButton(ID_VIEW_CUSTOMIZE, m_wndToolBar.GetImageCount() - 1,
-                         fw::LoadResString(IDS_TOOLBAR_CUSTOMIZE));
+  m_wndToolBar.AddButton(ID_VIEW_CUSTOMIZE, m_wndToolBar.GetImageCount() - 1, fw::LoadResString(IDS_TOOLBAR_CUSTOMIZE));
   return true;
 }
 
@@ -142,8 +141,8 @@ int CMainFrame::OnCreate() {
     power.Apply(1);
   }
   // The pane button images (bitmaps 329 and 328) join with the device lists.
-  m_hBackground = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                                    MAKEINTRESOURCEW(IDB_MDI_BACKGROUND), IMAGE_BITMAP, 0, 0, 0));
+  m_hBackground = static_cast<HBITMAP>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_MDI_BACKGROUND), IMAGE_BITMAP, 0, 0, 0));
   SetTimer(kServerConnectTimer, 100);
   LoadSetup();
   g_pMainFrame = this;
@@ -158,7 +157,8 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::LoadSetup() {
   const std::wstring config = m_strFolder + L"Config";
-  if (::GetFileAttributesW(config.c_str()) == INVALID_FILE_ATTRIBUTES) ::CreateDirectoryW((config + L"\\").c_str(), nullptr);
+  if (::GetFileAttributesW(config.c_str()) == INVALID_FILE_ATTRIBUTES)
+    ::CreateDirectoryW((config + L"\\").c_str(), nullptr);
   const std::wstring path = config + L"\\Setup.ini";
   if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) WriteDefaultSetup(path);
   const core::SetupValues values = core::ReadSetup(CProfileIniStore(path));
@@ -363,27 +363,22 @@ void CMainFrame::OpenDetectedWindow(uint16_t generation, uint32_t model, uint16_
 
 LRESULT CMainFrame::OnEquipmentEvent(WPARAM wParam, LPARAM code) {
   switch (code) {
-    case CDlgLinkProc::kDetectionEndCode:
-      OnDetectionResult(reinterpret_cast<core::DetectionResult*>(wParam));
-      break;
+    case CDlgLinkProc::kDetectionEndCode: OnDetectionResult(reinterpret_cast<core::DetectionResult*>(wParam)); break;
     case kConnectionResultCode: {
       DestroyAndDelete(m_pDlgSetComm);
       EnableWindow(TRUE);
       const WPARAM port = wParam;
-      if (port != 0 && port != kConnectionOpenFailed && port <= 260)
-        ShowLinkProcDialog(static_cast<uint16_t>(port), 0);
+      if (port != 0 && port != kConnectionOpenFailed && port <= 260) ShowLinkProcDialog(static_cast<uint16_t>(port), 0);
       break;
     }
-    case 1003: case 1004: case 1005:
+    case 1003:
+    case 1004:
+    case 1005:
       if (IDeviceWindowDoc* doc = FindDeviceWindow(static_cast<uint32_t>(wParam)))
         doc->OnPanelClosed(static_cast<uint32_t>(code));
       break;
-    case 1006:
-      DestroyAndDelete(m_pDlgProgress);
-      break;
-    case 1007:
-      DestroyAndDelete(m_pDlgShowAllStates);
-      break;
+    case 1006: DestroyAndDelete(m_pDlgProgress); break;
+    case 1007: DestroyAndDelete(m_pDlgShowAllStates); break;
     case 1008: {
       EnableWindow(TRUE);
       ::SetFocus(m_hWnd);
@@ -409,7 +404,8 @@ LRESULT CMainFrame::OnOpenLoadedFile(WPARAM wParam, LPARAM lParam) {
     deviceNumber = AllocDeviceNumber(static_cast<uint32_t>(catalogue.GetDeviceNumberBase(static_cast<int>(model))));
   else if (category == 2)
     deviceNumber = AllocDeviceNumber(
-        model >= 1 && model <= 201 ? static_cast<uint32_t>(catalogue.GetOldDeviceNumberBase(static_cast<int>(model))) : 0);
+        model >= 1 && model <= 201 ? static_cast<uint32_t>(catalogue.GetOldDeviceNumberBase(static_cast<int>(model)))
+                                   : 0);
   theApp.m_nPendingDeviceNumber = deviceNumber;
   theApp.m_nPendingModel = model;
   theApp.m_nPendingPort = 0;
@@ -504,7 +500,8 @@ BOOL CMainFrame::OnEraseMDIClientBackground(HDC dc) {
   ::FillRect(dc, &rc, fill);
   BITMAP bm{};
   if (m_hBackground && ::GetObjectW(m_hBackground, sizeof(bm), &bm)) {
-    const core::BackgroundPoint at = core::BackgroundOrigin(rc.right - rc.left, rc.bottom - rc.top, bm.bmWidth, bm.bmHeight);
+    const core::BackgroundPoint at =
+        core::BackgroundOrigin(rc.right - rc.left, rc.bottom - rc.top, bm.bmWidth, bm.bmHeight);
     HDC mem = ::CreateCompatibleDC(dc);
     if (mem) {
       HGDIOBJ old = ::SelectObject(mem, m_hBackground);
@@ -622,9 +619,7 @@ void CMainFrame::OnHandoverTimer() {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
   switch (id) {
-    case kHandoverTimer:
-      OnHandoverTimer();
-      break;
+    case kHandoverTimer: OnHandoverTimer(); break;
     case kServerConnectTimer:
       // The first data-server connection attempt goes here with the
       // data-server link.
@@ -676,9 +671,7 @@ bool CMainFrame::OnCommand(UINT id) {
     return true;
   }
   switch (id) {
-    case ID_OUTLOOK_LABELS:
-      m_wndOutlookBar.EnableTextLabels(!m_wndOutlookBar.AreTextLabelsEnabled());
-      return true;
+    case ID_OUTLOOK_LABELS: m_wndOutlookBar.EnableTextLabels(!m_wndOutlookBar.AreTextLabelsEnabled()); return true;
     case ID_OUTLOOK_ANIMATION: SetOutlookAnimation(!m_wndOutlookBar.IsAnimationEnabled()); return true;
     case ID_FILE_OPEN: OpenDataFile(std::wstring(), FALSE); return true;
     case ID_APP_EXIT: PostMessage(WM_CLOSE); return true;
@@ -721,10 +714,11 @@ void CMainFrame::OnUpdateCmdUI(fw::CCmdUI& ui) {
       ui.Enable();
       ui.SetCheck(IsOutlookBarShown());
       break;
-    case ID_TOOLS_OPTIONS: case ID_TOOLS_BROWSE_FOLDER: case ID_VIEW_RESET_LAYOUT: case ID_VIEW_CUSTOMIZE:
-    case ID_APP_ABOUT:
-      ui.Enable();
-      break;
+    case ID_TOOLS_OPTIONS:
+    case ID_TOOLS_BROWSE_FOLDER:
+    case ID_VIEW_RESET_LAYOUT:
+    case ID_VIEW_CUSTOMIZE:
+    case ID_APP_ABOUT: ui.Enable(); break;
   }
 }
 
@@ -733,9 +727,7 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       if (fw::CMDIFrameWnd::WindowProc(msg, wParam, lParam) == -1) return -1;
       return OnCreate();
-    case WM_CLOSE:
-      OnClose();
-      return 0;
+    case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY: {
       const LRESULT r = fw::CMDIFrameWnd::WindowProc(msg, wParam, lParam);
       OnDestroy();
@@ -752,21 +744,15 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam));
       return r;
     }
-    case WM_DROPFILES:
-      OnDropFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_POWERBROADCAST:
       // Back from suspend: the look is drawn again from scratch.
       if (wParam == PBT_APMRESUMESUSPEND)
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
       return TRUE;
-    case WM_POLL_TICK:
-      m_pollFanout.FanOut(m_serial.Router());
-      return 0;
-    case WM_SERIAL_DATA:
-      return m_serial.OnSerialData(wParam, lParam);
-    case WM_EQUIPMENT_EVENT:
-      return OnEquipmentEvent(wParam, lParam);
+    case WM_POLL_TICK: m_pollFanout.FanOut(m_serial.Router()); return 0;
+    case WM_SERIAL_DATA: return m_serial.OnSerialData(wParam, lParam);
+    case WM_EQUIPMENT_EVENT: return OnEquipmentEvent(wParam, lParam);
     case WM_SET_ACTIVE_DEVICE:
       m_nActiveDevice = static_cast<uint32_t>(lParam);
       if (const IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice)) {
@@ -775,10 +761,8 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       RequestIdleUpdate();
       return 0;
-    case WM_OPEN_LOADED_FILE:
-      return OnOpenLoadedFile(wParam, lParam);
-    case WM_DEVICECHANGE:
-      return OnDeviceChange(wParam, lParam);
+    case WM_OPEN_LOADED_FILE: return OnOpenLoadedFile(wParam, lParam);
+    case WM_DEVICECHANGE: return OnDeviceChange(wParam, lParam);
     case WM_CONTEXTMENU:
       OnOutlookContextMenu(reinterpret_cast<HWND>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;

@@ -166,13 +166,13 @@ public:
 
   // Frame-level dialogs, each null while closed; destroyed and deleted by
   // the frame.
-  fw::CDialog* m_pDlgSetComm = nullptr;        // Connection
-  fw::CDialog* m_pDlgLinkProc = nullptr;       // detection
+  fw::CDialog* m_pDlgSetComm = nullptr;              // Connection
+  fw::CDialog* m_pDlgLinkProc = nullptr;             // detection
   CDlgShowAllStates* m_pDlgShowAllStates = nullptr;  // overview
-  fw::CDialog* m_pDlgOptions = nullptr;        // Options sheet, while shown modally
+  fw::CDialog* m_pDlgOptions = nullptr;              // Options sheet, while shown modally
   fw::CDialog* m_pFirmwareDlg = nullptr;
-  fw::CWnd* m_pTCPMngrClient = nullptr;        // network client window
-  CDlgProgressBar* m_pDlgProgress = nullptr;   // while a data-log file loads
+  fw::CWnd* m_pTCPMngrClient = nullptr;       // network client window
+  CDlgProgressBar* m_pDlgProgress = nullptr;  // while a data-log file loads
 
   uint32_t m_nActiveDevice = 0;
   uint32_t m_nActiveModel = 0;

@@ -13,9 +13,9 @@ bool CMultimediaTimer::Start(HWND target, uint32_t periodMs) {
   m_gateOpen.store(true);
   // Kill-synchronous: once timeKillEvent returns no callback runs any more,
   // so the object may be destroyed right after Stop.
-  const MMRESULT id = ::timeSetEvent(periodMs, kResolutionMs, &CMultimediaTimer::MultimediaTimerProc,
-                                     reinterpret_cast<DWORD_PTR>(this),
-                                     TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS);
+  const MMRESULT id =
+      ::timeSetEvent(periodMs, kResolutionMs, &CMultimediaTimer::MultimediaTimerProc, reinterpret_cast<DWORD_PTR>(this),
+                     TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS);
   if (id == 0) {
     m_gateOpen.store(false);
     m_target.store(nullptr);

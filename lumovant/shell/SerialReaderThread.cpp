@@ -94,8 +94,8 @@ bool StartSerialReader(int port) {
   fw::CSingleLock guard(table.lock);
   if (!ReapLocked(table, index)) return false;
   ::ResetEvent(g_evtPortStop.ForPort(port));
-  HANDLE h = ::CreateThread(nullptr, 0, &SerialReaderThread, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(port)),
-                            0, nullptr);
+  HANDLE h =
+      ::CreateThread(nullptr, 0, &SerialReaderThread, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(port)), 0, nullptr);
   if (!h) return false;
   table.threads[static_cast<size_t>(index)] = h;
   return true;

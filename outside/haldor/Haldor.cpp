@@ -8,8 +8,8 @@
 extern "C" {
 
 HALDOR_API int MakeMODBusPacket(HWND owner, const unsigned char* request, int frameLength) {
-  if (request == nullptr || owner == nullptr || frameLength < HALDOR_MIN_FRAME ||
-      frameLength > HALDOR_MAX_FRAME || !IsWindow(owner)) {
+  if (request == nullptr || owner == nullptr || frameLength < HALDOR_MIN_FRAME || frameLength > HALDOR_MAX_FRAME ||
+      !IsWindow(owner)) {
     return 0;
   }
   // The frame lives on this stack for the length of the sent message, which
@@ -22,8 +22,7 @@ HALDOR_API int MakeMODBusPacket(HWND owner, const unsigned char* request, int fr
   frame[requestLength + 1] = static_cast<uint8_t>(crc >> 8);
   // Sent, not posted: delivery happens before the call returns, once, in
   // call order, and the caller's request buffer is not needed afterwards.
-  SendMessageW(owner, WM_MODBUS_PACKET, reinterpret_cast<WPARAM>(frame),
-               static_cast<LPARAM>(frameLength));
+  SendMessageW(owner, WM_MODBUS_PACKET, reinterpret_cast<WPARAM>(frame), static_cast<LPARAM>(frameLength));
   return 1;
 }
 

@@ -32,8 +32,8 @@ struct PortSlot {
   // release in Close: Close waits for the calls in flight, and those never
   // wait for each other.
   SRWLOCK life;
-  SRWLOCK rx;  // one read or receive purge at a time
-  SRWLOCK tx;  // one write at a time, so frames never interleave
+  SRWLOCK rx;   // one read or receive purge at a time
+  SRWLOCK tx;   // one write at a time, so frames never interleave
   HANDLE file;  // null while closed
   HANDLE rxEvent;
   HANDLE txEvent;
@@ -183,9 +183,8 @@ extern "C" {
 
 PORTUNA_API int Portuna_Open(int port, int baud, int byteSize, int parity, int stopBits) {
   PortSlot* slot = SlotOf(port);
-  if (slot == nullptr || baud < 1 || byteSize < 4 || byteSize > 8 ||
-      parity < PORTUNA_PARITY_NONE || parity > PORTUNA_PARITY_SPACE ||
-      stopBits < PORTUNA_STOP_ONE || stopBits > PORTUNA_STOP_TWO) {
+  if (slot == nullptr || baud < 1 || byteSize < 4 || byteSize > 8 || parity < PORTUNA_PARITY_NONE ||
+      parity > PORTUNA_PARITY_SPACE || stopBits < PORTUNA_STOP_ONE || stopBits > PORTUNA_STOP_TWO) {
     return 0;
   }
   ExclusiveLock lock(slot->life);
@@ -195,15 +194,14 @@ PORTUNA_API int Portuna_Open(int port, int baud, int byteSize, int parity, int s
 
   wchar_t name[24];
   swprintf(name, sizeof(name) / sizeof(name[0]), L"\\\\.\\COM%d", port);
-  HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_OVERLAPPED, nullptr);
+  HANDLE file =
+      CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return 0;
   }
   HANDLE rxEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE txEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (rxEvent == nullptr || txEvent == nullptr ||
-      !ConfigurePort(file, baud, byteSize, parity, stopBits)) {
+  if (rxEvent == nullptr || txEvent == nullptr || !ConfigurePort(file, baud, byteSize, parity, stopBits)) {
     CloseIfSet(rxEvent);
     CloseIfSet(txEvent);
     CloseHandle(file);
@@ -306,8 +304,7 @@ PORTUNA_API int Portuna_WriteChar(int port, const unsigned char* bytes, int coun
   ov.hEvent = slot.txEvent;
   const BOOL started = WriteFile(slot.file, bytes, static_cast<DWORD>(count), nullptr, &ov);
   bool complete = false;
-  const DWORD done =
-      FinishOverlapped(slot.file, ov, started, WriteWaitMs(slot.baud, count), &complete);
+  const DWORD done = FinishOverlapped(slot.file, ov, started, WriteWaitMs(slot.baud, count), &complete);
   return complete && done == static_cast<DWORD>(count) ? 1 : 0;
 }
 

@@ -13,10 +13,9 @@ TEST(CommSettings, RegistryPortNamesAreBoundedBeforeUse) {
     const wchar_t* data;
     int port;
   } cases[] = {
-      {L"COM1", 1},   {L"COM7", 7},      {L"COM255", 255}, {L"COM260", 260}, {L"COM261", 0},
-      {L"COM300", 0}, {L"COM0", 0},      {L"COMx", 0},     {L"COM", 0},      {L"", 0},
-      {L"COM7 ", 0},  {L"\\\\.\\COM7", 0}, {L"com7", 0},   {L"COM-1", 0},
-      {L"COM99999999999999999999", 0},
+      {L"COM1", 1},   {L"COM7", 7},        {L"COM255", 255}, {L"COM260", 260}, {L"COM261", 0},
+      {L"COM300", 0}, {L"COM0", 0},        {L"COMx", 0},     {L"COM", 0},      {L"", 0},
+      {L"COM7 ", 0},  {L"\\\\.\\COM7", 0}, {L"com7", 0},     {L"COM-1", 0},    {L"COM99999999999999999999", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "data " << std::wstring(c.data).size() << " chars");

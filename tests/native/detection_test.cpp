@@ -229,8 +229,10 @@ Device ModbusDevice(std::vector<Bytes> at0F9F, std::vector<Bytes> at0001) {
 Device LegacyDevice(std::vector<Bytes> pages) {
   auto next = std::make_shared<size_t>(0);
   return [=](const Bytes& w) -> std::vector<Bytes> {
-    if (IsLegacyQuery(w)) *next = 0;
-    else if (!IsLegacyAnswer(w)) return {};
+    if (IsLegacyQuery(w))
+      *next = 0;
+    else if (!IsLegacyAnswer(w))
+      return {};
     if (*next >= pages.size()) return {};
     return {pages[(*next)++]};
   };
@@ -420,8 +422,7 @@ TEST(Detection, GarbageIsDroppedAndSplitRepliesAreJoined) {
       {"false start in the same read", {Cat({{0x01, 0x10, 0x33}, kModel0500})}},
       {"byte count that fits no reply", {Cat({countNegative, kModel0500})}},
       {"bad reply, then a good one", {Cat({BadCrc(kModel0500), kModel0500})}},
-      {"one byte per read",
-       {{0x01}, {0x04}, {0x02}, {0x05}, {0x00}, {0xBA}, {0x60}}},
+      {"one byte per read", {{0x01}, {0x04}, {0x02}, {0x05}, {0x00}, {0xBA}, {0x60}}},
       {"split after the count", {{0x01, 0x04, 0x02}, {0x05, 0x00, 0xBA, 0x60}}},
       {"more than a buffer of noise", {flood, flood, kModel0500}},
   };

@@ -29,20 +29,20 @@ constexpr uint32_t kShakerCode = 0x0601;
 
 // Register data 7i + seed, the pattern the frames below were computed over.
 Bytes Pattern(size_t n, int seed) {
-    Bytes b(n);
-    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + seed);
-    return b;
+  Bytes b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + seed);
+  return b;
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
 }
 
 // Status block: address, 4, count, data, CRC.
 Bytes Status(uint8_t slave, uint8_t count, int seed, uint8_t crcLo, uint8_t crcHi) {
-    return Cat({{slave, 4, count}, Pattern(count, seed), {crcLo, crcHi}});
+  return Cat({{slave, 4, count}, Pattern(count, seed), {crcLo, crcHi}});
 }
 
 const Bytes kPtStatus1 = Status(kSlave, 50, 1, 0x4B, 0xFB);
@@ -60,289 +60,283 @@ const Bytes kException84 = {kSlave, 0x84, 0x02, 0x63, 0x01};
 const Bytes kLedEcho = {kSlave, 6, 0x00, 0x2C, 0x00, 0x01, 0x88, 0x21};
 
 Bytes Corrupt(Bytes b, size_t at) {
-    b.at(at) ^= 0x5A;
-    return b;
+  b.at(at) ^= 0x5A;
+  return b;
 }
 
 // One line per action, so that a test states the whole outcome of a pass
 // in order.
 std::string Describe(const std::vector<ParseAction>& actions) {
-    std::string s;
-    for (const ParseAction& a : actions) {
-        if (!s.empty()) s += ' ';
-        switch (a.kind) {
-            case ParseActionKind::kPollReply:
-                s += "poll(" + std::to_string(a.registers) + ")";
-                break;
-            case ParseActionKind::kPanelReply:
-                s += "reply(" + std::to_string(static_cast<int>(a.form)) + "," + std::to_string(a.size) + ")";
-                break;
-            case ParseActionKind::kPopPending: {
-                static const char* const reasons[] = {"crc", "exception", "function", "undeliverable"};
-                s += std::string("pop(") + reasons[static_cast<int>(a.popReason)] + ")";
-                break;
-            }
-            case ParseActionKind::kUmReadFailure:
-                s += "umfail";
-                break;
-            case ParseActionKind::kException:
-                s += "exception(" + std::to_string(a.function) + "," + std::to_string(a.exceptionCode) +
-                     (a.crcOk ? ")" : ",badcrc)");
-                break;
-            case ParseActionKind::kDropped: {
-                static const char* const reasons[] = {"slave", "count", "crc", "function",
-                                                      "unrouted", "nofamily", "overflow"};
-                s += std::string("drop(") + reasons[static_cast<int>(a.dropReason)] + "," +
-                     std::to_string(a.droppedBytes) + ")";
-                break;
-            }
-        }
+  std::string s;
+  for (const ParseAction& a : actions) {
+    if (!s.empty()) s += ' ';
+    switch (a.kind) {
+      case ParseActionKind::kPollReply: s += "poll(" + std::to_string(a.registers) + ")"; break;
+      case ParseActionKind::kPanelReply:
+        s += "reply(" + std::to_string(static_cast<int>(a.form)) + "," + std::to_string(a.size) + ")";
+        break;
+      case ParseActionKind::kPopPending: {
+        static const char* const reasons[] = {"crc", "exception", "function", "undeliverable"};
+        s += std::string("pop(") + reasons[static_cast<int>(a.popReason)] + ")";
+        break;
+      }
+      case ParseActionKind::kUmReadFailure: s += "umfail"; break;
+      case ParseActionKind::kException:
+        s += "exception(" + std::to_string(a.function) + "," + std::to_string(a.exceptionCode) +
+             (a.crcOk ? ")" : ",badcrc)");
+        break;
+      case ParseActionKind::kDropped: {
+        static const char* const reasons[] = {"slave", "count", "crc", "function", "unrouted", "nofamily", "overflow"};
+        s +=
+            std::string("drop(") + reasons[static_cast<int>(a.dropReason)] + "," + std::to_string(a.droppedBytes) + ")";
+        break;
+      }
     }
-    return s;
+  }
+  return s;
 }
 
 std::vector<ParseAction> Feed(ModbusReplyParser& p, const Bytes& b, bool deliverable = true) {
-    return p.OnReceive(b.data(), b.size(), deliverable);
+  return p.OnReceive(b.data(), b.size(), deliverable);
 }
 
 TEST(LinkFamily, ModelCodesByFamily) {
-    const struct {
-        uint32_t code;
-        LinkFamily family;
-    } cases[] = {
-        {0x0100, LinkFamily::kLed},    {0x010A, LinkFamily::kLed},    {0x010B, LinkFamily::kNone},
-        {0x0423, LinkFamily::kLed},    {0x0424, LinkFamily::kNone},   {0x050A, LinkFamily::kLed},
-        {0x0335, LinkFamily::kLed},    {0x0336, LinkFamily::kNone},   {0x0339, LinkFamily::kNone},
-        {0x0601, LinkFamily::kShaker}, {0x0613, LinkFamily::kShaker}, {0x0605, LinkFamily::kNone},
-        {0x1101, LinkFamily::kPt},     {0x1134, LinkFamily::kPt},     {0x1135, LinkFamily::kNone},
-        {0x1336, LinkFamily::kPt},     {0x2101, LinkFamily::kPt},     {0x2329, LinkFamily::kPt},
-        {0x2336, LinkFamily::kPt},     {0x2337, LinkFamily::kNone},   {0x1601, LinkFamily::kUm},
-        {0x1624, LinkFamily::kUm},     {0x2705, LinkFamily::kUm},     {0x2706, LinkFamily::kNone},
-        {0xA120, LinkFamily::kTbx},    {0xA220, LinkFamily::kTbx},    {0xA121, LinkFamily::kNone},
-        {0x0, LinkFamily::kNone},      {0x10601, LinkFamily::kNone},
-    };
-    for (const auto& c : cases) EXPECT_EQ(core::LinkFamilyOf(c.code), c.family) << std::hex << c.code;
+  const struct {
+    uint32_t code;
+    LinkFamily family;
+  } cases[] = {
+      {0x0100, LinkFamily::kLed},    {0x010A, LinkFamily::kLed},    {0x010B, LinkFamily::kNone},
+      {0x0423, LinkFamily::kLed},    {0x0424, LinkFamily::kNone},   {0x050A, LinkFamily::kLed},
+      {0x0335, LinkFamily::kLed},    {0x0336, LinkFamily::kNone},   {0x0339, LinkFamily::kNone},
+      {0x0601, LinkFamily::kShaker}, {0x0613, LinkFamily::kShaker}, {0x0605, LinkFamily::kNone},
+      {0x1101, LinkFamily::kPt},     {0x1134, LinkFamily::kPt},     {0x1135, LinkFamily::kNone},
+      {0x1336, LinkFamily::kPt},     {0x2101, LinkFamily::kPt},     {0x2329, LinkFamily::kPt},
+      {0x2336, LinkFamily::kPt},     {0x2337, LinkFamily::kNone},   {0x1601, LinkFamily::kUm},
+      {0x1624, LinkFamily::kUm},     {0x2705, LinkFamily::kUm},     {0x2706, LinkFamily::kNone},
+      {0xA120, LinkFamily::kTbx},    {0xA220, LinkFamily::kTbx},    {0xA121, LinkFamily::kNone},
+      {0x0, LinkFamily::kNone},      {0x10601, LinkFamily::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::LinkFamilyOf(c.code), c.family) << std::hex << c.code;
 }
 
 // Each family's status block is a poll reply carrying the register data
 // and the model code for the decoder.
 TEST(ModbusReplyParser, StatusBlockOfEachFamily) {
-    const struct {
-        uint32_t code;
-        const Bytes& frame;
-        uint16_t registers;
-    } cases[] = {
-        {kLedCode, kLedStatus, 19}, {kShakerCode, kShakerStatus, 29}, {kPtCode, kPtStatus1, 25},
-        {0x2301, kPtStatus1, 25},   {kUmCode, kUmStatus, 18},         {kTbxCode, kTbxStatus, 13},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        ModbusReplyParser p(c.code, kSlave);
-        const auto actions = Feed(p, c.frame);
-        ASSERT_EQ(Describe(actions), "poll(" + std::to_string(c.registers) + ")");
-        EXPECT_EQ(actions[0].data, Pattern(c.registers * 2u, 1));
-        EXPECT_EQ(actions[0].modelCode, c.code);
-        EXPECT_EQ(p.HeldCount(), 0u);
-    }
+  const struct {
+    uint32_t code;
+    const Bytes& frame;
+    uint16_t registers;
+  } cases[] = {
+      {kLedCode, kLedStatus, 19}, {kShakerCode, kShakerStatus, 29}, {kPtCode, kPtStatus1, 25},
+      {0x2301, kPtStatus1, 25},   {kUmCode, kUmStatus, 18},         {kTbxCode, kTbxStatus, 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ModbusReplyParser p(c.code, kSlave);
+    const auto actions = Feed(p, c.frame);
+    ASSERT_EQ(Describe(actions), "poll(" + std::to_string(c.registers) + ")");
+    EXPECT_EQ(actions[0].data, Pattern(c.registers * 2u, 1));
+    EXPECT_EQ(actions[0].modelCode, c.code);
+    EXPECT_EQ(p.HeldCount(), 0u);
+  }
 }
 
 // Cut at every point, a status block waits for its rest and is taken out
 // whole when the rest arrives.
 TEST(ModbusReplyParser, SplitFrameWaitsForItsRest) {
-    for (size_t cut = 1; cut < kPtStatus1.size(); ++cut) {
-        SCOPED_TRACE(cut);
-        ModbusReplyParser p(kPtCode, kSlave);
-        const Bytes head(kPtStatus1.begin(), kPtStatus1.begin() + cut);
-        const Bytes tail(kPtStatus1.begin() + cut, kPtStatus1.end());
-        EXPECT_EQ(Describe(Feed(p, head)), "");
-        EXPECT_EQ(p.HeldCount(), cut);
-        const auto actions = Feed(p, tail);
-        ASSERT_EQ(Describe(actions), "poll(25)");
-        EXPECT_EQ(actions[0].data, Pattern(50, 1));
-    }
-    // Echoes and exceptions wait for their full length as well.
+  for (size_t cut = 1; cut < kPtStatus1.size(); ++cut) {
+    SCOPED_TRACE(cut);
     ModbusReplyParser p(kPtCode, kSlave);
-    EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin(), kEcho6.begin() + 7))), "");
-    EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin() + 7, kEcho6.end()))), "reply(1,9)");
-    EXPECT_EQ(Describe(Feed(p, Bytes(kException84.begin(), kException84.begin() + 3))), "");
-    EXPECT_EQ(Describe(Feed(p, Bytes(kException84.begin() + 3, kException84.end()))),
-              "exception(132,2) pop(exception)");
+    const Bytes head(kPtStatus1.begin(), kPtStatus1.begin() + cut);
+    const Bytes tail(kPtStatus1.begin() + cut, kPtStatus1.end());
+    EXPECT_EQ(Describe(Feed(p, head)), "");
+    EXPECT_EQ(p.HeldCount(), cut);
+    const auto actions = Feed(p, tail);
+    ASSERT_EQ(Describe(actions), "poll(25)");
+    EXPECT_EQ(actions[0].data, Pattern(50, 1));
+  }
+  // Echoes and exceptions wait for their full length as well.
+  ModbusReplyParser p(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin(), kEcho6.begin() + 7))), "");
+  EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin() + 7, kEcho6.end()))), "reply(1,9)");
+  EXPECT_EQ(Describe(Feed(p, Bytes(kException84.begin(), kException84.begin() + 3))), "");
+  EXPECT_EQ(Describe(Feed(p, Bytes(kException84.begin() + 3, kException84.end()))), "exception(132,2) pop(exception)");
 }
 
 // Several frames in one arrival are all taken out in the same pass, each
 // framed by its own function code and byte count.
 TEST(ModbusReplyParser, SeveralFramesInOneArrival) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    auto actions = Feed(p, Cat({kPtStatus1, kPtStatus2}));
-    ASSERT_EQ(Describe(actions), "poll(25) poll(25)");
-    EXPECT_EQ(actions[0].data, Pattern(50, 1));
-    EXPECT_EQ(actions[1].data, Pattern(50, 2));
+  ModbusReplyParser p(kPtCode, kSlave);
+  auto actions = Feed(p, Cat({kPtStatus1, kPtStatus2}));
+  ASSERT_EQ(Describe(actions), "poll(25) poll(25)");
+  EXPECT_EQ(actions[0].data, Pattern(50, 1));
+  EXPECT_EQ(actions[1].data, Pattern(50, 2));
 
-    // A short read reply between two status blocks: a loop that kept the
-    // first frame's count would misframe the ones behind it.
-    actions = Feed(p, Cat({kPtRead, kPtStatus1, kEcho16, kEcho6, Bytes(kPtStatus2.begin(), kPtStatus2.begin() + 20)}));
-    EXPECT_EQ(Describe(actions), "reply(0,4) poll(25) reply(2,4) reply(1,9)");
-    EXPECT_EQ(p.HeldCount(), 20u);
-    EXPECT_EQ(Describe(Feed(p, Bytes(kPtStatus2.begin() + 20, kPtStatus2.end()))), "poll(25)");
+  // A short read reply between two status blocks: a loop that kept the
+  // first frame's count would misframe the ones behind it.
+  actions = Feed(p, Cat({kPtRead, kPtStatus1, kEcho16, kEcho6, Bytes(kPtStatus2.begin(), kPtStatus2.begin() + 20)}));
+  EXPECT_EQ(Describe(actions), "reply(0,4) poll(25) reply(2,4) reply(1,9)");
+  EXPECT_EQ(p.HeldCount(), 20u);
+  EXPECT_EQ(Describe(Feed(p, Bytes(kPtStatus2.begin() + 20, kPtStatus2.end()))), "poll(25)");
 }
 
 TEST(ModbusReplyParser, PanelReplyData) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    auto actions = Feed(p, Cat({kPtRead, kEcho6, kEcho16}));
-    ASSERT_EQ(actions.size(), 3u);
-    EXPECT_EQ(actions[0].form, core::ReplyForm::kRead);
-    EXPECT_EQ(actions[0].data, (Bytes{0x00, 0x01, 0x00, 0x02}));
-    EXPECT_EQ(actions[0].size, 4u);
-    // From the function code on; the single-write echo goes with size 9, so
-    // its data reach that far (zeros behind the frame).
-    EXPECT_EQ(actions[1].form, core::ReplyForm::kWriteSingle);
-    EXPECT_EQ(actions[1].data, (Bytes{0x06, 0x03, 0xE0, 0x00, 0x01, 0x48, 0x5A, 0x00, 0x00}));
-    EXPECT_EQ(actions[1].size, 9u);
-    EXPECT_EQ(actions[2].form, core::ReplyForm::kWriteMultiple);
-    EXPECT_EQ(actions[2].data, (Bytes{0x10, 0x17, 0x6F, 0x00, 0x04, 0xF5, 0x81}));
-    EXPECT_EQ(actions[2].size, 4u);
+  ModbusReplyParser p(kPtCode, kSlave);
+  auto actions = Feed(p, Cat({kPtRead, kEcho6, kEcho16}));
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].form, core::ReplyForm::kRead);
+  EXPECT_EQ(actions[0].data, (Bytes{0x00, 0x01, 0x00, 0x02}));
+  EXPECT_EQ(actions[0].size, 4u);
+  // From the function code on; the single-write echo goes with size 9, so
+  // its data reach that far (zeros behind the frame).
+  EXPECT_EQ(actions[1].form, core::ReplyForm::kWriteSingle);
+  EXPECT_EQ(actions[1].data, (Bytes{0x06, 0x03, 0xE0, 0x00, 0x01, 0x48, 0x5A, 0x00, 0x00}));
+  EXPECT_EQ(actions[1].size, 9u);
+  EXPECT_EQ(actions[2].form, core::ReplyForm::kWriteMultiple);
+  EXPECT_EQ(actions[2].data, (Bytes{0x10, 0x17, 0x6F, 0x00, 0x04, 0xF5, 0x81}));
+  EXPECT_EQ(actions[2].size, 4u);
 }
 
 // Bytes before the slave address, and whole frames of another slave, are
 // skipped; the reply behind them is parsed at once.
 TEST(ModbusReplyParser, ResynchronisesOnTheSlaveAddress) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    EXPECT_EQ(Describe(Feed(p, Cat({{0x00, 0xFF, 0x7E, 0x12}, kPtStatus1}))), "drop(slave,4) poll(25)");
-    EXPECT_EQ(Describe(Feed(p, Cat({kOtherSlaveStatus, kPtStatus2}))), "drop(slave,55) poll(25)");
-    EXPECT_EQ(Describe(Feed(p, {0x11, 0x22})), "drop(slave,2)");
-    EXPECT_EQ(p.HeldCount(), 0u);
+  ModbusReplyParser p(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(p, Cat({{0x00, 0xFF, 0x7E, 0x12}, kPtStatus1}))), "drop(slave,4) poll(25)");
+  EXPECT_EQ(Describe(Feed(p, Cat({kOtherSlaveStatus, kPtStatus2}))), "drop(slave,55) poll(25)");
+  EXPECT_EQ(Describe(Feed(p, {0x11, 0x22})), "drop(slave,2)");
+  EXPECT_EQ(p.HeldCount(), 0u);
 }
 
 // A damaged frame at the head is dropped whole and the good reply behind
 // it is parsed in the same pass, whatever its kind.
 TEST(ModbusReplyParser, CorruptHeadFrameIsDroppedNotKept) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kPtStatus1, 20), kPtStatus2}))), "drop(crc,55) pop(crc) poll(25)");
+  ModbusReplyParser p(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kPtStatus1, 20), kPtStatus2}))), "drop(crc,55) pop(crc) poll(25)");
 
-    // A damaged write echo costs its request and does not block the
-    // buffer: the status block behind it, even one arriving later, is read.
-    EXPECT_EQ(Describe(Feed(p, Corrupt(kEcho6, 4))), "drop(crc,8) pop(crc)");
-    EXPECT_EQ(p.HeldCount(), 0u);
-    EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kEcho16, 7), kPtStatus1}))), "drop(crc,8) pop(crc) poll(25)");
+  // A damaged write echo costs its request and does not block the
+  // buffer: the status block behind it, even one arriving later, is read.
+  EXPECT_EQ(Describe(Feed(p, Corrupt(kEcho6, 4))), "drop(crc,8) pop(crc)");
+  EXPECT_EQ(p.HeldCount(), 0u);
+  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kEcho16, 7), kPtStatus1}))), "drop(crc,8) pop(crc) poll(25)");
 }
 
 // What a CRC failure costs the family dialog's pending requests: a panel
 // read or echo costs its request (UM reads go to the head-kind rule); a
 // damaged status block costs none, it is left to the reply time-out.
 TEST(ModbusReplyParser, CrcFailureRules) {
-    const struct {
-        uint32_t code;
-        Bytes frame;
-        const char* outcome;
-    } cases[] = {
-        {kPtCode, Corrupt(kPtRead, 4), "drop(crc,9) pop(crc)"},
-        {kPtCode, Corrupt(kPtStatus1, 54), "drop(crc,55) pop(crc)"},
-        {kTbxCode, Corrupt(kPtRead, 8), "drop(crc,9) pop(crc)"},
-        {kTbxCode, Corrupt(kTbxStatus, 3), "drop(crc,31) pop(crc)"},
-        {kUmCode, Corrupt(kUmRead, 3), "drop(crc,7) umfail"},
-        {kUmCode, Corrupt(kUmStatus, 10), "drop(crc,41)"},
-        {kUmCode, Corrupt(kEcho6, 5), "drop(crc,8) pop(crc)"},
-        {kLedCode, Corrupt(kLedStatus, 10), "drop(crc,43)"},
-        {kShakerCode, Corrupt(kLedEcho, 6), "drop(crc,8)"},
-    };
-    for (const auto& c : cases) {
-        ModbusReplyParser p(c.code, kSlave);
-        EXPECT_EQ(Describe(Feed(p, c.frame)), c.outcome) << std::hex << c.code;
-        EXPECT_EQ(p.HeldCount(), 0u);
-    }
+  const struct {
+    uint32_t code;
+    Bytes frame;
+    const char* outcome;
+  } cases[] = {
+      {kPtCode, Corrupt(kPtRead, 4), "drop(crc,9) pop(crc)"},
+      {kPtCode, Corrupt(kPtStatus1, 54), "drop(crc,55) pop(crc)"},
+      {kTbxCode, Corrupt(kPtRead, 8), "drop(crc,9) pop(crc)"},
+      {kTbxCode, Corrupt(kTbxStatus, 3), "drop(crc,31) pop(crc)"},
+      {kUmCode, Corrupt(kUmRead, 3), "drop(crc,7) umfail"},
+      {kUmCode, Corrupt(kUmStatus, 10), "drop(crc,41)"},
+      {kUmCode, Corrupt(kEcho6, 5), "drop(crc,8) pop(crc)"},
+      {kLedCode, Corrupt(kLedStatus, 10), "drop(crc,43)"},
+      {kShakerCode, Corrupt(kLedEcho, 6), "drop(crc,8)"},
+  };
+  for (const auto& c : cases) {
+    ModbusReplyParser p(c.code, kSlave);
+    EXPECT_EQ(Describe(Feed(p, c.frame)), c.outcome) << std::hex << c.code;
+    EXPECT_EQ(p.HeldCount(), 0u);
+  }
 }
 
 TEST(ModbusReplyParser, UmReadFailureByHeadKind) {
-    const struct {
-        uint16_t kind;
-        int timer;
-    } cases[] = {{0, 0}, {5, 0}, {6, 13}, {7, 13}, {8, 0}, {9, 0}, {10, 14}, {13, 14}, {14, 15}, {15, 0}};
-    for (const auto& c : cases) EXPECT_EQ(core::UmReadFailureTimer(c.kind), c.timer) << c.kind;
+  const struct {
+    uint16_t kind;
+    int timer;
+  } cases[] = {{0, 0}, {5, 0}, {6, 13}, {7, 13}, {8, 0}, {9, 0}, {10, 14}, {13, 14}, {14, 15}, {15, 0}};
+  for (const auto& c : cases) EXPECT_EQ(core::UmReadFailureTimer(c.kind), c.timer) << c.kind;
 }
 
 // Exception replies cost one pending request of the reply dialogs; the
 // reply behind one in the same arrival is read at once.
 TEST(ModbusReplyParser, ExceptionReplies) {
-    ModbusReplyParser pt(kPtCode, kSlave);
-    EXPECT_EQ(Describe(Feed(pt, Cat({kException84, kPtStatus1}))), "exception(132,2) pop(exception) poll(25)");
-    // The CRC is reported, the five bytes go either way.
-    EXPECT_EQ(Describe(Feed(pt, Corrupt(kException84, 2))), "exception(132,88,badcrc) pop(exception)");
+  ModbusReplyParser pt(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(pt, Cat({kException84, kPtStatus1}))), "exception(132,2) pop(exception) poll(25)");
+  // The CRC is reported, the five bytes go either way.
+  EXPECT_EQ(Describe(Feed(pt, Corrupt(kException84, 2))), "exception(132,88,badcrc) pop(exception)");
 
-    // LED and shaker devices have no reply dialog: nothing to pop, and the
-    // status block behind the exception is not lost.
-    ModbusReplyParser led(kLedCode, kSlave);
-    EXPECT_EQ(Describe(Feed(led, Cat({{kSlave, 0x84, 0x02, 0x63, 0x01}, kLedStatus}))), "exception(132,2) poll(19)");
+  // LED and shaker devices have no reply dialog: nothing to pop, and the
+  // status block behind the exception is not lost.
+  ModbusReplyParser led(kLedCode, kSlave);
+  EXPECT_EQ(Describe(Feed(led, Cat({{kSlave, 0x84, 0x02, 0x63, 0x01}, kLedStatus}))), "exception(132,2) poll(19)");
 }
 
 // A function code without a rule cannot be framed: the buffer is emptied
 // and one pending request goes.
 TEST(ModbusReplyParser, UnknownFunctionEmptiesTheBuffer) {
-    ModbusReplyParser pt(kPtCode, kSlave);
-    EXPECT_EQ(Describe(Feed(pt, Cat({{kSlave, 0x41, 0x00, 0x00}, kPtStatus1}))), "drop(function,59) pop(function)");
-    ModbusReplyParser led(kLedCode, kSlave);
-    EXPECT_EQ(Describe(Feed(led, {kSlave, 0x03, 0x02, 0x00, 0x00})), "drop(function,5)");
+  ModbusReplyParser pt(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(pt, Cat({{kSlave, 0x41, 0x00, 0x00}, kPtStatus1}))), "drop(function,59) pop(function)");
+  ModbusReplyParser led(kLedCode, kSlave);
+  EXPECT_EQ(Describe(Feed(led, {kSlave, 0x03, 0x02, 0x00, 0x00})), "drop(function,5)");
 }
 
 // LED and shaker devices answer reads only with status blocks: another
 // count is a damaged header, and a write echo is framed and dropped, so
 // neither delays the status block behind it.
 TEST(ModbusReplyParser, LedFamilyFraming) {
-    ModbusReplyParser p(kLedCode, kSlave);
-    EXPECT_EQ(Describe(Feed(p, Cat({kUmRead, kLedStatus}))), "drop(count,3) drop(slave,4) poll(19)");
-    EXPECT_EQ(Describe(Feed(p, Cat({kLedEcho, kShakerStatus}))), "drop(unrouted,8) poll(29)");
+  ModbusReplyParser p(kLedCode, kSlave);
+  EXPECT_EQ(Describe(Feed(p, Cat({kUmRead, kLedStatus}))), "drop(count,3) drop(slave,4) poll(19)");
+  EXPECT_EQ(Describe(Feed(p, Cat({kLedEcho, kShakerStatus}))), "drop(unrouted,8) poll(29)");
 }
 
 // A reply the dialog cannot take now (port closed, no dialog, another
 // active device) still pops its request, so the dialog's next reply is
 // read against its own kind.
 TEST(ModbusReplyParser, UndeliverableReplyStillPops) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    EXPECT_EQ(Describe(Feed(p, Cat({kPtRead, kEcho6, kEcho16, kPtStatus1}), false)),
-              "pop(undeliverable) pop(undeliverable) pop(undeliverable) poll(25)");
-    ModbusReplyParser um(kUmCode, kSlave);
-    EXPECT_EQ(Describe(Feed(um, kUmRead, false)), "pop(undeliverable)");
+  ModbusReplyParser p(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(p, Cat({kPtRead, kEcho6, kEcho16, kPtStatus1}), false)),
+            "pop(undeliverable) pop(undeliverable) pop(undeliverable) poll(25)");
+  ModbusReplyParser um(kUmCode, kSlave);
+  EXPECT_EQ(Describe(Feed(um, kUmRead, false)), "pop(undeliverable)");
 }
 
 // The receive buffer never holds more than its 1024 bytes, and an arrival
 // larger than that loses none of its frames.
 TEST(ModbusReplyParser, ReceiveBufferIsBounded) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    Bytes many;
-    for (int i = 0; i < 30; ++i) many.insert(many.end(), kPtStatus1.begin(), kPtStatus1.end());
-    many.insert(many.end(), kPtStatus2.begin(), kPtStatus2.begin() + 30);
-    ASSERT_GT(many.size(), ModbusReplyParser::kBufferSize);
-    const auto actions = Feed(p, many);
-    ASSERT_EQ(actions.size(), 30u);
-    for (const ParseAction& a : actions) EXPECT_EQ(a.kind, ParseActionKind::kPollReply);
-    EXPECT_EQ(p.HeldCount(), 30u);
+  ModbusReplyParser p(kPtCode, kSlave);
+  Bytes many;
+  for (int i = 0; i < 30; ++i) many.insert(many.end(), kPtStatus1.begin(), kPtStatus1.end());
+  many.insert(many.end(), kPtStatus2.begin(), kPtStatus2.begin() + 30);
+  ASSERT_GT(many.size(), ModbusReplyParser::kBufferSize);
+  const auto actions = Feed(p, many);
+  ASSERT_EQ(actions.size(), 30u);
+  for (const ParseAction& a : actions) EXPECT_EQ(a.kind, ParseActionKind::kPollReply);
+  EXPECT_EQ(p.HeldCount(), 30u);
 
-    // A frame header that claims the largest byte count waits for 260
-    // bytes at most; what is held never exceeds the buffer.
-    ModbusReplyParser q(kPtCode, kSlave);
-    Bytes big = {kSlave, 4, 0xFF};
-    big.resize(5000, 0x00);
-    auto dropped = Feed(q, big);
-    ASSERT_GE(dropped.size(), 3u);
-    EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,260) pop(crc)");
-    uint32_t skipped = 0;
-    for (size_t i = 2; i < dropped.size(); ++i) {
-        EXPECT_EQ(dropped[i].dropReason, core::DropReason::kNotSlaveAddress);
-        skipped += dropped[i].droppedBytes;
-    }
-    EXPECT_EQ(skipped, 5000u - 260u);
-    EXPECT_EQ(q.HeldCount(), 0u);
+  // A frame header that claims the largest byte count waits for 260
+  // bytes at most; what is held never exceeds the buffer.
+  ModbusReplyParser q(kPtCode, kSlave);
+  Bytes big = {kSlave, 4, 0xFF};
+  big.resize(5000, 0x00);
+  auto dropped = Feed(q, big);
+  ASSERT_GE(dropped.size(), 3u);
+  EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,260) pop(crc)");
+  uint32_t skipped = 0;
+  for (size_t i = 2; i < dropped.size(); ++i) {
+    EXPECT_EQ(dropped[i].dropReason, core::DropReason::kNotSlaveAddress);
+    skipped += dropped[i].droppedBytes;
+  }
+  EXPECT_EQ(skipped, 5000u - 260u);
+  EXPECT_EQ(q.HeldCount(), 0u);
 
-    // A device of no family parses nothing and keeps nothing.
-    ModbusReplyParser none(0x0337, kSlave);
-    EXPECT_EQ(Describe(Feed(none, kPtStatus1)), "drop(nofamily,55)");
-    EXPECT_EQ(none.HeldCount(), 0u);
+  // A device of no family parses nothing and keeps nothing.
+  ModbusReplyParser none(0x0337, kSlave);
+  EXPECT_EQ(Describe(Feed(none, kPtStatus1)), "drop(nofamily,55)");
+  EXPECT_EQ(none.HeldCount(), 0u);
 }
 
 TEST(ModbusReplyParser, NoBytesNoPass) {
-    ModbusReplyParser p(kPtCode, kSlave);
-    EXPECT_TRUE(p.OnReceive(nullptr, 10, true).empty());
-    EXPECT_TRUE(p.OnReceive(kPtStatus1.data(), 0, true).empty());
-    EXPECT_EQ(p.HeldCount(), 0u);
+  ModbusReplyParser p(kPtCode, kSlave);
+  EXPECT_TRUE(p.OnReceive(nullptr, 10, true).empty());
+  EXPECT_TRUE(p.OnReceive(kPtStatus1.data(), 0, true).empty());
+  EXPECT_EQ(p.HeldCount(), 0u);
 }
 
 }  // namespace

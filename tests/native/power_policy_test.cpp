@@ -71,20 +71,22 @@ TEST(PowerPolicy, StateTable) {
     Calls calls;
     Writes writes;
   } cases[] = {
-      {"flag 1, start: save, set never, flag 0", kUserValuesInForce, true, kFull,
-       {L"SPIN_DOWN_TIME_OUT=1200", L"VIDEO_TIME_OUT=600", L"IDLE_TIME_OUT=300",
-        L"CHECK_USER_DEFINE_ROLL_BACK=0"}},
+      {"flag 1, start: save, set never, flag 0",
+       kUserValuesInForce,
+       true,
+       kFull,
+       {L"SPIN_DOWN_TIME_OUT=1200", L"VIDEO_TIME_OUT=600", L"IDLE_TIME_OUT=300", L"CHECK_USER_DEFINE_ROLL_BACK=0"}},
       {"flag 1, end: leave the user's values", kUserValuesInForce, false, kNone, {}},
       {"flag 0, start: keep the saved values", kProgramValuesInForce, true, kNone, {}},
-      {"flag 0, end: restore, flag 1", kProgramValuesInForce, false, kFull,
-       {L"CHECK_USER_DEFINE_ROLL_BACK=1"}},
+      {"flag 0, end: restore, flag 1", kProgramValuesInForce, false, kFull, {L"CHECK_USER_DEFINE_ROLL_BACK=1"}},
       {"no file, start", L"", true, kNone, {}},
       {"no file, end", L"", false, kNone, {}},
       {"empty flag, end", L"[PWR_MANAGER]\r\nCHECK_USER_DEFINE_ROLL_BACK=\r\n", false, kNone, {}},
-      {"flag 7 counts as the user's values", L"[PWR_MANAGER]\r\nCHECK_USER_DEFINE_ROLL_BACK=7\r\n", true,
+      {"flag 7 counts as the user's values",
+       L"[PWR_MANAGER]\r\nCHECK_USER_DEFINE_ROLL_BACK=7\r\n",
+       true,
        kFull,
-       {L"SPIN_DOWN_TIME_OUT=1200", L"VIDEO_TIME_OUT=600", L"IDLE_TIME_OUT=300",
-        L"CHECK_USER_DEFINE_ROLL_BACK=0"}},
+       {L"SPIN_DOWN_TIME_OUT=1200", L"VIDEO_TIME_OUT=600", L"IDLE_TIME_OUT=300", L"CHECK_USER_DEFINE_ROLL_BACK=0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,8 +138,7 @@ TEST(PowerPolicy, FailuresChangeNothingAndWriteNothing) {
       {"library missing", [](FakePower& p) { p.loaded = false; }, {}},
       {"set function missing", [](FakePower& p) { p.hasSet = false; }, {"HasSetActive", "Release"}},
       {"reading fails", [](FakePower& p) { p.readOk = false; }, {"HasSetActive", "ReadCurrent", "Release"}},
-      {"setting fails", [](FakePower& p) { p.setOk = false; },
-       {"HasSetActive", "ReadCurrent", "SetActive", "Release"}},
+      {"setting fails", [](FakePower& p) { p.setOk = false; }, {"HasSetActive", "ReadCurrent", "SetActive", "Release"}},
   };
   for (const Case& c : cases) {
     for (bool keepAwake : {true, false}) {

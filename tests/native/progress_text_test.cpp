@@ -7,8 +7,7 @@ TEST(ProgressText, DotsCycleByModeWhileTheBarIsNotFull) {
   const wchar_t* expected[3][3] = {
       {L"Saving data. Please wait.", L"Saving data. Please wait..", L"Saving data. Please wait..."},
       {L"Loading data. Please wait.", L"Loading data. Please wait..", L"Loading data. Please wait..."},
-      {L"Exporting data. Please wait.", L"Exporting data. Please wait..",
-       L"Exporting data. Please wait..."},
+      {L"Exporting data. Please wait.", L"Exporting data. Please wait..", L"Exporting data. Please wait..."},
   };
   for (uint16_t mode = 0; mode < 3; ++mode) {
     uint16_t phase = 0;
@@ -24,10 +23,12 @@ TEST(ProgressText, DotsCycleByModeWhileTheBarIsNotFull) {
 }
 
 TEST(ProgressText, StopsOnceTheBarIsFull) {
-  struct Case { int pos, upper; bool again; } cases[] = {
-      {0, 0, false},      // range 0..0: one step only
-      {99, 100, true}, {100, 100, false}, {150, 100, false},
-      {0, 1, true},
+  struct Case {
+    int pos, upper;
+    bool again;
+  } cases[] = {
+      {0, 0, false},  // range 0..0: one step only
+      {99, 100, true}, {100, 100, false}, {150, 100, false}, {0, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pos << "/" << c.upper);

@@ -13,73 +13,73 @@ namespace {
 
 // A record that carries its own number, so a lookup can be checked.
 SampleRecord Tagged(uint32_t n) {
-    SampleRecord r;
-    r.time1 = static_cast<int32_t>(n);
-    r.setValue = static_cast<int16_t>(n & 0x7fff);
-    r.status[19] = static_cast<uint8_t>(n);
-    return r;
+  SampleRecord r;
+  r.time1 = static_cast<int32_t>(n);
+  r.setValue = static_cast<int16_t>(n & 0x7fff);
+  r.status[19] = static_cast<uint8_t>(n);
+  return r;
 }
 
 constexpr uint32_t kChunk = static_cast<uint32_t>(SampleStore::kChunkRecords);
 
 TEST(SampleStore, EmptyStoreHasNoSamples) {
-    SampleStore store;
-    SampleRecord r;
-    EXPECT_EQ(0u, store.Count());
-    EXPECT_FALSE(store.Get(0, &r));
-    EXPECT_FALSE(store.Get(1, &r));
-    EXPECT_EQ(0u, store.CopyRange(1, 4, &r));
+  SampleStore store;
+  SampleRecord r;
+  EXPECT_EQ(0u, store.Count());
+  EXPECT_FALSE(store.Get(0, &r));
+  EXPECT_FALSE(store.Get(1, &r));
+  EXPECT_EQ(0u, store.CopyRange(1, 4, &r));
 }
 
 TEST(SampleStore, NumbersRunFromOneAcrossChunks) {
-    SampleStore store;
-    const uint32_t n = 2 * kChunk + 3;
-    for (uint32_t i = 1; i <= n; ++i) ASSERT_EQ(i, store.Append(Tagged(i)));
-    EXPECT_EQ(n, store.Count());
+  SampleStore store;
+  const uint32_t n = 2 * kChunk + 3;
+  for (uint32_t i = 1; i <= n; ++i) ASSERT_EQ(i, store.Append(Tagged(i)));
+  EXPECT_EQ(n, store.Count());
 
-    for (uint32_t i : {1u, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 2 * kChunk + 1, n}) {
-        SampleRecord r;
-        ASSERT_TRUE(store.Get(i, &r)) << i;
-        EXPECT_EQ(Tagged(i), r) << i;
-    }
+  for (uint32_t i : {1u, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 2 * kChunk + 1, n}) {
     SampleRecord r;
-    EXPECT_FALSE(store.Get(0, &r));
-    EXPECT_FALSE(store.Get(n + 1, &r));
-    EXPECT_FALSE(store.Get(1, nullptr));
+    ASSERT_TRUE(store.Get(i, &r)) << i;
+    EXPECT_EQ(Tagged(i), r) << i;
+  }
+  SampleRecord r;
+  EXPECT_FALSE(store.Get(0, &r));
+  EXPECT_FALSE(store.Get(n + 1, &r));
+  EXPECT_FALSE(store.Get(1, nullptr));
 }
 
 TEST(SampleStore, CopyRangeSpansChunksAndStopsAtTheEnd) {
-    SampleStore store;
-    const uint32_t n = kChunk + 2;
-    for (uint32_t i = 1; i <= n; ++i) store.Append(Tagged(i));
+  SampleStore store;
+  const uint32_t n = kChunk + 2;
+  for (uint32_t i = 1; i <= n; ++i) store.Append(Tagged(i));
 
-    std::vector<SampleRecord> out(8);
-    ASSERT_EQ(4u, store.CopyRange(kChunk - 1, 4, out.data()));
-    for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(Tagged(kChunk - 1 + k), out[k]);
-    // Past the end: only what is there.
-    EXPECT_EQ(2u, store.CopyRange(n - 1, 8, out.data()));
-    EXPECT_EQ(Tagged(n), out[1]);
-    EXPECT_EQ(0u, store.CopyRange(n + 1, 8, out.data()));
-    EXPECT_EQ(0u, store.CopyRange(0, 8, out.data()));
-    EXPECT_EQ(0u, store.CopyRange(1, 8, nullptr));
+  std::vector<SampleRecord> out(8);
+  ASSERT_EQ(4u, store.CopyRange(kChunk - 1, 4, out.data()));
+  for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(Tagged(kChunk - 1 + k), out[k]);
+  // Past the end: only what is there.
+  EXPECT_EQ(2u, store.CopyRange(n - 1, 8, out.data()));
+  EXPECT_EQ(Tagged(n), out[1]);
+  EXPECT_EQ(0u, store.CopyRange(n + 1, 8, out.data()));
+  EXPECT_EQ(0u, store.CopyRange(0, 8, out.data()));
+  EXPECT_EQ(0u, store.CopyRange(1, 8, nullptr));
 }
 
 TEST(SampleStore, LoadedRecordsContinueTheNumbering) {
-    SampleStore store;
-    EXPECT_EQ(1u, store.Append(Tagged(1)));
-    EXPECT_EQ(2u, store.AddLoadedRecord(Tagged(2)));
-    for (uint32_t i = 3; i <= kChunk + 1; ++i) EXPECT_EQ(i, store.AddLoadedRecord(Tagged(i)));
-    SampleRecord r;
-    ASSERT_TRUE(store.Get(kChunk + 1, &r));
-    EXPECT_EQ(Tagged(kChunk + 1), r);
+  SampleStore store;
+  EXPECT_EQ(1u, store.Append(Tagged(1)));
+  EXPECT_EQ(2u, store.AddLoadedRecord(Tagged(2)));
+  for (uint32_t i = 3; i <= kChunk + 1; ++i) EXPECT_EQ(i, store.AddLoadedRecord(Tagged(i)));
+  SampleRecord r;
+  ASSERT_TRUE(store.Get(kChunk + 1, &r));
+  EXPECT_EQ(Tagged(kChunk + 1), r);
 
-    // Cleared, the numbering starts again at 1.
-    store.Clear();
-    EXPECT_EQ(0u, store.Count());
-    EXPECT_FALSE(store.Get(1, &r));
-    EXPECT_EQ(1u, store.AddLoadedRecord(Tagged(7)));
-    ASSERT_TRUE(store.Get(1, &r));
-    EXPECT_EQ(Tagged(7), r);
+  // Cleared, the numbering starts again at 1.
+  store.Clear();
+  EXPECT_EQ(0u, store.Count());
+  EXPECT_FALSE(store.Get(1, &r));
+  EXPECT_EQ(1u, store.AddLoadedRecord(Tagged(7)));
+  ASSERT_TRUE(store.Get(1, &r));
+  EXPECT_EQ(Tagged(7), r);
 }
 
 }  // namespace

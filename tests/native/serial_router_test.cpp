@@ -18,7 +18,9 @@ using Bytes = std::vector<uint8_t>;
 // or its read.
 class FakeQueue : public core::ISerialQueue {
 public:
-  int HowManyInQue(int /*port*/) override { return reportWaiting ? reportWaiting : static_cast<int>(data.size() - next); }
+  int HowManyInQue(int /*port*/) override {
+    return reportWaiting ? reportWaiting : static_cast<int>(data.size() - next);
+  }
   int ReadChar(int /*port*/, uint8_t* buffer, int count) override {
     asked.push_back(count);
     int n = 0;
@@ -42,8 +44,10 @@ TEST(PortRx, PortNumbersAndReadCounts) {
   EXPECT_EQ(core::ComPortIndex(1), 0);
   EXPECT_EQ(core::ComPortIndex(260), 259);
   for (int bad : {0, -1, 261, INT_MIN, INT_MAX}) EXPECT_EQ(core::ComPortIndex(bad), -1) << bad;
-  const struct { int waiting; uint32_t take; } cases[] = {
-      {INT_MIN, 0}, {-5, 0}, {0, 0}, {1, 1}, {1023, 1023}, {1024, 1024}, {1025, 1024}, {INT_MAX, 1024}};
+  const struct {
+    int waiting;
+    uint32_t take;
+  } cases[] = {{INT_MIN, 0}, {-5, 0}, {0, 0}, {1, 1}, {1023, 1023}, {1024, 1024}, {1025, 1024}, {INT_MAX, 1024}};
   for (const auto& c : cases) EXPECT_EQ(core::RxReadCount(c.waiting), c.take) << c.waiting;
 }
 

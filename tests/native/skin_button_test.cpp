@@ -59,10 +59,8 @@ TEST(SkinButtonStates, StateFromItemFlags) {
 TEST(SkinButtonStates, CellsOfA200By50FourImageStrip) {
   const int w = core::BtnStateWidth(200, 4);
   EXPECT_EQ(w, 50);
-  EXPECT_EQ(core::BtnStripCell(core::BtnStripImage(4, core::kBtnDisabled), w, 50),
-            (core::SkinRect{150, 0, 200, 50}));
-  EXPECT_EQ(core::BtnStripCell(core::BtnStripImage(4, core::kBtnPressed), w, 50),
-            (core::SkinRect{100, 0, 150, 50}));
+  EXPECT_EQ(core::BtnStripCell(core::BtnStripImage(4, core::kBtnDisabled), w, 50), (core::SkinRect{150, 0, 200, 50}));
+  EXPECT_EQ(core::BtnStripCell(core::BtnStripImage(4, core::kBtnPressed), w, 50), (core::SkinRect{100, 0, 150, 50}));
   // 88 x 22 with 3 images: integer division leaves the last pixel unused.
   EXPECT_EQ(core::BtnStateWidth(88, 3), 29);
 }

@@ -65,10 +65,8 @@ TEST(SkinGroupBoxLayout, CaptionPositions) {
     SkinRect caption;
   };
   const Case cases[] = {
-      {0, {11, 1, 51, 15}},
-      {1, {80, 1, 120, 15}},
-      {2, {149, 1, 189, 15}},
-      {5, {11, 1, 51, 15}},   // unknown alignment is left
+      {0, {11, 1, 51, 15}},   {1, {80, 1, 120, 15}},
+      {2, {149, 1, 189, 15}}, {5, {11, 1, 51, 15}},  // unknown alignment is left
       {-1, {11, 1, 51, 15}},
   };
   for (const Case& c : cases) {

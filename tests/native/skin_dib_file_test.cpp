@@ -112,10 +112,10 @@ TEST(SkinDibFile, RefusesMalformedAndTruncatedFiles) {
   using E = core::BmpError;
   struct Case {
     const char* what;
-    size_t at;        // field to change (0: none)
-    int width;        // 2 or 4 bytes
+    size_t at;  // field to change (0: none)
+    int width;  // 2 or 4 bytes
     uint32_t value;
-    size_t keep;      // bytes of the file kept (0: all)
+    size_t keep;  // bytes of the file kept (0: all)
     E expected;
   };
   const size_t full = EightBitFile().size();
@@ -152,8 +152,10 @@ TEST(SkinDibFile, RefusesMalformedAndTruncatedFiles) {
     std::vector<uint8_t> f = EightBitFile();
     if (c.width == 2) Put16(f, c.at, c.value);
     if (c.width == 4) Put32(f, c.at, c.value);
-    if (&c == &cases[0]) f.clear();
-    else if (c.keep) f.resize(c.keep);
+    if (&c == &cases[0])
+      f.clear();
+    else if (c.keep)
+      f.resize(c.keep);
     if (c.expected == E::kTooLarge) Put32(f, 22, 16384);  // 16384 x 16384 x 8 bits
     core::HeldDib dib;
     dib.bits = {42};

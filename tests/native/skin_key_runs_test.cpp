@@ -36,9 +36,7 @@ TEST(SkinKeyRuns, AllKeyGivesNothingAndNoKeyGivesWholeRows) {
 
 TEST(SkinKeyRuns, KeyPixelsSplitRows) {
   // Row 0: opaque, key, opaque. Row 1: key, key, opaque run of two at the end... (4 wide)
-  const std::vector<uint32_t> px = {O, K, O, K,
-                                    K, K, O, O,
-                                    0x00FF00FE, K, K, K};  // one step off the key is opaque
+  const std::vector<uint32_t> px = {O, K, O, K, K, K, O, O, 0x00FF00FE, K, K, K};  // one step off the key is opaque
   const auto chunks = Scan(px, 4, 3);
   ASSERT_EQ(chunks.size(), 1u);
   const std::vector<core::RunRect> want = {{0, 0, 1, 1}, {2, 0, 3, 1}, {2, 1, 4, 2}, {0, 2, 1, 3}};

@@ -46,22 +46,22 @@ TEST(SkinLayout, FrameOfAHundredPixelWideWindow) {
   using Op = core::SkinOp;
   const auto draws = core::PlanBackground(core::kBkFrame, 100, 230, 287, 347, PopupSlices(), true);
   ExpectDraws(draws, {
-      {Op::kFill, 0, 0, 0, 0},
-      {Op::kSlice, 0, 0, 72, 0},      // top edge at 0 and 83, the second clipped
-      {Op::kSlice, 83, 0, 72, 0},
-      {Op::kSlice, 0, 223, 72, 340},  // bottom edge 7 up from the border
-      {Op::kSlice, 83, 223, 72, 340},
-      {Op::kSlice, 0, 0, 0, 55},      // left edge every 100
-      {Op::kSlice, 0, 100, 0, 55},
-      {Op::kSlice, 0, 200, 0, 55},
-      {Op::kSlice, 92, 0, 279, 55},   // right edge every 225, 8 in
-      {Op::kSlice, 92, 225, 279, 55},
-      {Op::kSlice, 0, 0, 0, 0},       // corners
-      {Op::kSlice, 92, 0, 279, 0},
-      {Op::kSlice, 0, 204, 0, 321},
-      {Op::kSlice, 79, 204, 266, 321},
-      {Op::kCaption, 0, 0, 0, 0},
-  });
+                         {Op::kFill, 0, 0, 0, 0},
+                         {Op::kSlice, 0, 0, 72, 0},  // top edge at 0 and 83, the second clipped
+                         {Op::kSlice, 83, 0, 72, 0},
+                         {Op::kSlice, 0, 223, 72, 340},  // bottom edge 7 up from the border
+                         {Op::kSlice, 83, 223, 72, 340},
+                         {Op::kSlice, 0, 0, 0, 55},  // left edge every 100
+                         {Op::kSlice, 0, 100, 0, 55},
+                         {Op::kSlice, 0, 200, 0, 55},
+                         {Op::kSlice, 92, 0, 279, 55},  // right edge every 225, 8 in
+                         {Op::kSlice, 92, 225, 279, 55},
+                         {Op::kSlice, 0, 0, 0, 0},  // corners
+                         {Op::kSlice, 92, 0, 279, 0},
+                         {Op::kSlice, 0, 204, 0, 321},
+                         {Op::kSlice, 79, 204, 266, 321},
+                         {Op::kCaption, 0, 0, 0, 0},
+                     });
   EXPECT_EQ(draws.front().cx, 100);
   EXPECT_EQ(draws.front().cy, 230);
   EXPECT_EQ(draws[1].cx, 83);  // slices at their own size
@@ -74,12 +74,12 @@ TEST(SkinLayout, FrameWithoutFillOrClientArea) {
   // the edges but still draws the corners.
   const auto draws = core::PlanBackground(core::kBkFrame, 0, 0, 287, 347, PopupSlices(), false);
   ExpectDraws(draws, {
-      {Op::kSlice, 0, 0, 0, 0},
-      {Op::kSlice, -8, 0, 279, 0},
-      {Op::kSlice, 0, -26, 0, 321},
-      {Op::kSlice, -21, -26, 266, 321},
-      {Op::kCaption, 0, 0, 0, 0},
-  });
+                         {Op::kSlice, 0, 0, 0, 0},
+                         {Op::kSlice, -8, 0, 279, 0},
+                         {Op::kSlice, 0, -26, 0, 321},
+                         {Op::kSlice, -21, -26, 266, 321},
+                         {Op::kCaption, 0, 0, 0, 0},
+                     });
 }
 
 TEST(SkinLayout, EmptySliceStepsAreLeftOut) {
@@ -90,9 +90,12 @@ TEST(SkinLayout, EmptySliceStepsAreLeftOut) {
 
 TEST(SkinLayout, TiledStretchedCentredAndUnknown) {
   using Op = core::SkinOp;
-  ExpectDraws(core::PlanBackground(core::kBkTiled, 250, 150, 100, 80, {}, true),
-              {{Op::kPicture, 0, 0, 0, 0}, {Op::kPicture, 100, 0, 0, 0}, {Op::kPicture, 200, 0, 0, 0},
-               {Op::kPicture, 0, 80, 0, 0}, {Op::kPicture, 100, 80, 0, 0}, {Op::kPicture, 200, 80, 0, 0}});
+  ExpectDraws(core::PlanBackground(core::kBkTiled, 250, 150, 100, 80, {}, true), {{Op::kPicture, 0, 0, 0, 0},
+                                                                                  {Op::kPicture, 100, 0, 0, 0},
+                                                                                  {Op::kPicture, 200, 0, 0, 0},
+                                                                                  {Op::kPicture, 0, 80, 0, 0},
+                                                                                  {Op::kPicture, 100, 80, 0, 0},
+                                                                                  {Op::kPicture, 200, 80, 0, 0}});
   EXPECT_TRUE(core::PlanBackground(core::kBkTiled, 250, 150, 0, 80, {}, true).empty());
 
   const auto stretched = core::PlanBackground(core::kBkStretched, 250, 150, 100, 80, {}, true);

@@ -88,10 +88,9 @@ TEST(SkinHeaderCells, CellsOutsideTheVisibleWidthAreLeftOut) {
     std::vector<int> columns;  // columns drawn on the single line
   };
   const Case cases[] = {
-      {0, 400, {0, 1, 2}},
-      {0, 49, {0}},         // item 1 starts at 50: past 0 + 49
-      {0, 50, {0, 1}},      // touching the edge still counts
-      {151, 100, {2}},      // item 1 ends at 150, left of 151
+      {0, 400, {0, 1, 2}}, {0, 49, {0}},  // item 1 starts at 50: past 0 + 49
+      {0, 50, {0, 1}},                    // touching the edge still counts
+      {151, 100, {2}},                    // item 1 ends at 150, left of 151
       {150, 100, {1, 2}},
   };
   for (const Case& k : cases) {
@@ -104,8 +103,8 @@ TEST(SkinHeaderCells, CellsOutsideTheVisibleWidthAreLeftOut) {
 
 TEST(SkinHeaderCells, FillStartsAtTheLastItemEvenUnderASpanFromAbove) {
   // The last column's line-0 cell spans down; line 1's last cell is covered.
-  std::vector<std::vector<uint32_t>> flags = {
-      {0, 0, MakeHeadFlags(0, 1)}, {0, 0, MakeHeadFlags(0, 0, core::kHeadCellCovered)}};
+  std::vector<std::vector<uint32_t>> flags = {{0, 0, MakeHeadFlags(0, 1)},
+                                              {0, 0, MakeHeadFlags(0, 0, core::kHeadCellCovered)}};
   HeadLayout l = PlanHeaderCells(kItems, 40, 2, flags, 0, 400);
   EXPECT_EQ(l.fillLeft, 219);
   EXPECT_EQ(PlanHeaderCells({}, 40, 2, {}, 0, 400).fillLeft, 0);

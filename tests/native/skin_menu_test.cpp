@@ -14,12 +14,10 @@ TEST(SkinMenuLayout, ItemsMeasureTheirPictureLessFifteenAndTheTrim) {
     int width, height;
   };
   const Case cases[] = {
-      {185, 23, 0, 170, 23},  // item picture
-      {185, 13, 0, 170, 13},  // separator picture
-      {185, 23, 20, 150, 23},
-      {0, 0, 0, 0, 0},        // picture missing: no negative width
-      {10, 23, 0, 0, 23},
-      {185, 23, -2147483647 - 1, 0x7FFFFFFF, 23},  // no overflow
+      {185, 23, 0, 170, 23},                                               // item picture
+      {185, 13, 0, 170, 13},                                               // separator picture
+      {185, 23, 20, 150, 23}, {0, 0, 0, 0, 0},                             // picture missing: no negative width
+      {10, 23, 0, 0, 23},     {185, 23, -2147483647 - 1, 0x7FFFFFFF, 23},  // no overflow
   };
   for (const Case& k : cases) {
     core::MenuItemSize s = core::MeasureMenuItem(k.w, k.h, k.trim);
@@ -51,13 +49,11 @@ TEST(SkinMenuLayout, DrawRequestsPaintTheRightPicture) {
     MenuPaint paint;
   };
   const Case cases[] = {
-      {false, true, false, false, MenuPaint::Normal},
-      {false, true, false, true, MenuPaint::Highlighted},
+      {false, true, false, false, MenuPaint::Normal},     {false, true, false, true, MenuPaint::Highlighted},
       {false, false, true, true, MenuPaint::Highlighted},  // pointer moved onto it
       {false, false, true, false, MenuPaint::Normal},      // pointer moved away
       {false, false, false, true, MenuPaint::None},        // focus only
-      {true, true, false, false, MenuPaint::Separator},
-      {true, false, true, true, MenuPaint::None},
+      {true, true, false, false, MenuPaint::Separator},   {true, false, true, true, MenuPaint::None},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(core::PlanMenuPaint(k.separator, k.entire, k.select, k.selected), k.paint)

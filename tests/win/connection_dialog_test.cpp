@@ -94,8 +94,8 @@ protected:
   }
   bool AddPort(const std::wstring& name, const std::wstring& data) {
     HKEY key = nullptr;
-    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSerialComm, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                          nullptr) != ERROR_SUCCESS)
+    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSerialComm, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
       return false;
     const LONG r = ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                                     static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
@@ -236,8 +236,8 @@ TEST_F(ConnectionDialog, OpensTheSimulatedPortAndStartsItsReader) {
   // An open port is not offered again.
   TestDlg second(&owner);
   ASSERT_TRUE(second.CreateShown());
-  EXPECT_EQ(::SendMessageW(second.GetDlgItem(CDlgSetComm::kIdPortList), CB_FINDSTRINGEXACT,
-                           static_cast<WPARAM>(-1), (LPARAM)name.c_str()),
+  EXPECT_EQ(::SendMessageW(second.GetDlgItem(CDlgSetComm::kIdPortList), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           (LPARAM)name.c_str()),
             CB_ERR);
   second.DestroyWindow();
 

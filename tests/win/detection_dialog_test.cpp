@@ -55,8 +55,7 @@ public:
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     switch (msg) {
-      case WM_SERIAL_DATA:
-        return dispatcher.OnSerialData(wParam, lParam);
+      case WM_SERIAL_DATA: return dispatcher.OnSerialData(wParam, lParam);
       case WM_EQUIPMENT_EVENT: {
         ++events;
         lastCode = lParam;

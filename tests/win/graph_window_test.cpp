@@ -60,8 +60,8 @@ protected:
 // the test's folder.
 class TestView : public CDeviceFormView {
 public:
-  TestView(const core::SampleStore* store, std::wstring ini) : CDeviceFormView(1, 0x0101, 3), m_store(store),
-                                                                m_ini(std::move(ini)) {}
+  TestView(const core::SampleStore* store, std::wstring ini)
+      : CDeviceFormView(1, 0x0101, 3), m_store(store), m_ini(std::move(ini)) {}
   void CreateGraphs() override {
     m_pStore = m_store;
     const GraphKind kinds[2] = {GraphKind::PSV, GraphKind::HEATING};
@@ -103,8 +103,8 @@ protected:
     m_ini = m_dir + L"GraphSetup.ini";
     ASSERT_TRUE(fw::CWnd::RegisterClass(L"lumo.graph.host"));
     // Room for a 1000 x 500 graph and for a view's pair as wide as a screen.
-    ASSERT_TRUE(m_host.CreateEx(0, L"lumo.graph.host", L"graph host", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 700,
-                                nullptr, nullptr));
+    ASSERT_TRUE(m_host.CreateEx(0, L"lumo.graph.host", L"graph host", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 700, nullptr,
+                                nullptr));
   }
   void TearDown() override {
     m_host.DestroyWindow();
@@ -130,10 +130,10 @@ TEST_F(GraphWindow, PaintDrawsBackgroundGridSeriesAxesAndLegend) {
   Picture pic(1000, 500);
   g->PaintTo(pic.dc(), 1000, 500);
 
-  EXPECT_EQ(pic.At(5, 470), RGB(115, 123, 145));   // around the plot
-  EXPECT_EQ(pic.At(100, 30), RGB(30, 30, 30));     // inside the plot, off the grid
-  EXPECT_EQ(pic.At(120, 52), RGB(200, 200, 200));  // the second row line (10 + 42)
-  EXPECT_EQ(pic.At(150, 100), RGB(200, 200, 200)); // the column of sample index 120
+  EXPECT_EQ(pic.At(5, 470), RGB(115, 123, 145));    // around the plot
+  EXPECT_EQ(pic.At(100, 30), RGB(30, 30, 30));      // inside the plot, off the grid
+  EXPECT_EQ(pic.At(120, 52), RGB(200, 200, 200));   // the second row line (10 + 42)
+  EXPECT_EQ(pic.At(150, 100), RGB(200, 200, 200));  // the column of sample index 120
   // PV 65.0 halfway up 150 .. -20: row 10 + 210; SV 100.0 at 10 + 124.
   const std::vector<int> pv = pic.RowsOf(300, RGB(0, 255, 0));
   ASSERT_FALSE(pv.empty());

@@ -30,8 +30,7 @@ public:
       return RegisterClassW(&wc) != 0;
     }();
     if (registered) {
-      m_hwnd = CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), this);
+      m_hwnd = CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
     }
   }
   ~FrameCatcher() {
@@ -116,8 +115,8 @@ TEST(HaldorMakePacket, RefusedCallsDeliverNothing) {
   FrameCatcher catcher;
   ASSERT_NE(catcher.hwnd(), nullptr);
   // A handle that was a window once: frames must not go to a stale owner.
-  HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND gone =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(gone, nullptr);
   DestroyWindow(gone);
 
@@ -165,8 +164,7 @@ TEST(HaldorCrcCheck, GoodBadAndShortFrames) {
       {"all zero", Bytes(8, 0x00), 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetCRCCheck(c.frame.data(), static_cast<int>(c.frame.size())) != 0, c.expected != 0)
-        << c.what;
+    EXPECT_EQ(GetCRCCheck(c.frame.data(), static_cast<int>(c.frame.size())) != 0, c.expected != 0) << c.what;
   }
 
   // Lengths that leave no byte in front of the CRC, or no frame at all.

@@ -130,9 +130,9 @@ TEST_F(MainFrameTest, CreationBuildsTheClassMenuBarsAndPanes) {
   wchar_t windows[64] = {};
   EXPECT_GT(GetMenuStringW(menu, ID_WINDOW_MANAGER, windows, 64, MF_BYCOMMAND), 0);
   EXPECT_STREQ(windows, L"&Windows...");
-  for (UINT id : {ID_FILE_OPEN, ID_APP_EXIT, ID_PORT_CONNECTION, ID_PORT_DISCONNECTION, ID_TOOLS_SEE_ALL_STATES,
-                  ID_TOOLS_OPTIONS, ID_TOOLS_BROWSE_FOLDER, ID_TOOLS_FIRMWARE_UPGRADE, ID_VIEW_OUTLOOKBAR,
-                  ID_VIEW_RESET_LAYOUT, ID_APP_ABOUT})
+  for (UINT id :
+       {ID_FILE_OPEN, ID_APP_EXIT, ID_PORT_CONNECTION, ID_PORT_DISCONNECTION, ID_TOOLS_SEE_ALL_STATES, ID_TOOLS_OPTIONS,
+        ID_TOOLS_BROWSE_FOLDER, ID_TOOLS_FIRMWARE_UPGRADE, ID_VIEW_OUTLOOKBAR, ID_VIEW_RESET_LAYOUT, ID_APP_ABOUT})
     EXPECT_NE(GetMenuState(menu, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
 
   // Toolbar 129 and the customize button.
@@ -180,8 +180,8 @@ TEST_F(MainFrameTest, MissingSetupIsWrittenWithDefaultsInOrder) {
   ASSERT_NE(f, nullptr);
   const std::wstring path = m_dir + L"Config\\Setup.ini";
   const std::wstring version = GetProgramVersion();
-  const std::string expected = "[GENERAL]\r\nVERSION=" + std::string(version.begin(), version.end()) +
-                               "\r\nTIME_SPAN=1000\r\nTEMP_SCALE=0\r\n";
+  const std::string expected =
+      "[GENERAL]\r\nVERSION=" + std::string(version.begin(), version.end()) + "\r\nTIME_SPAN=1000\r\nTEMP_SCALE=0\r\n";
   EXPECT_EQ(ReadAll(path), expected);
   EXPECT_EQ(f->m_nPollPeriod, 1000);
   EXPECT_EQ(g_nTempScale, 0);
@@ -231,8 +231,8 @@ TEST_F(MainFrameTest, LockedUpdaterIsRetriedNotLost) {
   ASSERT_TRUE(CreateDirectoryW((m_dir + L"tmp").c_str(), nullptr));
   ASSERT_TRUE(WriteAll(m_dir + L"tmp\\Brisko.exe", "new updater"));
   // A running updater: its file is open without delete sharing.
-  HANDLE running = CreateFileW((m_dir + L"Brisko.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+  HANDLE running =
+      CreateFileW((m_dir + L"Brisko.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(running, INVALID_HANDLE_VALUE);
   CMainFrame* f = MakeFrame();
   ASSERT_NE(f, nullptr);

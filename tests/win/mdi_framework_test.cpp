@@ -79,17 +79,20 @@ struct ModalProbe {
   int listed = -1;
   static ModalProbe* current;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM) -> BOOL {
-      wchar_t cls[16] = {}, text[64] = {};
-      GetClassNameW(h, cls, 16);
-      if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(h)) return TRUE;
-      GetWindowTextW(h, text, 64);
-      current->title = text;
-      if (HWND list = GetDlgItem(h, fw::CWindowsDialog::IDC_WINDOW_LIST))
-        current->listed = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-      PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-      return FALSE;
-    }, 0);
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM) -> BOOL {
+          wchar_t cls[16] = {}, text[64] = {};
+          GetClassNameW(h, cls, 16);
+          if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(h)) return TRUE;
+          GetWindowTextW(h, text, 64);
+          current->title = text;
+          if (HWND list = GetDlgItem(h, fw::CWindowsDialog::IDC_WINDOW_LIST))
+            current->listed = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+          PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+          return FALSE;
+        },
+        0);
     if (!current->title.empty()) KillTimer(nullptr, id);
   }
 };

@@ -37,7 +37,7 @@ TEST(ModbusMngrWin, ValueAndBlockFramesReachTheOwner) {
   ASSERT_TRUE(mngr.MakeWriteBlockRequest(sink.m_hWnd, 41, block, 4, 5));
   ASSERT_EQ(sink.frames.size(), 2u);
   EXPECT_EQ(sink.frames[0], (std::vector<uint8_t>{0x01, 0x10, 0x17, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00,
-                                                   0x00, 0xC0, 0x42, 0x40, 0x26, 0x55}));
+                                                  0x00, 0xC0, 0x42, 0x40, 0x26, 0x55}));
   ASSERT_EQ(sink.frames[1].size(), 13u);
   EXPECT_TRUE(GetCRCCheck(sink.frames[1].data(), 13));
   // An odd block is refused before it reaches the library.

@@ -18,8 +18,8 @@ struct Strip {
   HBITMAP handle = nullptr;
   BITMAP info{};
   explicit Strip(int id)
-      : handle(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0,
-                                                 0, LR_CREATEDIBSECTION))) {
+      : handle(static_cast<HBITMAP>(
+            ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
     if (handle) ::GetObjectW(handle, sizeof(info), &info);
   }
   ~Strip() {

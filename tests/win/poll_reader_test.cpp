@@ -102,9 +102,7 @@ struct TestFrame {
         fanout.FanOut(dispatcher.Router());
         *result = 0;
         return true;
-      case WM_SERIAL_DATA:
-        *result = dispatcher.OnSerialData(w, l);
-        return true;
+      case WM_SERIAL_DATA: *result = dispatcher.OnSerialData(w, l); return true;
     }
     return false;
   }};

@@ -22,7 +22,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const int kModelCode = 0x0500;  // the simulator is started with --model 0x0500
+const int kModelCode = 0x0500;    // the simulator is started with --model 0x0500
 const int kModelReplyLength = 7;  // slave, 4, byte count 2, code high, code low, CRC
 const DWORD kReplyWaitMs = 3000;
 
@@ -39,8 +39,7 @@ public:
       return RegisterClassW(&wc) != 0;
     }();
     if (registered) {
-      m_hwnd = CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), this);
+      m_hwnd = CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
     }
   }
   ~FrameSink() {
@@ -135,9 +134,7 @@ protected:
   }
 
   bool OpenDefault() { return Portuna_Open(m_port, 9600, 8, 0, 0) == m_port; }
-  int WriteQuery() {
-    return Portuna_WriteChar(m_port, m_query.data(), static_cast<int>(m_query.size()));
-  }
+  int WriteQuery() { return Portuna_WriteChar(m_port, m_query.data(), static_cast<int>(m_query.size())); }
   // Checks one model-code reply to the query.
   void ExpectModelReply(const uint8_t* reply) {
     EXPECT_NE(GetCRCCheck(reply, kModelReplyLength), 0);
@@ -208,9 +205,8 @@ TEST_F(PortunaSim, BadLineSettingsAreRefused) {
     int baud, byteSize, parity, stopBits;
   };
   const Case cases[] = {
-      {"baud 0", 0, 8, 0, 0},         {"negative baud", -9600, 8, 0, 0},
-      {"byte size 3", 9600, 3, 0, 0}, {"byte size 9", 9600, 9, 0, 0},
-      {"parity -1", 9600, 8, -1, 0},  {"parity 5", 9600, 8, 5, 0},
+      {"baud 0", 0, 8, 0, 0},           {"negative baud", -9600, 8, 0, 0}, {"byte size 3", 9600, 3, 0, 0},
+      {"byte size 9", 9600, 9, 0, 0},   {"parity -1", 9600, 8, -1, 0},     {"parity 5", 9600, 8, 5, 0},
       {"stop bits -1", 9600, 8, 0, -1}, {"stop bits 3", 9600, 8, 0, 3},
   };
   for (const Case& c : cases) {
@@ -227,8 +223,7 @@ TEST_F(PortunaSim, BadLineSettingsAreRefused) {
   for (int stop = PORTUNA_STOP_ONE; stop <= PORTUNA_STOP_TWO; ++stop) {
     // One and a half stop bits go with five data bits only.
     const int byteSize = stop == PORTUNA_STOP_ONE_HALF ? 5 : 8;
-    EXPECT_EQ(Portuna_Open(m_port, 19200, byteSize, PORTUNA_PARITY_NONE, stop), m_port)
-        << "stop bits " << stop;
+    EXPECT_EQ(Portuna_Open(m_port, 19200, byteSize, PORTUNA_PARITY_NONE, stop), m_port) << "stop bits " << stop;
     Portuna_Close(m_port);
   }
 }
@@ -288,11 +283,16 @@ void ReaderLoop(const std::shared_ptr<Traffic>& t, bool untilClosed) {
 
 // Runs the workers; true when both ended within waitMs. On a time-out the
 // threads are left running on their shared state.
-bool RunWorkers(const std::shared_ptr<Traffic>& t, bool untilClosed, DWORD runMs, bool closeAfter,
-                DWORD waitMs) {
+bool RunWorkers(const std::shared_ptr<Traffic>& t, bool untilClosed, DWORD runMs, bool closeAfter, DWORD waitMs) {
   std::atomic<int>* ended = new std::atomic<int>(0);  // leaked on purpose on a time-out
-  std::thread writer([t, untilClosed, ended] { WriterLoop(t, untilClosed); ++*ended; });
-  std::thread reader([t, untilClosed, ended] { ReaderLoop(t, untilClosed); ++*ended; });
+  std::thread writer([t, untilClosed, ended] {
+    WriterLoop(t, untilClosed);
+    ++*ended;
+  });
+  std::thread reader([t, untilClosed, ended] {
+    ReaderLoop(t, untilClosed);
+    ++*ended;
+  });
   Sleep(runMs);
   if (closeAfter) {
     EXPECT_EQ(Portuna_Close(t->port), 1);

@@ -91,8 +91,8 @@ TEST(SkinButton, EachStateDrawsItsStripCell) {
     SCOPED_TRACE(testing::Message() << c.states << " images, item state " << c.itemState << " hover " << c.hover);
     CBtnSkin b(kId);
     b.SetVariant(c.variant);
-    ASSERT_TRUE(b.CreateStates(skintest::MakeStrip(kW, kH, Cells(c.states)), c.states, WS_CHILD | WS_VISIBLE,
-                               &parent, kId, 10, 10));
+    ASSERT_TRUE(b.CreateStates(skintest::MakeStrip(kW, kH, Cells(c.states)), c.states, WS_CHILD | WS_VISIBLE, &parent,
+                               kId, 10, 10));
     EXPECT_EQ(b.GetStateWidth(), kW);
     if (c.hover) ::SendMessageW(b, WM_MOUSEHOVER, 0, 0);
     Surface s(kW, kH);
@@ -111,7 +111,8 @@ TEST(SkinButton, KeyPixelsShowTheStateFillAtEveryDraw) {
     return (x >= 2 * kW + 8 && x < 2 * kW + 12 && y >= 4 && y < 8) ? kKey : c;
   };
   CBtnSkin b(kId);
-  ASSERT_TRUE(b.CreateStates(skintest::MakeStrip(kW, kH, Cells(4), paint), 4, WS_CHILD | WS_VISIBLE, &parent, kId, 0, 0));
+  ASSERT_TRUE(
+      b.CreateStates(skintest::MakeStrip(kW, kH, Cells(4), paint), 4, WS_CHILD | WS_VISIBLE, &parent, kId, 0, 0));
   b.m_crStateFill[core::kBtnPressed] = RGB(9, 99, 199);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
@@ -130,7 +131,8 @@ TEST(SkinButton, ShapeFollowsTheFirstImage) {
   // entirely opaque, and must not widen the shape.
   auto paint = [](int x, int y, COLORREF c) { return (x < 6 && y < 6) ? kKey : c; };
   CBtnSkin b(kId);
-  ASSERT_TRUE(b.CreateStates(skintest::MakeStrip(kW, kH, Cells(4), paint), 4, WS_CHILD | WS_VISIBLE, &parent, kId, 20, 20));
+  ASSERT_TRUE(
+      b.CreateStates(skintest::MakeStrip(kW, kH, Cells(4), paint), 4, WS_CHILD | WS_VISIBLE, &parent, kId, 20, 20));
   RECT wr;
   ::GetWindowRect(b, &wr);
   EXPECT_EQ(wr.right - wr.left, kW);
@@ -159,7 +161,8 @@ TEST(SkinButton, ImageLinesUpWithAShapeInsetFromItsCell) {
   // Key margin: 3 columns at the left and 2 rows at the top of every image.
   auto paint = [](int x, int y, COLORREF c) { return (x % kW < 3 || y < 2) ? kKey : c; };
   CBtnSkin b(kId);
-  ASSERT_TRUE(b.CreateStates(skintest::MakeStrip(kW, kH, Cells(4), paint), 4, WS_CHILD | WS_VISIBLE, &parent, kId, 30, 30));
+  ASSERT_TRUE(
+      b.CreateStates(skintest::MakeStrip(kW, kH, Cells(4), paint), 4, WS_CHILD | WS_VISIBLE, &parent, kId, 30, 30));
   RECT wr;
   ::GetWindowRect(b, &wr);
   POINT origin = ScreenOf(parent, 30, 30);
@@ -310,8 +313,8 @@ TEST(SkinButton, ParentMayDestroyTheButtonFromItsClickHandler) {
   } parent;
   ASSERT_TRUE(parent.Make(40, 40, 200, 100));
   parent.button = std::make_unique<CBtnSkin>(kId);
-  ASSERT_TRUE(parent.button->CreateStates(skintest::MakeStrip(kW, kH, Cells(4)), 4, WS_CHILD | WS_VISIBLE, &parent,
-                                          kId, 20, 20));
+  ASSERT_TRUE(parent.button->CreateStates(skintest::MakeStrip(kW, kH, Cells(4)), 4, WS_CHILD | WS_VISIBLE, &parent, kId,
+                                          20, 20));
   HWND h = *parent.button;
   ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, Client(5, 5));
   ::SendMessageW(h, WM_LBUTTONUP, 0, Client(5, 5));
@@ -332,14 +335,13 @@ TEST(SkinButton, TwoLineCaptionFillsUpperAndLowerHalves) {
     bool upper, lower;
   };
   const Case cases[] = {
-      {L"AB\nCD", TRUE, true, true},
-      {L"AB\n", TRUE, true, false},  // an empty half is not drawn
+      {L"AB\nCD", TRUE, true, true}, {L"AB\n", TRUE, true, false},  // an empty half is not drawn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.twoLines);
     CBtnSkin b(kId);
-    ASSERT_TRUE(b.CreateStates(skintest::MakeStrip(cw, ch, {RGB(30, 30, 30)}), 1, WS_CHILD | WS_VISIBLE, &parent, kId,
-                               0, 0));
+    ASSERT_TRUE(
+        b.CreateStates(skintest::MakeStrip(cw, ch, {RGB(30, 30, 30)}), 1, WS_CHILD | WS_VISIBLE, &parent, kId, 0, 0));
     b.SetCaption(c.text, 0, 2, cw, ch - 2, white, 9, TRUE, c.twoLines, TRUE);
     Surface s(cw, ch);
     const DRAWITEMSTRUCT d = Item(b, s.dc(), 0);

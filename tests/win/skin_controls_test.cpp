@@ -73,8 +73,8 @@ TEST(SkinLamp, SetCheckAndMouseNeverCheckIt) {
   Parent parent;
   ASSERT_TRUE(parent.Make(40, 40, 240, 100));
   CRadioButtonEx lamp;
-  ASSERT_TRUE(lamp.Create(L"RUN", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, RECT{10, 10, 70, 30}, &parent,
-                          1330));
+  ASSERT_TRUE(
+      lamp.Create(L"RUN", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, RECT{10, 10, 70, 30}, &parent, 1330));
   EXPECT_EQ(::GetWindowLongPtrW(lamp, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
   struct Case {
     WPARAM w;
@@ -155,8 +155,8 @@ TEST(SkinLamp, HoverSwitchesTheCaptionColourAndDisabledIsEmbossed) {
   ASSERT_TRUE(parent.Make(300, 300, 240, 100));
   CRadioButtonEx lamp;
   // Right-aligned, so that the caption's pixels are counted well away from the dot.
-  ASSERT_TRUE(lamp.Create(L"HEAT", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | BS_RIGHT, RECT{10, 10, 90, 30}, &parent,
-                          1335));
+  ASSERT_TRUE(
+      lamp.Create(L"HEAT", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | BS_RIGHT, RECT{10, 10, 90, 30}, &parent, 1335));
   lamp.m_crBack = RGB(255, 255, 255);
   lamp.m_crText = RGB(0, 0, 0);
   lamp.m_crTextHot = RGB(200, 0, 0);

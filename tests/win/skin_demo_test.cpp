@@ -53,7 +53,10 @@ protected:
     m_label.Create(L"PV", WS_VISIBLE | SS_LEFT, RECT{30, 70, 70, 88}, this);
     m_label.SetColors(RGB(40, 40, 40), RGB(225, 229, 238));
     m_label.SetFont(m_font);
-    m_value.Create(L"25.0 \x00B0" L"C", WS_VISIBLE | SS_RIGHT, RECT{80, 66, 186, 92}, this);
+    m_value.Create(
+        L"25.0 \x00B0"
+        L"C",
+        WS_VISIBLE | SS_RIGHT, RECT{80, 66, 186, 92}, this);
     m_value.SetColors(RGB(0, 255, 120), RGB(20, 24, 30));
     m_value.SetFont(m_font);
     m_lamp.Create(L"RUN", WS_VISIBLE | BS_AUTORADIOBUTTON, RECT{30, 104, 120, 126}, this, kIdLamp);
@@ -73,7 +76,9 @@ protected:
     const struct {
       const wchar_t* title;
       int fmt, width;
-    } cols[] = {{L"No.", LVCFMT_CENTER, 50}, {L"Time", LVCFMT_RIGHT, 110}, {L"Temp.", LVCFMT_RIGHT, 110},
+    } cols[] = {{L"No.", LVCFMT_CENTER, 50},
+                {L"Time", LVCFMT_RIGHT, 110},
+                {L"Temp.", LVCFMT_RIGHT, 110},
                 {L"RPM", LVCFMT_RIGHT, 110}};
     for (int c = 0; c < 4; ++c) {
       m_list.InsertColumn(c, L"", cols[c].fmt, cols[c].width);

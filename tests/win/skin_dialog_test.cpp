@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kKey = 0xFF00FF;     // RGB(255, 0, 255) as 0xRRGGBB
+constexpr uint32_t kKey = 0xFF00FF;  // RGB(255, 0, 255) as 0xRRGGBB
 constexpr uint32_t kTopBand = 0xB4C3D7;
 constexpr uint32_t kEdge = 0x8C9BB4;
 constexpr uint32_t kBottomBand = 0x7D8CA5;
@@ -37,9 +37,12 @@ std::vector<uint32_t> PopupPicture() {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t& p = px[static_cast<size_t>(y) * w + x];
-      if (y < 33) p = kTopBand + static_cast<uint32_t>(y / 3) * 0x030303;
-      else if (y >= 340) p = kBottomBand;
-      else if (x < 7 || x >= 279) p = kEdge;
+      if (y < 33)
+        p = kTopBand + static_cast<uint32_t>(y / 3) * 0x030303;
+      else if (y >= 340)
+        p = kBottomBand;
+      else if (x < 7 || x >= 279)
+        p = kEdge;
       if (x < 22 && y < 33) p = kCorner;
       if ((x < 2 || x >= w - 2) && (y < 2 || y >= h - 2)) p = kKey;
     }
@@ -50,16 +53,15 @@ bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
   HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return false;
   DWORD wrote = 0;
-  const bool ok = ::WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
-                  wrote == bytes.size();
+  const bool ok =
+      ::WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) && wrote == bytes.size();
   ::CloseHandle(f);
   return ok;
 }
 
 // A DIB section of w x h at the given depth from top-down 0xRRGGBB pixels;
 // 8 bits take a table of colours and pixels as indexes.
-HBITMAP MakeDib(int w, int h, int bits, const std::vector<uint32_t>& px,
-                const std::vector<uint32_t>& table = {}) {
+HBITMAP MakeDib(int w, int h, int bits, const std::vector<uint32_t>& px, const std::vector<uint32_t>& table = {}) {
   std::vector<BYTE> block(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
   auto* bi = reinterpret_cast<BITMAPINFO*>(block.data());
   bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -68,8 +70,8 @@ HBITMAP MakeDib(int w, int h, int bits, const std::vector<uint32_t>& px,
   bi->bmiHeader.biPlanes = 1;
   bi->bmiHeader.biBitCount = static_cast<WORD>(bits);
   for (size_t i = 0; i < table.size() && i < 256; ++i)
-    bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
-                               static_cast<BYTE>(table[i] >> 16), 0};
+    bi->bmiColors[i] =
+        RGBQUAD{static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8), static_cast<BYTE>(table[i] >> 16), 0};
   void* data = nullptr;
   HBITMAP bmp = ::CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &data, nullptr, 0);
   if (!bmp) return nullptr;
@@ -79,7 +81,11 @@ HBITMAP MakeDib(int w, int h, int bits, const std::vector<uint32_t>& px,
       BYTE* p = static_cast<BYTE*>(data) + y * row;
       const uint32_t v = px[static_cast<size_t>(y) * w + x];
       if (bits == 8) p[x] = static_cast<BYTE>(v);
-      if (bits == 24) { p[x * 3] = BYTE(v); p[x * 3 + 1] = BYTE(v >> 8); p[x * 3 + 2] = BYTE(v >> 16); }
+      if (bits == 24) {
+        p[x * 3] = BYTE(v);
+        p[x * 3 + 1] = BYTE(v >> 8);
+        p[x * 3 + 2] = BYTE(v >> 16);
+      }
       if (bits == 32) reinterpret_cast<uint32_t*>(p)[x] = v;
     }
   return bmp;
@@ -112,8 +118,13 @@ public:
     for (int y = rc.top; y < rc.bottom; ++y)
       for (int x = rc.left; x < rc.right; ++x) {
         const uint32_t p = Pixel(x, y);
-        auto close = [](uint32_t a, uint32_t b, int s) { return std::abs(int((a >> s) & 255) - int((b >> s) & 255)) < 40; };
-        if (close(p, c, 0) && close(p, c, 8) && close(p, c, 16)) { rows.push_back(y); break; }
+        auto close = [](uint32_t a, uint32_t b, int s) {
+          return std::abs(int((a >> s) & 255) - int((b >> s) & 255)) < 40;
+        };
+        if (close(p, c, 0) && close(p, c, 8) && close(p, c, 16)) {
+          rows.push_back(y);
+          break;
+        }
       }
     return rows;
   }
@@ -227,13 +238,13 @@ TEST(SkinDialog, SkinnedPopupPaintsFrameFillAndCaption) {
 
   auto c = Erase(popup);
   const uint32_t fill = Rgb(CDlgSkin::kPopupFill);
-  EXPECT_EQ(c->Pixel(143, 200), fill);        // the key-coloured middle shows the fill
-  EXPECT_EQ(c->Pixel(15, 20), kCorner);       // corners come after the edges...
-  EXPECT_EQ(c->Pixel(0, 0), kEdge);           // ...and their key pixels show the edge drawn before
-  EXPECT_EQ(c->Pixel(250, 1), kTopBand);      // top edge
-  EXPECT_EQ(c->Pixel(3, 200), kEdge);         // left edge
-  EXPECT_EQ(c->Pixel(283, 300), kEdge);       // right edge, 8 in from the border
-  EXPECT_EQ(c->Pixel(143, 344), kBottomBand); // bottom edge, 7 up
+  EXPECT_EQ(c->Pixel(143, 200), fill);         // the key-coloured middle shows the fill
+  EXPECT_EQ(c->Pixel(15, 20), kCorner);        // corners come after the edges...
+  EXPECT_EQ(c->Pixel(0, 0), kEdge);            // ...and their key pixels show the edge drawn before
+  EXPECT_EQ(c->Pixel(250, 1), kTopBand);       // top edge
+  EXPECT_EQ(c->Pixel(3, 200), kEdge);          // left edge
+  EXPECT_EQ(c->Pixel(283, 300), kEdge);        // right edge, 8 in from the border
+  EXPECT_EQ(c->Pixel(143, 344), kBottomBand);  // bottom edge, 7 up
   // The caption in 0x454545 inside its rectangle, nowhere below it.
   EXPECT_FALSE(c->RowsWith(popup.captionRect, 0x454545).empty());
   EXPECT_TRUE(c->RowsWith(RECT{30, 40, 230, 340}, 0x454545).empty());
@@ -284,8 +295,7 @@ TEST(SkinDialog, ControlColoursOverTheSkin) {
   // A centred static and a trackbar keep the dialog's default brush; an edit too.
   EXPECT_EQ(popup.CtlColor(WM_CTLCOLORSTATIC, c.dc(), popup.Item(kCentredStatic)), face);
   EXPECT_EQ(popup.CtlColor(WM_CTLCOLORSTATIC, c.dc(), popup.Item(kTrackbar)), face);
-  EXPECT_EQ(popup.CtlColor(WM_CTLCOLOREDIT, c.dc(), popup.Item(kEdit1)),
-            ::GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(popup.CtlColor(WM_CTLCOLOREDIT, c.dc(), popup.Item(kEdit1)), ::GetSysColorBrush(COLOR_WINDOW));
 
   // On screen, the left-aligned static shows the skin's fill round its text.
   popup.ShowWindow(SW_SHOWNOACTIVATE);
@@ -320,8 +330,7 @@ TEST(SkinDialog, WithoutThePictureAPlainDialogThatKeysDoNotClose) {
   EXPECT_FALSE(popup.m_bSkinLoaded);
   auto c = Erase(popup);
   EXPECT_EQ(c->Pixel(143, 200), Rgb(::GetSysColor(COLOR_3DFACE)));
-  EXPECT_EQ(popup.CtlColor(WM_CTLCOLORSTATIC, c->dc(), popup.Item(kLeftStatic)),
-            ::GetSysColorBrush(COLOR_3DFACE));
+  EXPECT_EQ(popup.CtlColor(WM_CTLCOLORSTATIC, c->dc(), popup.Item(kLeftStatic)), ::GetSysColorBrush(COLOR_3DFACE));
   EXPECT_EQ(popup.CtlColor(WM_CTLCOLORDLG, c->dc(), popup.m_hWnd), ::GetSysColorBrush(COLOR_3DFACE));
 
   popup.ShowWindow(SW_SHOW);

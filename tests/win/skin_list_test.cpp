@@ -103,8 +103,7 @@ public:
   // [l, r) x [t, b); false if none.
   bool Extent(COLORREF c, int l, int t, int r, int b, int* minX, int* maxX, int tolerance = 0) const {
     auto close = [&](COLORREF p) {
-      return std::abs(GetRValue(p) - GetRValue(c)) <= tolerance &&
-             std::abs(GetGValue(p) - GetGValue(c)) <= tolerance &&
+      return std::abs(GetRValue(p) - GetRValue(c)) <= tolerance && std::abs(GetGValue(p) - GetGValue(c)) <= tolerance &&
              std::abs(GetBValue(p) - GetBValue(c)) <= tolerance && p != 0xFFFFFFFF;
     };
     bool any = false;
@@ -131,8 +130,8 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(m_ctl6.Active());
     ASSERT_TRUE(fw::CWnd::RegisterClass(L"skin.list.host"));
-    ASSERT_TRUE(m_host.CreateEx(0, L"skin.list.host", L"list", WS_POPUP | WS_VISIBLE, 20, 20, 420,
-                                260, nullptr, nullptr));
+    ASSERT_TRUE(
+        m_host.CreateEx(0, L"skin.list.host", L"list", WS_POPUP | WS_VISIBLE, 20, 20, 420, 260, nullptr, nullptr));
     m_font.CreatePointFont(90, L"Microsoft Sans Serif");
   }
 
@@ -220,12 +219,11 @@ TEST_F(SkinList, TwoLineHeaderPaintsTheCellsThePlannerGives) {
   Snapshot s(header);
   for (const auto& c : plan.cells) {
     SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.column);
-    EXPECT_EQ(s.At(c.rect.left, c.rect.top + 3), frame);        // left grid line
-    EXPECT_EQ(s.At(c.rect.left + 2, c.rect.top + 2), back);     // inside
-    EXPECT_EQ(s.At(c.rect.left + 2, c.rect.bottom - 1), frame); // bottom grid line
+    EXPECT_EQ(s.At(c.rect.left, c.rect.top + 3), frame);         // left grid line
+    EXPECT_EQ(s.At(c.rect.left + 2, c.rect.top + 2), back);      // inside
+    EXPECT_EQ(s.At(c.rect.left + 2, c.rect.bottom - 1), frame);  // bottom grid line
     int lo = 0, hi = 0;
-    EXPECT_TRUE(s.Extent(list.m_header.m_crCellText, c.rect.left, c.rect.top, c.rect.right,
-                         c.rect.bottom, &lo, &hi));
+    EXPECT_TRUE(s.Extent(list.m_header.m_crCellText, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom, &lo, &hi));
   }
   // "No." spans both lines: no grid line between them in column 0.
   EXPECT_EQ(s.At(10, h - 1), back);
@@ -305,7 +303,7 @@ TEST_F(SkinList, RowsAreAsTallAsTheRowHeightOrATallerImageList) {
   HIMAGELIST small = ::ImageList_Create(1, 12, ILC_COLOR24, 1, 1);
   list.SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small));
   EXPECT_EQ(rowHeight(), 20);
-  list.DestroyWindow();     // takes the current image list with it
+  list.DestroyWindow();       // takes the current image list with it
   ::ImageList_Destroy(tall);  // the replaced one is still ours
 }
 
@@ -328,7 +326,8 @@ TEST_F(SkinList, ColumnWidthsNeverChange) {
 
   // Without resizing, the divider shows the arrow cursor.
   list.m_header.m_bAllowResize = FALSE;
-  EXPECT_EQ(::SendMessageW(header, WM_SETCURSOR, reinterpret_cast<WPARAM>(header), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+  EXPECT_EQ(::SendMessageW(header, WM_SETCURSOR, reinterpret_cast<WPARAM>(header), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            TRUE);
   EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
 }
 
@@ -351,8 +350,8 @@ TEST_F(SkinList, RowColoursAreKeptPerRowAndFreed) {
 }
 
 TEST_F(SkinList, OtherViewsGetNoHeaderWork) {
-  HWND hwnd = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_LIST, 0, 0, 100, 100,
-                                m_host.m_hWnd, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+  HWND hwnd = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_LIST, 0, 0, 100, 100, m_host.m_hWnd,
+                                reinterpret_cast<HMENU>(1001), nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   CListCtrlEx list;
   ASSERT_TRUE(list.SubclassWindow(hwnd));

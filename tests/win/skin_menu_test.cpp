@@ -137,8 +137,8 @@ class SkinMenu : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(fw::CWnd::RegisterClass(L"skin.menu.owner"));
-    ASSERT_TRUE(m_owner.CreateEx(0, L"skin.menu.owner", L"owner", WS_POPUP | WS_VISIBLE, 500, 40,
-                                 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        m_owner.CreateEx(0, L"skin.menu.owner", L"owner", WS_POPUP | WS_VISIBLE, 500, 40, 200, 100, nullptr, nullptr));
     ::SetForegroundWindow(m_owner.m_hWnd);
   }
   OwnerWnd m_owner;
@@ -174,8 +174,7 @@ TEST_F(SkinMenu, TrackedMenuIsMeasuredAndDrawnThroughItsOwner) {
   ::KillTimer(nullptr, guard);
   EXPECT_GE(g_ticks, 2);
 
-  const ULONG_PTR zoom = ItemData(menu.m_hMenu, 0), sep = ItemData(menu.m_hMenu, 1),
-                  popup = ItemData(menu.m_hMenu, 3);
+  const ULONG_PTR zoom = ItemData(menu.m_hMenu, 0), sep = ItemData(menu.m_hMenu, 1), popup = ItemData(menu.m_hMenu, 3);
   // Items measure their picture less 15, the separator its own picture.
   bool sawZoom = false, sawSep = false, sawPopup = false;
   for (const auto& m : m_owner.measured) {

@@ -30,8 +30,8 @@ struct Picture {
 };
 
 HBITMAP LoadById(int id) {
-  return static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
-                                           LR_CREATEDIBSECTION));
+  return static_cast<HBITMAP>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ TEST(SkinResources, BitmapsByIdHaveTheirSizesAndKeyColour) {
     bool strip;  // four button states, rounded: key colour in the corners
   };
   const Case cases[] = {
-      {310, 92, 23, true},  {312, 216, 22, true}, {313, 332, 22, true},
+      {310, 92, 23, true},   {312, 216, 22, true},  {313, 332, 22, true},
       {314, 185, 23, false}, {315, 185, 23, false}, {316, 185, 13, false},
   };
   for (const Case& c : cases) {

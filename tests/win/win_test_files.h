@@ -37,8 +37,10 @@ inline void RemoveTree(const std::wstring& dir) {
     do {
       const std::wstring name = fd.cFileName;
       if (name == L"." || name == L"..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + name + L"\\");
-      else DeleteFileW((dir + name).c_str());
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(dir + name + L"\\");
+      else
+        DeleteFileW((dir + name).c_str());
     } while (FindNextFileW(h, &fd));
     FindClose(h);
   }
@@ -51,8 +53,8 @@ inline std::wstring MakeTestDir(const wchar_t* prefix) {
   wchar_t temp[MAX_PATH];
   ::GetTempPathW(MAX_PATH, temp);
   static int serial = 0;
-  const std::wstring dir = std::wstring(temp) + prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                           std::to_wstring(++serial) + L"\\";
+  const std::wstring dir =
+      std::wstring(temp) + prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++serial) + L"\\";
   RemoveTree(dir);
   return ::CreateDirectoryW(dir.c_str(), nullptr) ? dir : std::wstring();
 }

@@ -43,7 +43,10 @@ BOOL CALLBACK PrintStatic(HWND child, LPARAM) {
   return TRUE;
 }
 
-struct CountCtx { const wchar_t* cls; int n; };
+struct CountCtx {
+  const wchar_t* cls;
+  int n;
+};
 BOOL CALLBACK CountTop(HWND h, LPARAM lp) {
   auto* c = reinterpret_cast<CountCtx*>(lp);
   wchar_t cls[128] = {};
@@ -64,7 +67,11 @@ BOOL CALLBACK PrintMdiChild(HWND child, LPARAM) {
 
 // The first window below parent (at any depth) with control id id.
 // With cls set, the first of that class; else the first of any class.
-struct FindIdCtx { int id; const wchar_t* cls; HWND found; };
+struct FindIdCtx {
+  int id;
+  const wchar_t* cls;
+  HWND found;
+};
 BOOL CALLBACK FindId(HWND child, LPARAM lp) {
   auto* c = reinterpret_cast<FindIdCtx*>(lp);
   if (GetDlgCtrlID(child) != c->id) return TRUE;
@@ -97,8 +104,9 @@ int SendDeviceChange(HWND frame, bool arrival, const wchar_t* name) {
   port->dbcp_devicetype = DBT_DEVTYP_PORT;
   memcpy(port->dbcp_name, name, chars * sizeof(wchar_t));
   DWORD_PTR result = 0;
-  const LRESULT sent = SendMessageTimeoutW(frame, WM_DEVICECHANGE, arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
-                                           reinterpret_cast<LPARAM>(port), SMTO_NORMAL, 20000, &result);
+  const LRESULT sent =
+      SendMessageTimeoutW(frame, WM_DEVICECHANGE, arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+                          reinterpret_cast<LPARAM>(port), SMTO_NORMAL, 20000, &result);
   return sent ? 0 : 1;
 }
 
@@ -154,7 +162,8 @@ int wmain(int argc, wchar_t** argv) {
     const int id = _wtoi(argv[3]);
     HWND combo = FindDescendant(h, id, L"ComboBox");
     if (!combo) return 1;
-    const LRESULT index = SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[4]));
+    const LRESULT index =
+        SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[4]));
     if (index == CB_ERR) return 1;
     // As a user's pick: some owners act on the change, others on the end.
     SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
