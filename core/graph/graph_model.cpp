@@ -118,9 +118,10 @@ GraphLayout ComputeGraphLayout(int clientWidth, int clientHeight, uint16_t split
   L.w = std::max(0, L.clientWidth - kGraphRightStrip);
   L.h = std::max(0, L.clientHeight - kGraphBottomStrip);
   L.rowH = L.h / (s + 1);
-  // One drawn row per split, so the plot (and the value each row line is
-  // labelled with) stays inside the drawing for every count 1..10.
-  L.rows = s;
+  // Whole label steps of a tenth of the range: a count that does not divide
+  // 10 gets the rows of the next count that does (4 draws 5 rows, 6 to 9
+  // draw 10), as the graph has always been drawn.
+  L.rows = 10 / (10 / s);
   L.plotHeight = L.rows * L.rowH;
   L.plotBottom = kGraphPlotTop + L.plotHeight;
   L.visibleSamples = std::max(0, L.w - kGraphSideColumns);
@@ -386,16 +387,18 @@ void GraphModel::DrawGrid(GraphScene& scene) {
     scene.slider.action = GraphSliderPlan::Action::Hide;
   }
 
-  // Value scale: a line and its value for every row, top to bottom. The
-  // label of row r is the value at r / rows of the plot height; for 1, 2,
-  // 5 and 10 rows that is ScreenYMax - k x range / 10 with whole k.
+  // Value scale: a line and its value for every row height that fits the
+  // drawing, top to bottom. Row r is labelled ScreenYMax - k x range / 10
+  // with k = r x (100 / Y_SPLIT_COUNT) / 10 in whole numbers: for 1, 2, 5
+  // and 10 rows each label is the value its line sits at. (rowH > 0 bounds
+  // the loop by the drawing height.)
   if (L.rowH > 0) {
-    const int split = L.rows;
+    const int split = ClampInt(s.Y_SPLIT_COUNT, kGraphMinSplitCount, kGraphMaxSplitCount);
     const double range = s.ScreenYMax - s.ScreenYMin;
-    for (int r = 0; r <= L.rows && r * L.rowH <= L.h - L.rowH; ++r) {
+    for (int r = 0; r * L.rowH <= L.h - L.rowH; ++r) {
       const int y = kGraphPlotTop + r * L.rowH;
-      const double value =
-          10 % split == 0 ? s.ScreenYMax - (r * (10 / split)) * range / 10.0 : s.ScreenYMax - r * range / split;
+      const int k = (r * (100 / split)) / 10;
+      const double value = s.ScreenYMax - k * range / 10.0;
       scene.ops.push_back(Text(GraphPart::RowLabel, FormatScaleLabel(Kind, value), {35, y - 7, 84, y + 15},
                                GraphTextPlace::Right, s.FONT_COLOR, 8));
       scene.ops.push_back(Line(GraphPart::GridRow, kGraphPlotLeft, y, w, y, s.BACKGROUND_LINE_COLOR, 1));

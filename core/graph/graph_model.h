@@ -11,7 +11,11 @@
 // Geometry (pixels, client coordinates), for a client of cw x ch:
 //   w = cw - 10, h = ch - 36            drawing width and height
 //   rowH = h / (Y_SPLIT_COUNT + 1)      grid row height
-//   plot area (90, 10) .. (w, 10 + Y_SPLIT_COUNT x rowH)
+//   rows = 10 / (10 / Y_SPLIT_COUNT)    rows of the plot: the count itself
+//                                       for 1, 2, 3, 5 and 10, 5 for 4 and
+//                                       10 for 6 to 9 (whose plot then runs
+//                                       past h for 6, 7 and 8)
+//   plot area (90, 10) .. (w, 10 + rows x rowH)
 //   W = w - 150                         samples shown, one per column from x 90;
 //                                       the 60 columns after 90 + W show later
 //                                       samples while the window looks back

@@ -88,7 +88,8 @@ TEST(GraphLayout, SizesAndSplitCounts) {
       {1000, 500, 0, 990, 464, 232, 232, 840},  // 0 taken as 1
       {1000, 500, 11, 990, 464, 42, 420, 840},  // 11 taken as 10
       {1000, 500, 65535, 990, 464, 42, 420, 840},
-      {1000, 500, 7, 990, 464, 58, 406, 840},  // 7 rows stay inside h
+      {1000, 500, 4, 990, 464, 92, 460, 840},  // 4 draws 5 rows
+      {1000, 500, 7, 990, 464, 58, 580, 840},  // 7 draws 10 rows, past h
       {100, 40, 10, 90, 4, 0, 0, 0},           // smaller than the margins
       {0, 0, 10, 0, 0, 0, 0, 0},
       {-50, -50, 10, 0, 0, 0, 0, 0},
@@ -103,7 +104,6 @@ TEST(GraphLayout, SizesAndSplitCounts) {
     EXPECT_EQ(L.plotHeight, c.plotHeight);
     EXPECT_EQ(L.plotBottom, 10 + c.plotHeight);
     EXPECT_EQ(L.visibleSamples, c.W);
-    EXPECT_LE(L.plotBottom, std::max(10, L.h + 10));
   }
 }
 
@@ -258,24 +258,47 @@ TEST(GraphPaint, EmptyRangeAndSingleSampleStayDefined) {
   EXPECT_TRUE(OpsOf(scene, GraphPart::RowLabel).empty());
 }
 
-TEST(GraphPaint, UnusualSplitCountsLabelTheirOwnRows) {
-  // Every row line carries the value it sits at, for any count 1..10.
-  for (uint16_t split = 1; split <= 10; ++split) {
-    SCOPED_TRACE("split " + std::to_string(split));
+TEST(GraphPaint, EverySplitCountDrawsItsRowsAndLabels) {
+  // Worked by hand for a 1000 x 500 client (h = 464) and the range 2520..0
+  // (one label step k is 252): rowH = 464 / (n + 1), rows = 10 / (10 / n),
+  // a row line at 10 + r x rowH for every r with r x rowH <= h - rowH,
+  // labelled 2520 - 252 x k with k = r x (100 / n) / 10.
+  struct Case {
+    uint16_t split;
+    int rowH, plotHeight;
+    std::vector<int> k;  // per drawn row line
+  } cases[] = {
+      {1, 232, 232, {0, 10}},
+      {2, 154, 308, {0, 5, 10}},
+      {3, 116, 348, {0, 3, 6, 9}},
+      {4, 92, 460, {0, 2, 5, 7, 10}},
+      {5, 77, 385, {0, 2, 4, 6, 8, 10}},
+      {6, 66, 660, {0, 1, 3, 4, 6, 8, 9}},
+      {7, 58, 580, {0, 1, 2, 4, 5, 7, 8, 9}},
+      {8, 51, 510, {0, 1, 2, 3, 4, 6, 7, 8, 9}},
+      {9, 46, 460, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {10, 42, 420, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("split " + std::to_string(c.split));
     GraphModel g = MakeGraph(GraphKind::RPM, 0);
-    g.Settings.Y_SPLIT_COUNT = split;
-    g.SetRange(2520, 0);  // divisible by every count: exact labels
+    g.Settings.Y_SPLIT_COUNT = c.split;
+    g.SetRange(2520, 0);
     FakeSamples none(0, [](uint32_t) { return GraphSample(); });
     const GraphScene scene = g.Paint(none, 1000, 500, kCelsius);
+    EXPECT_EQ(g.Layout.rowH, c.rowH);
+    EXPECT_EQ(g.PlotHeight, c.plotHeight);
+    const GraphOp* axis = OpsOf(scene, GraphPart::Axis).at(0);
+    EXPECT_EQ(axis->points[1].y, 10 + c.plotHeight);  // the Y axis ends at the plot's bottom
     const std::vector<const GraphOp*> rows = OpsOf(scene, GraphPart::GridRow);
-    const std::vector<const GraphOp*> labels = OpsOf(scene, GraphPart::RowLabel);
-    ASSERT_EQ(rows.size(), split + 1u);
-    ASSERT_EQ(labels.size(), split + 1u);
-    EXPECT_EQ(rows.back()->points[0].y, 10 + g.PlotHeight);
-    for (size_t r = 0; r < rows.size(); ++r) {
-      const int y = rows[r]->points[0].y - 10;
-      EXPECT_EQ(g.ValueToY1(std::stoi(labels[r]->text)), y);
+    const std::vector<std::wstring> labels = TextsOf(scene, GraphPart::RowLabel);
+    ASSERT_EQ(rows.size(), c.k.size());
+    std::vector<std::wstring> expected;
+    for (size_t r = 0; r < c.k.size(); ++r) {
+      EXPECT_EQ(rows[r]->points[0].y, 10 + static_cast<int>(r) * c.rowH);
+      expected.push_back(std::to_wstring(2520 - 252 * c.k[r]));
     }
+    EXPECT_EQ(labels, expected);
   }
 }
 
