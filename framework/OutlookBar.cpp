@@ -243,8 +243,10 @@ void COutlookBar::Paint(HDC target) {
   silver::HLine(dc, cap.left, cap.right, cap.bottom - 1, silver::kBarBorder);
   if (m_active >= 0) {
     CSelectObject sel(dc, bold ? static_cast<HGDIOBJ>(bold) : font);
-    RECT tr = {cap.left + 8, cap.top, cap.right - 4, cap.bottom};
-    const std::wstring& title = m_panes[static_cast<size_t>(m_active)].title;
+    const Pane& pane = m_panes[static_cast<size_t>(m_active)];
+    const int x = PaintPanePicture(dc, m_captionImages, pane, cap.left + 6, cap.top, cap.bottom);
+    RECT tr = {x + 2, cap.top, cap.right - 4, cap.bottom};
+    const std::wstring& title = pane.title;
     ::SetTextColor(dc, silver::kText);
     ::DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &tr,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -280,20 +282,22 @@ void COutlookBar::Paint(HDC target) {
       silver::FillGradient(dc, r, silver::kCaptionTop, silver::kCaptionBottom);
     silver::HLine(dc, r.left, r.right, r.top, silver::kBarBorder);
     silver::HLine(dc, r.left, r.right, r.top + 1, silver::kBarLight);
-    int x = r.left + 8;
     const Pane& pane = m_panes[static_cast<size_t>(i)];
-    if (m_tabImages && pane.tabImage >= 0 && pane.tabImage < ImageList_GetImageCount(m_tabImages)) {
-      int iw = 0, ih = 0;
-      ImageList_GetIconSize(m_tabImages, &iw, &ih);
-      ImageList_Draw(m_tabImages, pane.tabImage, dc, x, (r.top + r.bottom - ih) / 2, ILD_TRANSPARENT);
-      x += iw + 6;
-    }
+    const int x = PaintPanePicture(dc, m_tabImages, pane, r.left + 8, r.top, r.bottom);
     RECT tr = {x, r.top, r.right - 4, r.bottom};
     ::SetTextColor(dc, silver::kText);
     ::DrawTextW(dc, pane.title.c_str(), static_cast<int>(pane.title.size()), &tr,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
   dc.BlitTo(target);
+}
+
+int COutlookBar::PaintPanePicture(HDC dc, HIMAGELIST images, const Pane& pane, int x, int top, int bottom) {
+  if (!images || pane.tabImage < 0 || pane.tabImage >= ImageList_GetImageCount(images)) return x;
+  int iw = 0, ih = 0;
+  ImageList_GetIconSize(images, &iw, &ih);
+  ImageList_Draw(images, pane.tabImage, dc, x, (top + bottom - ih) / 2, ILD_TRANSPARENT);
+  return x + iw + 6;
 }
 
 void COutlookBar::OnLButtonUp(POINT pt) {

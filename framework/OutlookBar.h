@@ -28,11 +28,17 @@ public:
   void SetActivePane(int pane);
   int GetActivePane() const { return m_active; }
 
-  // Images of the tabs (tabImage of AddPane) and of a pane's buttons; not owned.
-  void SetTabImages(HIMAGELIST images) {
-    m_tabImages = images;
+  // The pane pictures (tabImage of AddPane), not owned: tabs in the tab
+  // strip, caption beside the active pane's title in the caption (either
+  // may be null).
+  void SetTabImages(HIMAGELIST tabs, HIMAGELIST caption) {
+    m_tabImages = tabs;
+    m_captionImages = caption;
     Invalidate(FALSE);
   }
+  HIMAGELIST GetTabImages() const { return m_tabImages; }
+  HIMAGELIST GetCaptionImages() const { return m_captionImages; }
+  // The images of a pane's buttons; not owned.
   void SetPaneImages(int pane, HIMAGELIST images);
 
   // Adds a button to pane. False for a bad pane or a command already there.
@@ -88,6 +94,9 @@ private:
   void ScrollBy(int delta);
   void Paint(HDC dc);
   void PaintItem(HDC dc, const Pane& pane, int index, const RECT& rc);
+  // Draws the pane's picture of images at x, centred in top..bottom;
+  // returns the x behind it (x itself without a picture).
+  int PaintPanePicture(HDC dc, HIMAGELIST images, const Pane& pane, int x, int top, int bottom);
   void OnLButtonUp(POINT pt);
 
   std::wstring m_name;
@@ -95,6 +104,7 @@ private:
   int m_active = -1;
   int m_width = 150;
   HIMAGELIST m_tabImages = nullptr;
+  HIMAGELIST m_captionImages = nullptr;
   bool m_bLabels = true;
   bool m_bAnimation = true;
   Hit m_hot, m_pressed;

@@ -5,25 +5,46 @@
 
 namespace core {
 
-uint32_t SampleStore::Append(const SampleRecord& record) {
+uint32_t SampleStore::Append(const SampleRecord& record, StoreResult* result) {
+  StoreResult unused;
+  StoreResult& out = result ? *result : unused;
   std::lock_guard<std::mutex> hold(lock_);
-  if (count_ == std::numeric_limits<uint32_t>::max()) return 0;
+  if (count_ >= capacity_) {
+    out = StoreResult::kFull;
+    return 0;
+  }
   const size_t index = count_;  // zero-based slot of the new sample
   const size_t chunk = index / kChunkRecords;
   if (chunk == chunks_.size()) {
     // Out of memory is a return value here, never an exception that
     // would leave a window callback.
-    std::unique_ptr<SampleRecord[]> fresh(new (std::nothrow) SampleRecord[kChunkRecords]);
-    if (!fresh) return 0;
+    std::unique_ptr<SampleRecord[]> fresh =
+        allocate_ ? allocate_() : std::unique_ptr<SampleRecord[]>(new (std::nothrow) SampleRecord[kChunkRecords]);
+    if (!fresh) {
+      out = StoreResult::kOutOfMemory;
+      return 0;
+    }
     try {
       chunks_.push_back(std::move(fresh));
     } catch (const std::bad_alloc&) {
+      out = StoreResult::kOutOfMemory;
       return 0;
     }
   }
   chunks_[chunk][index % kChunkRecords] = record;
   ++count_;
+  out = StoreResult::kStored;
   return count_;
+}
+
+void SampleStore::SetCapacity(uint32_t capacity) {
+  std::lock_guard<std::mutex> hold(lock_);
+  capacity_ = capacity;
+}
+
+void SampleStore::SetChunkAllocator(ChunkAllocator allocate) {
+  std::lock_guard<std::mutex> hold(lock_);
+  allocate_ = allocate;
 }
 
 bool SampleStore::Get(uint32_t number, SampleRecord* out) const {

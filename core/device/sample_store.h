@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,22 +22,42 @@
 
 namespace core {
 
+// What became of a record given to the store.
+enum class StoreResult : uint8_t {
+  kStored,
+  kFull,         // the store holds as many samples as it may
+  kOutOfMemory,  // no memory for the chunk the record needed
+};
+
 class SampleStore {
 public:
   static constexpr size_t kChunkRecords = 4096;
+  // The storage of one chunk (kChunkRecords records), or null when memory
+  // ran out.
+  using ChunkAllocator = std::unique_ptr<SampleRecord[]> (*)();
 
   SampleStore() = default;
   SampleStore(const SampleStore&) = delete;
   SampleStore& operator=(const SampleStore&) = delete;
 
   // Stores the record under Count() + 1 and returns that number; 0 when
-  // the store is full (the numbers are 32-bit) or memory ran out, in which
-  // case nothing is stored.
-  uint32_t Append(const SampleRecord& record);
+  // the store is full or memory ran out, in which case nothing is stored
+  // and result (when given) says which.
+  uint32_t Append(const SampleRecord& record, StoreResult* result = nullptr);
 
   // A record read from a data-log file, stored as the next sample. (The
   // document points its graphs at the new count after the last one.)
-  uint32_t AddLoadedRecord(const SampleRecord& record) { return Append(record); }
+  StoreResult AddLoadedRecord(const SampleRecord& record) {
+    StoreResult result;
+    Append(record, &result);
+    return result;
+  }
+
+  // At most capacity samples are kept (by default every number a u32 can
+  // hold); a store that holds more already keeps them.
+  void SetCapacity(uint32_t capacity);
+  // Where the chunks come from (null: the heap, failing without throwing).
+  void SetChunkAllocator(ChunkAllocator allocate);
 
   // The record of sample number 1..Count(); false for 0, numbers past the
   // count, or a null out.
@@ -55,6 +76,8 @@ private:
   mutable std::mutex lock_;
   std::vector<std::unique_ptr<SampleRecord[]>> chunks_;
   uint32_t count_ = 0;
+  uint32_t capacity_ = std::numeric_limits<uint32_t>::max();
+  ChunkAllocator allocate_ = nullptr;
 };
 
 }  // namespace core

@@ -167,6 +167,24 @@ std::vector<ControlAction> PageEntryActions(uint16_t id, const ControlPanelState
 
 }  // namespace
 
+bool IsControlEntryChecked(uint16_t id, const ControlPanelState& s) {
+  switch (id) {
+    case kControlController: return s.mainPanelWindow && s.dialog == FamilyDialog::None;
+    // A panel object whose window could not be made, or is gone, is not
+    // shown as the selected entry.
+    case kControlTimer: return s.timerPanelWindow;
+    case kControlProgram: return s.programPanelWindow;
+    case kControlBasic: return s.dialog == FamilyDialog::PT && s.page == 0;
+    case kControlPtProgram: return s.dialog == FamilyDialog::PT && s.page == 1;
+    case kControlConfig: return s.dialog == FamilyDialog::PT && s.page == 2;
+    case kControlDisplay:
+      return (s.dialog == FamilyDialog::UM && s.page == 0) || (s.dialog == FamilyDialog::TBX && s.tbxOnBasicPage);
+    case kControlGeneralSetting: return s.dialog == FamilyDialog::UM && s.page == 1;
+    case kControlSystemSetting: return s.dialog == FamilyDialog::UM && s.page == 2;
+  }
+  return false;
+}
+
 bool IsControlListPtModel(uint32_t modelCode) { return IsGroupAB(modelCode) || InRanges(modelCode, kPtOtherSeries); }
 
 bool IsControlListUmModel(uint32_t modelCode) { return IsUmSettings(modelCode) || InRanges(modelCode, kUmDisplayOnly); }

@@ -60,7 +60,9 @@ struct ControlPanelState {
   bool mainPanel = false;        // the family's main panel (old: the controller panel) exists
   bool mainPanelWindow = false;  // ... and has a window
   bool timerPanel = false;
+  bool timerPanelWindow = false;
   bool programPanel = false;
+  bool programPanelWindow = false;
   FamilyDialog dialog = FamilyDialog::None;
   uint16_t page = 0;  // the PT or UM dialog's page, 0..2
   bool tbxOnBasicPage = false;
@@ -93,6 +95,10 @@ struct ControlAction {
 // What a click on entry id does, in order; nothing when its conditions are
 // not met, for an unused id or for another category.
 std::vector<ControlAction> ControlListActions(uint16_t id, const ControlPanelState& state);
+
+// The radio mark of entry id: its panel exists with a window (the page
+// entries: its dialog is on the entry's page). An unused id has none.
+bool IsControlEntryChecked(uint16_t id, const ControlPanelState& state);
 
 // The models served by the page entries: PT codes are those that get BASIC,
 // UM codes those that get DISPLAY but are not TBX.

@@ -148,7 +148,9 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
   if (um && outcome.setLockFlag) um->SetLockFlag(outcome.lockFlag);
 
   const bool portOpen = IsPortFlagSet();
-  if (portOpen) m_samples.Append(outcome.sample);
+  // A sample the store could not take (full, out of memory) is not counted
+  // by the graphs, which read samples 1..their count from the store.
+  const bool stored = portOpen && m_samples.Append(outcome.sample) != 0;
   if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, outcome.sample);
   const core::StatusRecord& status = m_decoder.Current();
   switch (family) {
@@ -171,7 +173,7 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
       break;
     case LinkFamily::kNone: break;
   }
-  if (portOpen && m_pView) m_pView->OnNewSample();
+  if (stored && m_pView) m_pView->OnNewSample();
 
   // The panels may have opened or closed a dialog meanwhile.
   pt = family == LinkFamily::kPt ? dynamic_cast<CDlgProgTypeBase*>(m_pPT) : nullptr;
@@ -188,11 +190,10 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
   }
 }
 
-void CGraphDoc::AddLoadedRecord(const core::SampleRecord& record, bool last) {
-  m_samples.AddLoadedRecord(record);
+void CGraphDoc::ShowLoadedSamples() {
   // A loading thread calls this: the view takes the new count on its own
   // thread.
-  if (last && m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
+  if (m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
 }
 
 CPanelHostDialog* CGraphDoc::FamilyDialog() const {
@@ -441,8 +442,11 @@ core::ControlPanelState CGraphDoc::GetControlState() const {
   const CPanelDialog* main = GetMainPanel();
   state.mainPanel = main != nullptr;
   state.mainPanelWindow = main && main->m_hWnd;
-  state.timerPanel = GetTimerPanel() != nullptr;
+  const CPanelDialog* timer = GetTimerPanel();
+  state.timerPanel = timer != nullptr;
+  state.timerPanelWindow = timer && timer->m_hWnd;
   state.programPanel = m_pProgram != nullptr;
+  state.programPanelWindow = m_pProgram && m_pProgram->m_hWnd;
   if (auto* pt = dynamic_cast<const CDlgProgTypeBase*>(m_pPT)) {
     state.dialog = core::FamilyDialog::PT;
     state.page = pt->GetPage();

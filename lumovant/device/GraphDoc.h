@@ -78,7 +78,7 @@ public:
   void OnReceive(const uint8_t* bytes, uint32_t count);
   // A record read from a data-log file, stored as the next sample; with
   // last set the graphs take the new count.
-  void AddLoadedRecord(const core::SampleRecord& record, bool last) override;
+  void ShowLoadedSamples() override;
 
   // The panels (each acts only for its family and leaves an existing panel
   // as it is).

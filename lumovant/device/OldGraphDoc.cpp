@@ -38,9 +38,10 @@ void COldGraphDoc::OnCloseDocument() {
   fw::CDocument::OnCloseDocument();  // deletes this
 }
 
-void COldGraphDoc::AddLoadedRecord(const core::SampleRecord& record, bool last) {
-  m_samples.AddLoadedRecord(record);
-  if (last && m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
+void COldGraphDoc::ShowLoadedSamples() {
+  // A loading thread calls this: the view takes the new count on its own
+  // thread.
+  if (m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
 }
 
 bool COldGraphDoc::IsKnownIndex() const {
@@ -142,7 +143,9 @@ core::ControlPanelState COldGraphDoc::GetControlState() const {
   state.mainPanel = m_pController != nullptr;
   state.mainPanelWindow = m_pController && m_pController->m_hWnd;
   state.timerPanel = m_pTimer != nullptr;
+  state.timerPanelWindow = m_pTimer && m_pTimer->m_hWnd;
   state.programPanel = m_pProgram != nullptr;
+  state.programPanelWindow = m_pProgram && m_pProgram->m_hWnd;
   return state;
 }
 

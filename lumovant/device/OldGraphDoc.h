@@ -50,7 +50,7 @@ public:
   void OpenTimerPanel();
   void OpenProgramPanel();
   core::SampleStore& Samples() override { return m_samples; }
-  void AddLoadedRecord(const core::SampleRecord& record, bool last) override;
+  void ShowLoadedSamples() override;
 
   // Requests the panels set for the next poll.
   uint32_t m_bRunStopRequest = 0;

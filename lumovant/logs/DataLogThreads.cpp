@@ -314,19 +314,29 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
   }
   const uint32_t count = decoder.RecordsToLoad();
   ProgressSteps steps(request.progress.get(), count);
-  bool failed = false;
+  bool readFailed = false, shown = false;
+  core::StoreResult stored = core::StoreResult::kStored;
   for (uint32_t i = 0; i < count && !Closing() && !doc->IsClosing(); ++i) {
     core::SampleRecord record;
     if (decoder.ReadRecord(&record) != core::LogStatus::kOk) {
-      failed = true;
+      readFailed = true;
       break;
     }
-    doc->AddLoadedRecord(record, i + 1 == count);
+    shown = i + 1 == count;
+    stored = doc->AddLoadedRecord(record, shown);
+    if (stored != core::StoreResult::kStored) break;
     steps.Done(i);
   }
+  // However the load ended, the graphs show what was stored.
+  if (!shown) doc->ShowLoadedSamples();
   doc->ReleaseWorker();
   ::CloseHandle(file);
-  if (failed) ShowFailure(request.frame, L"The data log\n" + path + L"\ncould not be read to its end.");
+  if (readFailed) ShowFailure(request.frame, L"The data log\n" + path + L"\ncould not be read to its end.");
+  if (stored != core::StoreResult::kStored)
+    ShowFailure(request.frame,
+                L"The data log\n" + path + L"\ncould not be loaded to its end: " +
+                    (stored == core::StoreResult::kFull ? L"the window holds as many samples as it can."
+                                                        : L"there is not enough memory for its samples."));
 }
 
 }  // namespace

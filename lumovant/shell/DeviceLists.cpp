@@ -46,34 +46,18 @@ void WriteAppDword(const wchar_t* name, DWORD value) {
   ::RegCloseKey(key);
 }
 
-// The radio mark of a Control List entry: its panel is there (the page
-// entries: its dialog is on the entry's page).
-bool ControlEntryChecked(uint16_t id, const core::ControlPanelState& s) {
-  using core::FamilyDialog;
-  switch (id) {
-    case core::kControlController: return s.mainPanelWindow && s.dialog == FamilyDialog::None;
-    case core::kControlTimer: return s.timerPanel;
-    case core::kControlProgram: return s.programPanel;
-    case core::kControlBasic: return s.dialog == FamilyDialog::PT && s.page == 0;
-    case core::kControlPtProgram: return s.dialog == FamilyDialog::PT && s.page == 1;
-    case core::kControlConfig: return s.dialog == FamilyDialog::PT && s.page == 2;
-    case core::kControlDisplay:
-      return (s.dialog == FamilyDialog::UM && s.page == 0) || (s.dialog == FamilyDialog::TBX && s.tbxOnBasicPage);
-    case core::kControlGeneralSetting: return s.dialog == FamilyDialog::UM && s.page == 1;
-    case core::kControlSystemSetting: return s.dialog == FamilyDialog::UM && s.page == 2;
-  }
-  return false;
-}
-
 }  // namespace
 
 void CMainFrame::LoadOutlookImages() {
   m_imlEquipment = LoadImageStrip(IDB_EQUIPMENT_IMAGES, 32);
   m_imlControl = LoadImageStrip(IDB_CONTROL_IMAGES, 32);
-  m_imlTabs = LoadImageStrip(IDB_OUTLOOK_TABS_SMALL, 16);
+  // The pane pictures: 24 x 24 in the tab strip's 30-pixel tabs, 16 x 16
+  // in the caption beside the active pane's title.
+  m_imlTabs = LoadImageStrip(IDB_OUTLOOK_TABS_LARGE, 24);
+  m_imlTabsSmall = LoadImageStrip(IDB_OUTLOOK_TABS_SMALL, 16);
   m_wndOutlookBar.SetPaneImages(m_nEquipmentPane, m_imlEquipment);
   m_wndOutlookBar.SetPaneImages(m_nControlPane, m_imlControl);
-  m_wndOutlookBar.SetTabImages(m_imlTabs);
+  m_wndOutlookBar.SetTabImages(m_imlTabs, m_imlTabsSmall);
   m_wndOutlookBar.EnableAnimation(ReadAppDword(kAnimationValue, 1) != 0);
 }
 
@@ -183,7 +167,7 @@ bool CMainFrame::UpdateListCommand(fw::CCmdUI& ui) {
   if (ui.id >= kFirstControlCommand && ui.id <= kLastControlCommand) {
     ui.Enable();
     const IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice);
-    ui.SetCheck(doc && ControlEntryChecked(static_cast<uint16_t>(ui.id), doc->GetControlState()));
+    ui.SetCheck(doc && core::IsControlEntryChecked(static_cast<uint16_t>(ui.id), doc->GetControlState()));
     return true;
   }
   switch (ui.id) {

@@ -51,9 +51,18 @@ public:
   virtual void ShowPanels(bool show) = 0;
 
   // The samples of the window (thread-safe), and one read from a data-log
-  // file (a loading thread); with last set the graphs take the new count.
+  // file (a loading thread), which says whether the store took it; with
+  // last set the graphs take the store's count (ShowLoadedSamples), taken
+  // or not.
   virtual core::SampleStore& Samples() = 0;
-  virtual void AddLoadedRecord(const core::SampleRecord& record, bool last) = 0;
+  core::StoreResult AddLoadedRecord(const core::SampleRecord& record, bool last) {
+    const core::StoreResult result = Samples().AddLoadedRecord(record);
+    if (last) ShowLoadedSamples();
+    return result;
+  }
+  // The graphs take the store's count: the last record's step, by itself
+  // for a load that ends before its last record. Any thread.
+  virtual void ShowLoadedSamples() = 0;
 
   // A save or load thread holds the document while it reads or fills it;
   // closing the window waits for every holder to let go, so nothing a

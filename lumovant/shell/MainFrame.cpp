@@ -543,8 +543,8 @@ void CMainFrame::OnDestroy() {
   m_pollTimer.Stop();  // also when the window goes without WM_CLOSE
   SetSerialDataTarget(nullptr);
   for (int pane : {m_nEquipmentPane, m_nControlPane}) m_wndOutlookBar.SetPaneImages(pane, nullptr);
-  m_wndOutlookBar.SetTabImages(nullptr);
-  for (HIMAGELIST* il : {&m_imlEquipment, &m_imlControl, &m_imlTabs}) {
+  m_wndOutlookBar.SetTabImages(nullptr, nullptr);
+  for (HIMAGELIST* il : {&m_imlEquipment, &m_imlControl, &m_imlTabs, &m_imlTabsSmall}) {
     if (*il) ImageList_Destroy(*il);
     *il = nullptr;
   }

@@ -232,8 +232,9 @@ private:
 
   std::wstring m_strFolder;
   HBITMAP m_hBackground = nullptr;
-  HIMAGELIST m_imlTabs = nullptr;
-  uint32_t m_nControlModel = 0;  // the model the Control List was built for
+  HIMAGELIST m_imlTabs = nullptr;       // bitmap 321, the tab strip
+  HIMAGELIST m_imlTabsSmall = nullptr;  // bitmap 322, the caption
+  uint32_t m_nControlModel = 0;         // the model the Control List was built for
   std::map<uint32_t, std::map<uint32_t, IDeviceWindowDoc*>> m_mapDeviceWindows;
   int m_nLastX = 0, m_nLastY = 0;
   bool m_bCreated = false;

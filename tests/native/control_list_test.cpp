@@ -170,12 +170,14 @@ ControlPanelState WithMain(ControlPanelState s, bool window = true) {
   s.mainPanelWindow = window;
   return s;
 }
-ControlPanelState WithTimer(ControlPanelState s) {
+ControlPanelState WithTimer(ControlPanelState s, bool window = true) {
   s.timerPanel = true;
+  s.timerPanelWindow = window;
   return s;
 }
-ControlPanelState WithProgram(ControlPanelState s) {
+ControlPanelState WithProgram(ControlPanelState s, bool window = true) {
   s.programPanel = true;
+  s.programPanelWindow = window;
   return s;
 }
 ControlPanelState PortClosed(ControlPanelState s) {
@@ -308,6 +310,37 @@ TEST(ControlListClick, DisplayAndSettingsServeTheUmAndTbxDialogs) {
       {"system while locked", 10008, Locked(OnPage(um, FamilyDialog::UM, 2)), {kMessage}},
       {"system while the alarm is set", 10008, Alarm(um), {}},
   });
+}
+
+TEST(ControlListMark, EachEntryIsMarkedWhileItsPanelHasAWindow) {
+  const ControlPanelState led = Device(1, 0x0100), um = Device(1, 0x1611);
+  struct Mark {
+    const char* what;
+    uint16_t id;
+    ControlPanelState state;
+    bool checked;
+  };
+  const Mark marks[] = {
+      {"controller with its window", 10000, WithMain(led), true},
+      {"controller without a window", 10000, WithMain(led, false), false},
+      {"timer with its window", 10001, WithTimer(led), true},
+      {"timer without a window", 10001, WithTimer(led, false), false},
+      {"no timer", 10001, led, false},
+      {"program with its window", 10002, WithProgram(led), true},
+      {"program without a window", 10002, WithProgram(led, false), false},
+      {"old-generation timer without a window", 10001, WithTimer(Device(2, 148), false), false},
+      {"old-generation program", 10002, WithProgram(Device(2, 148)), true},
+      {"controller entry for a family dialog", 10000, OnPage(um, FamilyDialog::UM, 0), false},
+      {"basic on page 0", 10003, OnPage(Device(1, 0x1101), FamilyDialog::PT, 0), true},
+      {"PT program on page 0", 10004, OnPage(Device(1, 0x1101), FamilyDialog::PT, 0), false},
+      {"config on page 2", 10005, OnPage(Device(1, 0x1101), FamilyDialog::PT, 2), true},
+      {"display on UM page 0", 10006, OnPage(um, FamilyDialog::UM, 0), true},
+      {"display on the TBX basic page", 10006, Tbx(true, true), true},
+      {"general on UM page 1", 10007, OnPage(um, FamilyDialog::UM, 1), true},
+      {"system on UM page 1", 10008, OnPage(um, FamilyDialog::UM, 1), false},
+      {"unused id", 10009, WithTimer(led), false},
+  };
+  for (const Mark& m : marks) EXPECT_EQ(core::IsControlEntryChecked(m.id, m.state), m.checked) << m.what;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "device/sample_store.h"
@@ -67,8 +68,9 @@ TEST(SampleStore, CopyRangeSpansChunksAndStopsAtTheEnd) {
 TEST(SampleStore, LoadedRecordsContinueTheNumbering) {
   SampleStore store;
   EXPECT_EQ(1u, store.Append(Tagged(1)));
-  EXPECT_EQ(2u, store.AddLoadedRecord(Tagged(2)));
-  for (uint32_t i = 3; i <= kChunk + 1; ++i) EXPECT_EQ(i, store.AddLoadedRecord(Tagged(i)));
+  EXPECT_EQ(StoreResult::kStored, store.AddLoadedRecord(Tagged(2)));
+  for (uint32_t i = 3; i <= kChunk + 1; ++i) EXPECT_EQ(StoreResult::kStored, store.AddLoadedRecord(Tagged(i)));
+  EXPECT_EQ(kChunk + 1, store.Count());
   SampleRecord r;
   ASSERT_TRUE(store.Get(kChunk + 1, &r));
   EXPECT_EQ(Tagged(kChunk + 1), r);
@@ -77,9 +79,40 @@ TEST(SampleStore, LoadedRecordsContinueTheNumbering) {
   store.Clear();
   EXPECT_EQ(0u, store.Count());
   EXPECT_FALSE(store.Get(1, &r));
-  EXPECT_EQ(1u, store.AddLoadedRecord(Tagged(7)));
+  EXPECT_EQ(StoreResult::kStored, store.AddLoadedRecord(Tagged(7)));
   ASSERT_TRUE(store.Get(1, &r));
   EXPECT_EQ(Tagged(7), r);
+}
+
+std::unique_ptr<SampleRecord[]> NoMemory() { return nullptr; }
+
+TEST(SampleStore, FullOrOutOfMemoryStoresNothingAndSaysWhich) {
+  SampleStore full;
+  full.SetCapacity(2);
+  StoreResult result = StoreResult::kOutOfMemory;
+  EXPECT_EQ(1u, full.Append(Tagged(1), &result));
+  EXPECT_EQ(StoreResult::kStored, result);
+  EXPECT_EQ(2u, full.Append(Tagged(2)));
+  EXPECT_EQ(0u, full.Append(Tagged(3), &result));
+  EXPECT_EQ(StoreResult::kFull, result);
+  EXPECT_EQ(StoreResult::kFull, full.AddLoadedRecord(Tagged(3)));
+  EXPECT_EQ(2u, full.Count());
+  SampleRecord r;
+  EXPECT_FALSE(full.Get(3, &r));
+
+  // Memory runs out at the first record of a new chunk; the samples held
+  // stay, and the store takes records again once memory is there.
+  SampleStore store;
+  for (uint32_t i = 1; i <= kChunk; ++i) ASSERT_EQ(i, store.Append(Tagged(i)));
+  store.SetChunkAllocator(NoMemory);
+  EXPECT_EQ(0u, store.Append(Tagged(kChunk + 1), &result));
+  EXPECT_EQ(StoreResult::kOutOfMemory, result);
+  EXPECT_EQ(StoreResult::kOutOfMemory, store.AddLoadedRecord(Tagged(kChunk + 1)));
+  EXPECT_EQ(kChunk, store.Count());
+  ASSERT_TRUE(store.Get(kChunk, &r));
+  EXPECT_EQ(Tagged(kChunk), r);
+  store.SetChunkAllocator(nullptr);
+  EXPECT_EQ(kChunk + 1, store.Append(Tagged(kChunk + 1)));
 }
 
 }  // namespace

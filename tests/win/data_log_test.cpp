@@ -5,12 +5,15 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "WinApp.h"
 #include "app/LumovaApp.h"
+#include "app/Messages.h"
 #include "device/GraphDoc.h"
 #include "device/GraphFormView.h"
 #include "graph/GraphWnd.h"
@@ -22,6 +25,7 @@
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "frame_fixture.h"
+#include "stub_doc.h"
 
 namespace {
 
@@ -146,6 +150,136 @@ TEST_F(DataLogLoad, DroppedFileIsLoaded) {
   IDeviceWindowDoc* doc = m_frame->FindDeviceWindow(2001);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->Samples().Count(), 2u);
+}
+
+// How a load ends, against a stand-in frame that answers WM_OPEN_LOADED_FILE
+// with a document of its own: however the load stops, the graphs are
+// pointed at what was stored, once; a record the store refuses ends the
+// load with a message that names the cause.
+struct LoadingDoc : StubDoc {
+  // At the n-th record handed to the store (before it is stored): 0 none.
+  uint32_t actAt = 0;
+  std::function<void(LoadingDoc&)> act;
+  uint32_t handed = 0;
+  std::vector<uint32_t> shownCounts;  // the store's count at each ShowLoadedSamples
+
+  uint32_t GetDeviceNumber() const override { return 1001; }
+  uint32_t GetModel() const override { return 0x0101; }
+  core::SampleStore& Samples() override {
+    if (++handed == actAt && act) act(*this);
+    return store;
+  }
+  void ShowLoadedSamples() override { shownCounts.push_back(store.Count()); }
+};
+
+LRESULT CALLBACK StandInFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_OPEN_LOADED_FILE) {
+    auto* doc = reinterpret_cast<LoadingDoc*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    doc->AddWorker();  // as the frame does: held for the loading thread
+    return reinterpret_cast<LRESULT>(static_cast<IDeviceWindowDoc*>(doc));
+  }
+  return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// The text of the message box that thread shows, after pressing its OK
+// button; empty when the thread ended without one.
+std::wstring RunAndAnswerMessage(std::thread& worker, volatile LONG& tid, volatile LONG& done) {
+  std::wstring text;
+  const ULONGLONG deadline = GetTickCount64() + 15000;
+  while (!done && GetTickCount64() < deadline) {
+    fw::WaitWithMessagePump(20);
+    HWND box = nullptr;
+    ::EnumThreadWindows(
+        static_cast<DWORD>(tid),
+        [](HWND w, LPARAM out) {
+          wchar_t cls[16] = {};
+          ::GetClassNameW(w, cls, 16);
+          if (std::wstring(cls) != L"#32770") return TRUE;
+          *reinterpret_cast<HWND*>(out) = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    if (!box) continue;
+    wchar_t buffer[1024] = {};
+    ::GetDlgItemTextW(box, 0xFFFF, buffer, 1024);  // the message box's text
+    text = buffer;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  worker.join();
+  return text;
+}
+
+std::unique_ptr<core::SampleRecord[]> NoMemory() { return nullptr; }
+
+void TruncateAfterTwoRecords(const std::wstring& path) {
+  HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  ::SetFilePointer(f, 12 + 2 * 44, nullptr, FILE_BEGIN);
+  ::SetEndOfFile(f);
+  ::CloseHandle(f);
+}
+
+TEST_F(DataLogLoad, EveryEndOfALoadShowsWhatWasStored) {
+  const std::wstring path = WriteLog(L"five.lmx", 1001, 0x0101, 5, 5);
+  struct Case {
+    const char* what;
+    std::function<void(LoadingDoc&)> setUp;
+    uint32_t actAt;
+    std::function<void(LoadingDoc&)> act;
+    uint32_t stored;
+    const wchar_t* message;  // a part of it; null: none
+  } cases[] = {
+      {"the whole file", nullptr, 0, nullptr, 5, nullptr},
+      {"the store is full", [](LoadingDoc& d) { d.store.SetCapacity(3); }, 0, nullptr, 3,
+       L"could not be loaded to its end: the window holds as many samples as it can."},
+      {"memory runs out", [](LoadingDoc& d) { d.store.SetChunkAllocator(NoMemory); }, 0, nullptr, 0,
+       L"could not be loaded to its end: there is not enough memory for its samples."},
+      {"the file shrinks under the load", nullptr, 2, [&path](LoadingDoc&) { TruncateAfterTwoRecords(path); }, 2,
+       L"could not be read to its end."},
+      {"the window closes", nullptr, 3, [](LoadingDoc& d) { d.MarkClosing(); }, 3, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLog(L"five.lmx", 1001, 0x0101, 5, 5);
+    LoadingDoc doc;
+    if (c.setUp) c.setUp(doc);
+    doc.actAt = c.actAt;
+    doc.act = c.act;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = StandInFrameProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"lumo.test.StandInFrame";
+    ::RegisterClassW(&wc);  // once; later calls fail harmlessly
+    HWND frame = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ::SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&doc));
+
+    LoadRequest request;
+    request.frame = frame;
+    request.givenPath = true;
+    request.path = path;
+    request.programFolder = m_dir;
+    request.password = core::kDefaultLogPassword;
+    volatile LONG tid = 0, done = 0;
+    std::thread worker([&] {
+      ::InterlockedExchange(&tid, static_cast<LONG>(::GetCurrentThreadId()));
+      RunLoadRequest(request);
+      ::InterlockedExchange(&done, 1);
+    });
+    while (!tid) ::Sleep(1);
+    const std::wstring message = RunAndAnswerMessage(worker, tid, done);
+    ::DestroyWindow(frame);
+
+    EXPECT_EQ(doc.store.Count(), c.stored);
+    EXPECT_EQ(doc.shownCounts, std::vector<uint32_t>{c.stored});
+    EXPECT_EQ(doc.WorkerCount(), 0);
+    if (c.message)
+      EXPECT_NE(message.find(c.message), std::wstring::npos) << std::string(message.begin(), message.end());
+    else
+      EXPECT_EQ(message, L"");
+  }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct RecordingDoc : IDeviceWindowDoc {
   void ShowPanels(bool) override {}
   core::SampleStore store;
   core::SampleStore& Samples() override { return store; }
-  void AddLoadedRecord(const core::SampleRecord& record, bool) override { store.Append(record); }
+  void ShowLoadedSamples() override {}
 };
 
 std::vector<std::wstring> MdiTitles(CMainFrame* f) {
@@ -273,6 +273,15 @@ TEST_F(DeviceWindows, StatusReplyIsStoredShownAndFedToTheActivePanel) {
   bad.insert(bad.end(), reply.begin(), reply.end());
   doc->OnReceive(bad.data(), static_cast<uint32_t>(bad.size()));
   EXPECT_EQ(doc->Samples().Count(), 2u);
+
+  EXPECT_EQ(doc->GetFormView()->GetGraph(0)->SampleCount(), 2u);
+
+  // A sample the store cannot take is not counted by the graphs.
+  doc->Samples().SetCapacity(2);
+  doc->OnReceive(reply.data(), static_cast<uint32_t>(reply.size()));
+  EXPECT_EQ(doc->Samples().Count(), 2u);
+  EXPECT_EQ(doc->GetFormView()->GetGraph(0)->SampleCount(), 2u);
+  EXPECT_EQ(doc->GetFormView()->GetGraph(1)->SampleCount(), 2u);
 
   // With the port's flag clear a reply is decoded but not stored.
   SetPortOpen(9, false);

@@ -22,6 +22,7 @@
 #include "shell/DeviceWindowDoc.h"
 #include "shell/DlgProgressBar.h"
 #include "shell/MainFrame.h"
+#include "stub_doc.h"
 #include "win_test_files.h"
 
 namespace {
@@ -42,26 +43,11 @@ bool PumpUntil(const std::function<bool()>& done, DWORD waitMs) {
 }
 
 // A document that counts what the frame asks of it.
-struct FakeDoc : IDeviceWindowDoc {
+struct FakeDoc : StubDoc {
   int settings = 0;
   int hides = 0;
-  uint32_t GetDeviceNumber() const override { return 0; }
-  uint32_t GetModel() const override { return 0; }
-  uint16_t GetPort() const override { return 0; }
   void OnSettingsChanged() override { ++settings; }
   void HidePanels() override { ++hides; }
-  void CreateGraphs() override {}
-  void OpenMainPanel() override {}
-  void OnPanelClosed(uint32_t) override {}
-  void Disconnect() override {}
-  void SetDeviceRun(uint32_t) override {}
-  void SetGraphRange(uint32_t, int32_t, int32_t) override {}
-  core::ControlPanelState GetControlState() const override { return {}; }
-  void DoControlAction(const core::ControlAction&) override {}
-  void ShowPanels(bool) override {}
-  core::SampleStore store;
-  core::SampleStore& Samples() override { return store; }
-  void AddLoadedRecord(const core::SampleRecord& record, bool) override { store.Append(record); }
 };
 
 // Records the data-log files the frame starts, and what it saw meanwhile.
@@ -162,6 +148,19 @@ TEST_F(MainFrameTest, CreationBuildsTheClassMenuBarsAndPanes) {
   ASSERT_EQ(f->m_wndOutlookBar.GetPaneCount(), 2);
   EXPECT_EQ(f->m_wndOutlookBar.GetPaneTitle(f->m_nEquipmentPane), L"Equipment List");
   EXPECT_EQ(f->m_wndOutlookBar.GetPaneTitle(f->m_nControlPane), L"Control List");
+  // The pane pictures: bitmap 321 in the tab strip, 322 in the caption.
+  struct {
+    HIMAGELIST list;
+    int size;
+  } const pictures[] = {{f->m_wndOutlookBar.GetTabImages(), 24}, {f->m_wndOutlookBar.GetCaptionImages(), 16}};
+  for (const auto& p : pictures) {
+    ASSERT_NE(p.list, nullptr);
+    int w = 0, h = 0;
+    ImageList_GetIconSize(p.list, &w, &h);
+    EXPECT_EQ(w, p.size);
+    EXPECT_EQ(h, p.size);
+    EXPECT_EQ(ImageList_GetImageCount(p.list), 2);
+  }
   RECT bar, client, tool;
   GetWindowRect(f->m_wndOutlookBar.m_hWnd, &bar);
   GetWindowRect(f->m_hWndMDIClient, &client);
