@@ -283,7 +283,7 @@ void COutlookBar::Paint(HDC target) {
     silver::HLine(dc, r.left, r.right, r.top, silver::kBarBorder);
     silver::HLine(dc, r.left, r.right, r.top + 1, silver::kBarLight);
     const Pane& pane = m_panes[static_cast<size_t>(i)];
-    const int x = PaintPanePicture(dc, m_tabImages, pane, r.left + 8, r.top, r.bottom);
+    const int x = PaintPanePicture(dc, m_tabImages, pane, r.left + 6, r.top, r.bottom);
     RECT tr = {x, r.top, r.right - 4, r.bottom};
     ::SetTextColor(dc, silver::kText);
     ::DrawTextW(dc, pane.title.c_str(), static_cast<int>(pane.title.size()), &tr,
@@ -297,7 +297,7 @@ int COutlookBar::PaintPanePicture(HDC dc, HIMAGELIST images, const Pane& pane, i
   int iw = 0, ih = 0;
   ImageList_GetIconSize(images, &iw, &ih);
   ImageList_Draw(images, pane.tabImage, dc, x, (top + bottom - ih) / 2, ILD_TRANSPARENT);
-  return x + iw + 6;
+  return x + iw + 4;
 }
 
 void COutlookBar::OnLButtonUp(POINT pt) {

@@ -6,12 +6,15 @@ opens again by File > Open; an export is read back with Python's csv module.
 """
 
 import csv
+import errno
 import io
 import json
 import subprocess
 import sys
 import time
 from pathlib import Path
+
+import pytest
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
 from winprobe import dialog_texts, wintool
@@ -121,3 +124,58 @@ def test_export_in_xls_form_uses_tabs(wine_env, com_sim, started, tmp_path):
     lines = exported.read_bytes().split(b"\r\n")
     assert lines[0].split(b"\t")[:2] == [b"No.", b"Time"]
     assert lines[1].startswith(b"1\t20") and lines[1].endswith(b"\t")
+
+
+@pytest.fixture
+def full_disk(tmp_path):
+    """A folder on a small tmpfs of its own, for filling up; unmounted at teardown."""
+    folder = tmp_path / "small-disk"
+    folder.mkdir()
+    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0777", "tmpfs", str(folder)],
+                       capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        pytest.skip("this machine cannot mount a small tmpfs to fill (mount -t tmpfs: %s); "
+                    "the failed-save case needs a disk that runs full" % (r.stderr.strip() or r.returncode))
+    yield folder
+    subprocess.run(["umount", "-l", str(folder)], capture_output=True, timeout=30)
+
+
+def fill(folder):
+    """Writes into folder until its filesystem has no byte left."""
+    with open(folder / "filler", "wb", buffering=0) as f:
+        block = b"\0" * 4096
+        try:
+            while True:
+                f.write(block)
+        except OSError as e:
+            assert e.errno == errno.ENOSPC, e
+    with pytest.raises(OSError):
+        (folder / "probe").write_bytes(b"x" * 4096)
+    (folder / "probe").unlink(missing_ok=True)
+
+
+def test_failed_save_keeps_the_older_file(full_disk, wine_env, com_sim, started, screenshot):
+    """A save onto a full disk: the older file of that name stays as it was,
+    no partial file is left, and the user is told."""
+    older = full_disk / "run.lmx"
+    older.write_bytes(b"an older data log")
+    fill(full_disk)
+
+    open_device(wine_env, com_sim, 6, 0x0101)
+    time.sleep(3)
+    assert wintool(wine_env, "command", "Lumova", ID_FILE_SAVE).returncode == 0
+    assert dialog_texts(wine_env, "Lumovant", timeout_ms=10000) is not None
+    assert wintool(wine_env, "press", "Lumovant", ID_OK).returncode == 0
+    answer_file_dialog(wine_env, "Save As", full_disk / "run")  # ".lmx" is appended: the older file's name
+
+    texts = wait_for(lambda: dialog_texts(wine_env, "Lumovant", timeout_ms=2000), 30, "the failure message")
+    message = " ".join(texts)
+    assert "The data log could not be saved to" in message, texts
+    assert "run.lmx" in message and "An older file of that name is left as it was." in message, texts
+    screenshot("data-log-save-failed.png")
+    assert wintool(wine_env, "press", "Lumovant", ID_OK).returncode == 0
+
+    assert older.read_bytes() == b"an older data log"
+    assert sorted(p.name for p in full_disk.iterdir()) == ["filler", "run.lmx"], "a partial file was left"
+    # The window goes on polling after the failure.
+    assert len(mdi_titles(wine_env)) == 1
