@@ -114,14 +114,19 @@ GraphLayout ComputeGraphLayout(int clientWidth, int clientHeight, uint16_t split
   GraphLayout L;
   L.clientWidth = ClampInt(clientWidth, 0, kGraphMaxClientSize);
   L.clientHeight = ClampInt(clientHeight, 0, kGraphMaxClientSize);
-  const int s = ClampInt(splitCount, kGraphMinSplitCount, kGraphMaxSplitCount);
+  int s = ClampInt(splitCount, kGraphMinSplitCount, kGraphMaxSplitCount);
   L.w = std::max(0, L.clientWidth - kGraphRightStrip);
   L.h = std::max(0, L.clientHeight - kGraphBottomStrip);
-  L.rowH = L.h / (s + 1);
   // Whole label steps of a tenth of the range: a count that does not divide
   // 10 gets the rows of the next count that does (4 draws 5 rows, 6 to 9
   // draw 10), as the graph has always been drawn.
   L.rows = 10 / (10 / s);
+  // Ten rows of h / 7, h / 8 or h / 9 (counts 6 to 8) would run the plot, its
+  // X axis and the slider off the bottom of the window: those counts are laid
+  // out as the ten rows they draw.
+  if (L.rows * (L.h / (s + 1)) > L.h) s = L.rows;
+  L.split = s;
+  L.rowH = L.h / (s + 1);
   L.plotHeight = L.rows * L.rowH;
   L.plotBottom = kGraphPlotTop + L.plotHeight;
   L.visibleSamples = std::max(0, L.w - kGraphSideColumns);
@@ -393,7 +398,7 @@ void GraphModel::DrawGrid(GraphScene& scene) {
   // and 10 rows each label is the value its line sits at. (rowH > 0 bounds
   // the loop by the drawing height.)
   if (L.rowH > 0) {
-    const int split = ClampInt(s.Y_SPLIT_COUNT, kGraphMinSplitCount, kGraphMaxSplitCount);
+    const int split = L.split;
     const double range = s.ScreenYMax - s.ScreenYMin;
     for (int r = 0; r * L.rowH <= L.h - L.rowH; ++r) {
       const int y = kGraphPlotTop + r * L.rowH;

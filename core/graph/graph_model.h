@@ -13,8 +13,9 @@
 //   rowH = h / (Y_SPLIT_COUNT + 1)      grid row height
 //   rows = 10 / (10 / Y_SPLIT_COUNT)    rows of the plot: the count itself
 //                                       for 1, 2, 3, 5 and 10, 5 for 4 and
-//                                       10 for 6 to 9 (whose plot then runs
-//                                       past h for 6, 7 and 8)
+//                                       10 for 6 to 9; 6, 7 and 8, whose ten
+//                                       rows would run past h, are laid out
+//                                       as a count of 10
 //   plot area (90, 10) .. (w, 10 + rows x rowH)
 //   W = w - 150                         samples shown, one per column from x 90;
 //                                       the 60 columns after 90 + W show later
@@ -90,6 +91,7 @@ struct GraphLayout {
   int clientHeight = 0;
   int w = 0;
   int h = 0;
+  int split = 1;  // the split count the rows were laid out for
   int rowH = 0;
   int rows = 0;
   int plotHeight = 0;

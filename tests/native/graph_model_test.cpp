@@ -89,7 +89,7 @@ TEST(GraphLayout, SizesAndSplitCounts) {
       {1000, 500, 11, 990, 464, 42, 420, 840},  // 11 taken as 10
       {1000, 500, 65535, 990, 464, 42, 420, 840},
       {1000, 500, 4, 990, 464, 92, 460, 840},  // 4 draws 5 rows
-      {1000, 500, 7, 990, 464, 58, 580, 840},  // 7 draws 10 rows, past h
+      {1000, 500, 7, 990, 464, 42, 420, 840},  // 7 draws the 10 rows of 10
       {100, 40, 10, 90, 4, 0, 0, 0},           // smaller than the margins
       {0, 0, 10, 0, 0, 0, 0, 0},
       {-50, -50, 10, 0, 0, 0, 0, 0},
@@ -260,7 +260,8 @@ TEST(GraphPaint, EmptyRangeAndSingleSampleStayDefined) {
 
 TEST(GraphPaint, EverySplitCountDrawsItsRowsAndLabels) {
   // Worked by hand for a 1000 x 500 client (h = 464) and the range 2520..0
-  // (one label step k is 252): rowH = 464 / (n + 1), rows = 10 / (10 / n),
+  // (one label step k is 252): rowH = 464 / (n + 1), rows = 10 / (10 / n)
+  // (n taken as 10 where rows x rowH would pass h),
   // a row line at 10 + r x rowH for every r with r x rowH <= h - rowH,
   // labelled 2520 - 252 x k with k = r x (100 / n) / 10.
   struct Case {
@@ -273,9 +274,11 @@ TEST(GraphPaint, EverySplitCountDrawsItsRowsAndLabels) {
       {3, 116, 348, {0, 3, 6, 9}},
       {4, 92, 460, {0, 2, 5, 7, 10}},
       {5, 77, 385, {0, 2, 4, 6, 8, 10}},
-      {6, 66, 660, {0, 1, 3, 4, 6, 8, 9}},
-      {7, 58, 580, {0, 1, 2, 4, 5, 7, 8, 9}},
-      {8, 51, 510, {0, 1, 2, 3, 4, 6, 7, 8, 9}},
+      // 6 to 8 would draw ten rows of h / (n + 1), past the window's
+      // bottom: they are laid out as the ten rows they draw.
+      {6, 42, 420, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {7, 42, 420, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {8, 42, 420, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {9, 46, 460, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
       {10, 42, 420, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
   };
