@@ -349,7 +349,7 @@ ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable, std:
       a.size = count;
       out.push_back(std::move(a));
     } else {
-      Pop(PopReason::kUndeliverable, out);
+      Pop(PopReason::kUndeliverable, out, frameBytes);
     }
   }
   Consume(frameBytes);
@@ -385,7 +385,7 @@ ModbusReplyParser::Step ModbusReplyParser::ParseWriteEcho(uint8_t function, bool
     }
     out.push_back(std::move(a));
   } else {
-    Pop(PopReason::kUndeliverable, out);
+    Pop(PopReason::kUndeliverable, out, kEchoBytes);
   }
   Consume(kEchoBytes);
   return Step::kContinue;
@@ -430,13 +430,14 @@ void ModbusReplyParser::Drop(size_t n, DropReason reason, std::vector<ParseActio
   out.push_back(std::move(a));
 }
 
-void ModbusReplyParser::Pop(PopReason reason, std::vector<ParseAction>& out) const {
+void ModbusReplyParser::Pop(PopReason reason, std::vector<ParseAction>& out, size_t replyBytes) const {
   if (!HasReplyDialog(m_family)) {
     return;
   }
   ParseAction a;
   a.kind = ParseActionKind::kPopPending;
   a.popReason = reason;
+  a.droppedBytes = static_cast<uint32_t>(replyBytes);
   out.push_back(std::move(a));
 }
 

@@ -125,7 +125,9 @@ struct ParseAction {
 
   PopReason popReason = PopReason::kBadCrc;              // kPopPending
   DropReason dropReason = DropReason::kNotSlaveAddress;  // kDropped
-  uint32_t droppedBytes = 0;                             // kDropped
+  // kDropped: the bytes thrown away; kPopPending for an undeliverable
+  // reply: the reply's bytes, taken out with it.
+  uint32_t droppedBytes = 0;
 };
 
 // What a damaged UM read reply does, by the head RequestKind of the UM
@@ -204,7 +206,7 @@ private:
   void TakeAsked(uint8_t count);
   size_t Consume(size_t n);  // takes n bytes (at most all) off the front
   void Drop(size_t n, DropReason reason, std::vector<ParseAction>& out);
-  void Pop(PopReason reason, std::vector<ParseAction>& out) const;
+  void Pop(PopReason reason, std::vector<ParseAction>& out, size_t replyBytes = 0) const;
 
   uint32_t m_modelCode;
   LinkFamily m_family;
