@@ -1,5 +1,5 @@
 # Sourced by scripts/test and scripts/demo: configure and build the trees.
-#   lumo_build_native | lumo_build_win64 [tests ON|OFF] | lumo_build_win32
+#   lumo_build_native | lumo_build_win64 [tests ON|OFF] | lumo_build_win32 | lumo_build_fuzz
 LUMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 LUMO_JOBS=${LUMO_JOBS:-$(nproc)}
 
@@ -26,4 +26,11 @@ lumo_build_win32() {
     -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLUMO_WIN_TESTS=OFF >/dev/null &&
     cmake --build "$LUMO_ROOT/build/win32" -j "$LUMO_JOBS"
+}
+
+# The libFuzzer targets (fuzz/), built with clang into build/fuzz.
+lumo_build_fuzz() {
+  CC=clang CXX=clang++ cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/fuzz" $(lumo_generator "$LUMO_ROOT/build/fuzz") \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON >/dev/null &&
+    cmake --build "$LUMO_ROOT/build/fuzz" -j "$LUMO_JOBS"
 }

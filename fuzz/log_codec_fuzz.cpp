@@ -1,0 +1,46 @@
+// The data-log loader over any file, deciphered with a fixed key.
+//
+// Invariants beyond no crash:
+// - the load takes no more records than the header claims, nor more whole
+//   records than the file holds; a file shorter than a header loads none;
+// - round trip: the header and records read, written again with the same
+//   cipher, give back the file's bytes that were read.
+#include <algorithm>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "logs/log_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  core::CRc4LogCipher cipher;
+  fuzz::Check(cipher.Init(L"fuzz-key"), "key");
+  core::CMemoryLogSource source(data, size);
+  core::CLogDecoder decoder(cipher, source, size);
+  core::LogFileHeader header;
+  const core::LogStatus headerStatus = decoder.ReadHeader(&header);
+  if (size < core::LogFileHeader::kSize) {
+    fuzz::Check(headerStatus == core::LogStatus::kShortFile, "a short file has no header");
+    return 0;
+  }
+  fuzz::Check(headerStatus == core::LogStatus::kOk, "a header is read");
+  const uint64_t whole = (size - core::LogFileHeader::kSize) / core::SampleRecord::kSize;
+  fuzz::Check(decoder.RecordsToLoad() == std::min<uint64_t>(header.recordCount, whole), "records bounded");
+
+  std::vector<core::SampleRecord> records;
+  core::SampleRecord record;
+  core::LogStatus status;
+  while ((status = decoder.ReadRecord(&record)) == core::LogStatus::kOk) {
+    records.push_back(record);
+    fuzz::Check(records.size() <= decoder.RecordsToLoad(), "no record beyond the count");
+  }
+  fuzz::Check(status == core::LogStatus::kEnd && records.size() == decoder.RecordsToLoad(), "all records read");
+
+  core::CVectorLogSink sink;
+  core::CLogEncoder encoder(cipher, sink);
+  fuzz::Check(encoder.WriteHeader(header) == core::LogStatus::kOk, "header written");
+  for (const core::SampleRecord& r : records)
+    fuzz::Check(encoder.WriteRecord(r) == core::LogStatus::kOk, "record written");
+  const std::vector<uint8_t>& out = sink.Bytes();
+  fuzz::Check(out.size() <= size && std::equal(out.begin(), out.end(), data), "round trip");
+  return 0;
+}
