@@ -261,6 +261,28 @@ void COldGraphFormView::OnTimer(UINT_PTR id) {
 }
 
 LRESULT COldGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LEGACY_REQUEST) {
+    if (!m_pDoc || m_pDoc->GetPort() == 0) return 0;
+    core::LegacyRequests& r = m_pDoc->Requests();
+    const int32_t value = static_cast<int32_t>(lParam);
+    switch (wParam) {
+      case kRequestOnTime:
+        r.m_bOnTimeRequest = value > 0;
+        r.m_nOnTimeSec = value > 0 ? value : 0;
+        break;
+      case kRequestOffTime:
+        r.m_bOffTimeRequest = value > 0;
+        r.m_nOffTimeSec = value > 0 ? value : 0;
+        break;
+      case kRequestRunStop: r.m_bRunStopRequest = 1; break;
+      case kRequestSetValue:
+        r.m_bSetValueRequest = 1;
+        r.m_nSetValue = value;
+        break;
+      default: return 0;
+    }
+    return 1;
+  }
   if (msg == WM_SAMPLES_LOADED) {
     OnSamplesLoaded();
     return 0;

@@ -11,6 +11,12 @@ public:
   explicit COldGraphFormView(COldGraphDoc* doc);
   // Two graphs: the process and set values above, the heating output below.
   void CreateGraphs() override;
+  // What the timer and controller panels ask of the device, as a message
+  // to the view (the tests send it; the panels will set the same fields):
+  // wParam kRequest..., lParam the seconds or the set value x 100.
+  static constexpr UINT WM_LEGACY_REQUEST = WM_APP + 0x2B0;
+  enum : WPARAM { kRequestOnTime = 1, kRequestOffTime = 2, kRequestRunStop = 3, kRequestSetValue = 4 };
+
   // The document is going: nothing reaches it any more.
   void DetachDocument() { m_pDoc = nullptr; }
 
