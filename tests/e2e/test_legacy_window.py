@@ -2,8 +2,8 @@
 
 The window is found at 19200 baud, polls with the framed protocol, sets the
 controller's ON time and runs or stops it by key presses (driven by the
-request fields through the view's request message, as the panels will), and
-gives a silent controller up. Its data log is deciphered by tools/logdecode.py
+request fields through the view's request message, as the panels will).
+The faults, a silent controller among them, are in test_legacy_faults.py. Its data log is deciphered by tools/logdecode.py
 and held against what the simulator served.
 """
 
@@ -98,23 +98,6 @@ def test_legacy_window_polls_sets_its_on_time_and_runs(wine_env, com_sim, starte
     assert presses == 1
     time.sleep(3)
     assert [r["key"] for r in sim.read_log("rx")].count(0x7F) == 1
-
-
-def test_legacy_silent_device_is_given_up_after_four_resends(wine_env, com_sim, started):
-    link, name = open_legacy(wine_env, com_sim, 8)
-    wait_for(lambda: queries(link.sim), 10, "the first query")
-    link.sim.set_fault(silence=True)
-    texts = dialog_texts(wine_env, "No response", timeout_ms=30000)
-    assert texts is not None
-    assert "There is no response from the device." in " ".join(texts)
-    silent = [r for r in link.sim.read_log("rx") if r.get("skip") == "silence"]
-    assert len(silent) >= 5, len(silent)
-    assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
-    time.sleep(1.5)
-    before = len(link.sim.read_log("rx"))
-    time.sleep(2.5)
-    assert len(link.sim.read_log("rx")) == before
-    assert mdi_titles(wine_env) == [name + " - 1"]
 
 
 def test_legacy_log_saves_reopens_and_exports(wine_env, com_sim, started, tmp_path, screenshot):
