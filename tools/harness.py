@@ -161,7 +161,7 @@ class SimulatedController:
     """tools/sim_controller.py running on a device path (normally VirtualComPort.peer_end).
 
     With legacy_index set it is an old-generation controller (legacy frame) with that old
-    model index; model, slave, registers and the live state are then not used.
+    model index; model, slave and registers are then not used.
     sv, pv, rate and running set the live state behind the status poll (simctl.families);
     None leaves the simulator's default (SV 37.0, PV 25.0, 0.5 per second, running).
     The log is kept after stop() only when log_path is given; each start begins a new log.
@@ -201,11 +201,11 @@ class SimulatedController:
                 cmd += ["--slave", str(self.slave)]
             for address, value in sorted(self.registers.items()):
                 cmd += ["--reg", "0x%04X=0x%04X" % (address, value)]
-            for option, value in (("--sv", self.sv), ("--pv", self.pv), ("--rate", self.rate)):
-                if value is not None:
-                    cmd += [option, repr(float(value))]
-            if self.running is not None and not self.running:
-                cmd += ["--stopped"]
+        for option, value in (("--sv", self.sv), ("--pv", self.pv), ("--rate", self.rate)):
+            if value is not None:
+                cmd += [option, repr(float(value))]
+        if self.running is not None and not self.running:
+            cmd += ["--stopped"]
         if os.path.exists(self.log_path):
             os.unlink(self.log_path)  # else a ready record of an earlier run could be taken for this one
         try:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Portuna.h"
 #include "WinApp.h"
 #include "app/LumovaApp.h"
 #include "app/Messages.h"
@@ -20,11 +21,13 @@
 COldGraphDoc::COldGraphDoc()
     : m_nDeviceNumber(theApp.m_nPendingDeviceNumber),
       m_nOldModelIndex(theApp.m_nPendingModel),
-      m_nPort(theApp.m_nPendingPort) {}
+      m_nPort(theApp.m_nPendingPort),
+      m_link(theApp.m_nPendingPort, *this, *this) {}
 
 COldGraphDoc::~COldGraphDoc() {
   DestroyPanels();
   fw::DestroyAndDelete(m_pDlgProgress);
+  if (m_pView) m_pView->DetachDocument();
 }
 
 void COldGraphDoc::SetTitle(const std::wstring& /*title*/) {
@@ -34,6 +37,7 @@ void COldGraphDoc::SetTitle(const std::wstring& /*title*/) {
 
 void COldGraphDoc::OnCloseDocument() {
   if (!DisconnectForClose()) return;
+  if (m_pView) m_pView->DetachDocument();
   m_pView = nullptr;
   fw::CDocument::OnCloseDocument();  // deletes this
 }
@@ -48,10 +52,65 @@ bool COldGraphDoc::IsKnownIndex() const {
   return CDeviceNumDetection().IsKnownOldModel(static_cast<int>(m_nOldModelIndex));
 }
 
-void COldGraphDoc::OnSerialData(int port, const uint8_t* /*bytes*/, uint32_t /*count*/) {
-  if (port != m_nPort) return;
-  // The legacy frames are read by the old-generation parser; until a window
-  // has one, what its device sends is not kept.
+void COldGraphDoc::OnSerialData(int port, const uint8_t* bytes, uint32_t count) {
+  if (port != m_nPort || m_nPort == 0) return;
+  m_link.Receive(bytes, count);
+  ParseReceived();
+}
+
+void COldGraphDoc::ParseReceived() {
+  // One frame a step; a paced answer holds the frames behind it until the
+  // answer timer has written it.
+  for (int guard = 0; guard < 64 && m_nPort != 0; ++guard) {
+    core::LegacyParseContext context;
+    context.nowMs = ::GetTickCount();
+    context.timerPanelOpen = m_pTimer != nullptr;
+    context.categoriesPresent = g_pMainFrame ? g_pMainFrame->GetDeviceCategoryCount() : 1;
+    const core::LegacyParseResult r = m_link.ParseReceived(context);
+    if (!r.taken) return;
+    if (r.storeSample) StoreSample();
+    if (r.answerDeferred) return;
+  }
+}
+
+void COldGraphDoc::OnAnswerTimer() {
+  m_link.OnAnswerTimer(::GetTickCount());
+  ParseReceived();
+}
+
+void COldGraphDoc::StoreSample() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const core::LocalStamp when{true, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  const core::SampleRecord sample = core::LegacySampleOf(m_link.Status(), when);
+  const bool portOpen = IsPortFlagSet();
+  if (portOpen) m_samples.Append(sample);
+  if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, sample);
+  if (!portOpen) return;
+  const core::StatusRecord status = m_link.Status();
+  for (CPanelDialog* panel : {m_pController, m_pTimer, m_pProgram})
+    if (MayFeed(panel)) panel->OnStatus(status);
+  if (m_pView) m_pView->OnNewSample();
+}
+
+bool COldGraphDoc::IsPortFlagSet() const { return m_nPort != 0 && IsPortOpen(m_nPort); }
+
+bool COldGraphDoc::MayFeed(const CPanelDialog* panel) const {
+  return panel && IsPortFlagSet() && panel->GetDeviceNumber() == m_nDeviceNumber && g_pMainFrame &&
+         g_pMainFrame->m_nActiveDevice == m_nDeviceNumber;
+}
+
+void COldGraphDoc::StartTimer(int id, uint32_t milliseconds) {
+  if (m_pView && m_pView->m_hWnd) ::SetTimer(m_pView->m_hWnd, static_cast<UINT_PTR>(id), milliseconds, nullptr);
+}
+
+void COldGraphDoc::KillTimer(int id) {
+  if (m_pView && m_pView->m_hWnd) ::KillTimer(m_pView->m_hWnd, static_cast<UINT_PTR>(id));
+}
+
+bool COldGraphDoc::WriteFrame(const uint8_t* bytes, uint32_t length) {
+  if (m_nPort == 0 || !bytes || length == 0) return false;
+  return Portuna_WriteChar(m_nPort, bytes, static_cast<int>(length)) != 0;
 }
 
 void COldGraphDoc::OpenMainPanel() {
@@ -116,7 +175,7 @@ void COldGraphDoc::OnSettingsChanged() {
 }
 
 void COldGraphDoc::SetDeviceRun(uint32_t /*run*/) {
-  if (m_nPort != 0) m_bRunStopRequest = 1;
+  if (m_nPort != 0) Requests().m_bRunStopRequest = 1;
 }
 
 void COldGraphDoc::Disconnect() {
@@ -125,8 +184,9 @@ void COldGraphDoc::Disconnect() {
   m_bControllerShown = m_bTimerShown = m_bProgramShown = 0;
   if (m_nPort != 0) {
     const uint16_t port = m_nPort;
+    m_link.Disconnect();  // timers, ready flag, queues, buffer
     m_nPort = 0;
-    m_bRunStopRequest = m_bSetValueRequest = m_bOnTimeRequest = m_bOffTimeRequest = 0;
+    Requests() = core::LegacyRequests();
     StopReaderAndClosePort(port);
     if (g_pMainFrame) g_pMainFrame->RemoveConnectedEquipment(port);
   }
@@ -182,13 +242,57 @@ void COldGraphFormView::CreateGraphs() {
   CreateGraphWindows(m_pDoc ? &m_pDoc->Samples() : nullptr, 2, core::GraphKind::PSV, core::GraphKind::HEATING);
 }
 
+void COldGraphFormView::OnPollTick() {
+  if (!m_pDoc) return;
+  m_pDoc->Link().OnPollTick(::GetTickCount(), m_pDoc->IsKnownIndex());
+}
+
+void COldGraphFormView::OnTimer(UINT_PTR id) {
+  if (!m_pDoc) return;
+  if (id == static_cast<UINT_PTR>(core::kLegacyAnswerTimerId)) {
+    m_pDoc->OnAnswerTimer();
+    return;
+  }
+  const core::TimerOutcome outcome = m_pDoc->Link().OnTimer(static_cast<int>(id), m_pDoc->IsKnownIndex());
+  if (id == static_cast<UINT_PTR>(core::kLegacyEventTimerId)) m_pDoc->CheckEventChange();
+  if (outcome != core::TimerOutcome::kNoResponse) return;
+  ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);
+  // The message ran messages: the window may have closed meanwhile.
+  if (!m_pDoc) return;
+  m_pDoc->Link().OnNoResponseConfirmed();
+  m_pDoc->Disconnect();
+}
+
 LRESULT COldGraphFormView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LEGACY_REQUEST) {
+    if (!m_pDoc || m_pDoc->GetPort() == 0) return 0;
+    core::LegacyRequests& r = m_pDoc->Requests();
+    const int32_t value = static_cast<int32_t>(lParam);
+    switch (wParam) {
+      case kRequestOnTime:
+        r.m_bOnTimeRequest = value > 0;
+        r.m_nOnTimeSec = value > 0 ? value : 0;
+        break;
+      case kRequestOffTime:
+        r.m_bOffTimeRequest = value > 0;
+        r.m_nOffTimeSec = value > 0 ? value : 0;
+        break;
+      case kRequestRunStop: r.m_bRunStopRequest = 1; break;
+      case kRequestSetValue:
+        r.m_bSetValueRequest = 1;
+        r.m_nSetValue = value;
+        break;
+      default: return 0;
+    }
+    return 1;
+  }
   if (msg == WM_SAMPLES_LOADED) {
     OnSamplesLoaded();
     return 0;
   }
   if (msg == WM_SAVE_DONE) {
-    if (lParam == kSaveDoneCode) FinishDocumentSave(m_pDoc, reinterpret_cast<const CProgressChannel*>(wParam));
+    if (lParam == kSaveDoneCode && m_pDoc)
+      FinishDocumentSave(m_pDoc, reinterpret_cast<const CProgressChannel*>(wParam));
     return 0;
   }
   return CDeviceFormView::WindowProc(msg, wParam, lParam);

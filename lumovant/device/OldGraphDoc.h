@@ -9,13 +9,18 @@
 
 #include "Document.h"
 #include "device/sample_store.h"
+#include "legacy/legacy_link.h"
 #include "serial/SerialRouter.h"
 #include "shell/DeviceWindowDoc.h"
 
-class CDeviceFormView;
+class COldGraphFormView;
 class CPanelDialog;
 
-class COldGraphDoc : public fw::CDocument, public IDeviceWindowDoc, public core::ISerialSink {
+class COldGraphDoc : public fw::CDocument,
+                     public IDeviceWindowDoc,
+                     public core::ISerialSink,
+                     private core::ILinkTimers,
+                     private core::ILinkPort {
 public:
   // Copies the pending device number, old model index and port of theApp.
   COldGraphDoc();
@@ -26,7 +31,8 @@ public:
   void SetTitle(const std::wstring& title) override;
   void OnCloseDocument() override;
 
-  void AttachView(CDeviceFormView* view) { m_pView = view; }
+  void AttachView(COldGraphFormView* view) { m_pView = view; }
+  COldGraphFormView* GetFormView() const { return m_pView; }
 
   // IDeviceWindowDoc
   uint32_t GetDeviceNumber() const override { return m_nDeviceNumber; }
@@ -45,28 +51,46 @@ public:
   void DoControlAction(const core::ControlAction& action) override;
   void ShowPanels(bool show) override;
 
+  // core::ISerialSink: a read of the device's port, appended to the receive
+  // buffer; every whole frame in it is then taken, one at a time.
   void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;
+  void ParseReceived();
+  // The paced answer's time has come: it is written, and the frames behind
+  // it are taken.
+  void OnAnswerTimer();
+  // One values page: stored as a sample and handed to the panels, the
+  // overview and the graphs.
+  void StoreSample();
+  // The event report of the data-server link (its timer 4 expired).
+  void CheckEventChange() {}
 
   void OpenTimerPanel();
   void OpenProgramPanel();
   core::SampleStore& Samples() override { return m_samples; }
   void ShowLoadedSamples() override;
 
-  // Requests the panels set for the next poll.
-  uint32_t m_bRunStopRequest = 0;
-  uint32_t m_bSetValueRequest = 0;
-  int32_t m_nSetValue = 0;  // degrees Celsius x 100
-  uint32_t m_bOnTimeRequest = 0;
-  int32_t m_nOnTimeSec = 0;
-  uint32_t m_bOffTimeRequest = 0;
-  int32_t m_nOffTimeSec = 0;
-  uint32_t m_bValueReached = 0;
-
-private:
-  void DestroyPanels();
+  // The link: queues, ready flag, retries, the received status; and the
+  // requests the panels set for the next polls (run/stop, set value, ON and
+  // OFF time), which the link clears once done.
+  core::LegacyLink& Link() { return m_link; }
+  core::LegacyRequests& Requests() { return m_link.Requests(); }
+  const core::StatusRecord& Status() const { return m_link.Status(); }
+  // A panel's frame into the packet queue (written by the view's timer 2).
+  bool QueuePanelPacket(const uint8_t* frame, uint32_t length) { return m_link.QueuePacket(frame, length); }
   bool IsKnownIndex() const;
 
-  CDeviceFormView* m_pView = nullptr;
+private:
+  // core::ILinkTimers: the form view's window timers.
+  void StartTimer(int id, uint32_t milliseconds) override;
+  void KillTimer(int id) override;
+  // core::ILinkPort
+  bool WriteFrame(const uint8_t* bytes, uint32_t length) override;
+
+  void DestroyPanels();
+  bool IsPortFlagSet() const;
+  bool MayFeed(const CPanelDialog* panel) const;
+
+  COldGraphFormView* m_pView = nullptr;
   uint32_t m_nDeviceNumber;
   uint32_t m_nOldModelIndex;
   uint16_t m_nPort;
@@ -77,4 +101,5 @@ private:
   CPanelDialog* m_pTimer = nullptr;
   CPanelDialog* m_pProgram = nullptr;
   core::SampleStore m_samples;
+  core::LegacyLink m_link;
 };

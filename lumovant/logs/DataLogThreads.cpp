@@ -374,7 +374,8 @@ bool StartLoadThread(std::unique_ptr<LoadRequest> request) {
 
 void StartDocumentSave(IDeviceWindowDoc* doc, uint16_t mode, HWND doneTarget) {
   if (!doc || !g_pMainFrame || doc->m_pDlgProgress || doc->WorkerCount() > 0) return;
-  if (mode == core::kSaveModeLog)
+  // The old generation's windows save without the hint.
+  if (mode == core::kSaveModeLog && doc->GetDeviceNumber() / 1000 != 2)
     ::MessageBoxW(g_pMainFrame->m_hWnd, L"If you want Excel file(csv file), use EXPORT command.", AppTitle().c_str(),
                   MB_OK);
   if (doc->m_pDlgProgress) return;  // a save began while the message was up

@@ -91,6 +91,8 @@ public:
   IDeviceWindowDoc* FindDeviceWindow(uint32_t deviceNumber) const;
   // 0 while closing, else the number of registered device windows.
   uint16_t GetOpenWindowCount() const;
+  // Device categories with at least one registered window.
+  uint32_t GetDeviceCategoryCount() const { return static_cast<uint32_t>(m_mapDeviceWindows.size()); }
   // base + the smallest n in 1..260 not registered in category base / 1000.
   uint32_t AllocDeviceNumber(uint32_t base) const;
   // The model code (category 1) or old model index (category 2) of a

@@ -63,7 +63,7 @@ def test_query_brings_three_pages_then_waits(legacy_line):
     values = read_page(port)
     check_page(values, "3")
     pv, sv = struct.unpack_from(">ii", values, 23)[0], struct.unpack_from(">i", values, 28)[0]
-    assert (pv, sv) == (2500, 3700)
+    assert 2500 <= pv <= 2510 and sv == 3700  # the process value moves while running
     port.write(ANSWER)
     assert port.read(1) == b""  # after the values page the next query is awaited
     assert [r["kind"] for r in sim.read_log("rx")] == ["query", "answer", "answer", "answer"]
@@ -110,3 +110,75 @@ def test_fault_switches(legacy_line, switches, expect):
     assert ((frame[-2] << 8 | frame[-1]) == total) == (expect == "good")
     if expect == "good":
         assert [r.get("part") for r in sim.read_log("tx")] == [1, 2]
+
+
+def answer(key):
+    """An answer frame with a key press; its checksum summed here."""
+    body = bytes([0x01, 0xAA, 0x00, 0xAA, 0x01, 0x00, 0x01 if key != 0xFF else 0x00, 0x01, key])
+    total = sum(body) % 65536
+    return body + bytes([total >> 8, total & 0xFF])
+
+
+def query(command=0, key=0xFF):
+    body = bytes([0x01, 0xAA, 0x00, 0xAA, 0x04, 0x00, command, 0x30, key, 0, 0, 0])
+    total = sum(body) % 65536
+    return body + bytes([total >> 8, total & 0xFF])
+
+
+# The segment patterns, written out from the displays' wiring table.
+ON_LABEL = bytes([0x87, 0x2B, 0xA3, 0xFF])
+LOCK = bytes([0x85, 0xA7, 0xA3, 0xC7])
+DIGIT = {0x40: 0, 0x79: 1, 0x24: 2, 0x30: 3, 0x19: 4, 0x12: 5, 0x02: 6, 0x78: 7, 0x00: 8, 0x10: 9}
+
+
+def shown_hhmm(page):
+    """The second display (offsets 12..15, rightmost first) as a number."""
+    return sum(DIGIT[page[12 + i]] * 10 ** i for i in range(4))
+
+
+def test_keys_step_the_displays_store_the_time_and_toggle_run(legacy_line):
+    sim, port = legacy_line(148)
+    port.write(query(key=0xFE))  # to "on.t": the ON time, 00:00
+    page = read_page(port)
+    assert page[8:12] == ON_LABEL and shown_hhmm(page) == 0
+    port.write(answer(0xEE))  # + 10 min
+    assert shown_hhmm(read_page(port)) == 10
+    port.write(answer(0xEF))  # + 1 min
+    values = read_page(port)
+    assert shown_hhmm(values) == 11
+    assert struct.unpack_from(">i", values, 43)[0] == 0  # not stored yet
+    port.write(answer(0xF7))  # store; the next query shows it
+    assert port.read(1) == b""
+    port.write(query(key=0xFB))  # - 1 min
+    assert shown_hhmm(read_page(port)) == 10
+    port.write(answer(0xFF))
+    read_page(port)
+    port.write(answer(0xFF))
+    assert struct.unpack_from(">i", read_page(port), 43)[0] == 11
+    port.write(answer(0x7F))  # run/stop
+    port.write(query())
+    read_page(port)
+    port.write(answer(0xFF))
+    assert read_page(port)[23] == 0  # page '2': the run flag cleared
+    states = [r["state"] for r in sim.read_log("rx")]
+    assert states[-1]["running"] is False and states[-1]["on_minutes"] == 11
+
+
+def test_lock_refuses_the_time_keys(legacy_line):
+    sim, port = legacy_line(148)
+    sim.set_fault(lock=True)
+    port.write(query(key=0xFE))
+    page = read_page(port)
+    assert page[8:12] == LOCK
+    port.write(answer(0xEE))
+    read_page(port)
+    assert sim.read_log("rx")[-1]["state"]["edit"] == 0
+
+
+def test_garbage_precedes_each_page(legacy_line):
+    sim, port = legacy_line(148)
+    sim.set_fault(garbage=True)
+    port.write(QUERY)
+    head = port.read(7)
+    assert head[:1] == b"\x55" and head[1:5] == b"\x00\xaa\x01\xaa" and head[5] >= 0x80
+    check_page(read_page(port), "1")

@@ -18,9 +18,11 @@ class Faults:
     drop_next: int = 0                 # lose this many of the next replies
     match_function: Optional[int] = None  # faults touch only requests with this function code
     match_start: Optional[int] = None     # ... and/or this start register
+    lock: bool = False                 # legacy: the timer displays show "lock" and refuse their keys
+    garbage: bool = False              # legacy: noise and a false sync before each page
 
     def __post_init__(self):
-        for name in ("silence", "bad_crc"):
+        for name in ("silence", "bad_crc", "lock", "garbage"):
             if not isinstance(getattr(self, name), bool):
                 raise ValueError("%s must be true or false" % name)
         limits = {"exception": (1, 255), "split_gap_ms": (0, 60000), "split_at": (1, 300),

@@ -27,12 +27,26 @@ Frames from the computer are found by their sync and length and taken only
 with a right checksum; anything else is logged as junk, one byte at a time, so
 that a good frame behind it is still found.
 
+The device keeps two displays as segment patterns (offsets 8-11 and 12-15 of
+every page, the rightmost character first). Key codes (byte 8 of both
+frames, pressed when the frame arrives): FE steps the main display through
+the process value (second display: the set value), "on.t" and "off.t"
+(second display: that timer's time as HHMM); FB/F9 take a minute off the
+shown time, FA ten, EF/ED add a minute, EE ten; F7 stores the shown time in
+that timer; 7F toggles run. Page '2' offset 23 is the run flag; while running
+the process value follows the set value at --rate degrees a second.
+
 Faults (the control file of simctl.faults): silence, bad_crc (the checksum of
-each page inverted), delay_ms, drop_next, split_gap_ms / split_at. The Modbus
-switches (exception, match_function, match_start) do not apply here.
+each page inverted), delay_ms, drop_next, split_gap_ms / split_at, lock (the
+timer displays show "lock" and refuse the time keys), garbage (noise with a
+false sync before every page). The Modbus switches (exception,
+match_function, match_start) do not apply here.
 
 Log records are those of simctl.server; "rx" records carry "kind": "query" or
-"answer", and "key" (the key code).
+"answer", "key" (the key code), "command" (byte 6 of a query), "set_value"
+(command 2), "page" (the page it brought) and "state" (the displays and
+timers after the key: "display" "pv" / "on.t" / "off.t" / "lock", "edit",
+"on_minutes", "off_minutes", "running", "sv", "pv").
 """
 
 import argparse
@@ -135,29 +149,145 @@ class HostFramer:
         return events
 
 
+# Segment patterns of the displays, one byte a character (bit 7 is the
+# point segment, wired differently for some characters).
+DIGITS = (0x40, 0x79, 0x24, 0x30, 0x19, 0x12, 0x02, 0x78, 0x00, 0x10)
+BLANK = 0xFF
+# Labels as offsets 8..11 (or 12..15) hold them: the rightmost character first.
+LABEL_ON = (0x87, 0x2B, 0xA3, 0xFF)    # " on.t"
+LABEL_OFF = (0x87, 0x0E, 0x8E, 0xA3)   # "off.t"
+LABEL_LOCK = (0x85, 0xA7, 0xA3, 0xC7)  # "lock"
+
+KEY_NONE = 0xFF
+KEY_NEXT = 0xFE
+KEY_STORE = 0xF7
+KEY_RUN = 0x7F
+# Time keys: minutes added to the shown time.
+TIME_KEYS = {0xFB: -1, 0xF9: -1, 0xFA: -10, 0xEF: 1, 0xED: 1, 0xEE: 10}
+MAX_MINUTES = 99 * 60 + 59
+MODES = ("pv", "on", "off")
+GARBAGE = bytes((0x55, 0x00, 0xAA, 0x01, 0xAA, 0xF0, 0x13))  # noise with a false sync (negative n)
+
+
+def digits(number):
+    """Four digit patterns of 0..9999, offset 0 (ones) first."""
+    out = []
+    for _ in range(4):
+        out.append(DIGITS[number % 10])
+        number //= 10
+    return tuple(out)
+
+
+def time_display(minutes):
+    """HHMM of a time in minutes."""
+    return digits((minutes // 60) * 100 + minutes % 60)
+
+
+def value_display(value):
+    """A value in tenths over offsets 9..11, a blank at the right (offset 8)."""
+    tenths = min(max(int(round(value * 10)), 0), 999)
+    d = digits(tenths)
+    return (BLANK, d[0], d[1], d[2])
+
+
 class OldController:
-    """The pages of one old-generation controller and the order they come in."""
+    """One old-generation controller: its pages, displays, keys and live state.
+
+    FE steps the main display through the process value, "on.t" and "off.t";
+    in a timer display the second display shows that timer's time (HHMM),
+    which the time keys change and F7 stores; leaving the display drops an
+    unstored change. 7F toggles run. While running the process value moves
+    toward the set value at `rate` degrees a second.
+    """
 
     PAGES = (ord("1"), ord("2"), ord("3"))
 
-    def __init__(self, index, pv=25.0, sv=37.0, heating=12.5, on_minutes=0, off_minutes=0):
+    def __init__(self, index, pv=25.0, sv=37.0, rate=0.5, on_minutes=0, off_minutes=0, running=True):
         self.index = index & 0xFF
         self.pv = pv
         self.sv = sv
-        self.heating = heating
+        self.rate = rate
+        self.running = running
         self.on_minutes = on_minutes
         self.off_minutes = off_minutes
-        self.flags = {23: 0, 29: 0, 31: 0, 33: 0}
+        self.mode = "pv"
+        self.edit = 0
+        self.locked = False
+        self.flags = {29: 0, 31: 0, 33: 0}
         self._next = None  # position in PAGES of the page an answer brings
+        self._moved_at = None
+
+    # -- live state --
+
+    def advance(self, now):
+        if self._moved_at is not None and self.running:
+            step = self.rate * (now - self._moved_at)
+            if self.pv < self.sv:
+                self.pv = min(self.sv, self.pv + step)
+            elif self.pv > self.sv:
+                self.pv = max(self.sv, self.pv - step)
+        self._moved_at = now
+
+    @property
+    def heating(self):
+        if not self.running:
+            return 0.0
+        return 50.0 if self.pv < self.sv else 5.0
+
+    def displays(self):
+        """(main, second): four patterns each, offset 8 (or 12) first."""
+        if self.mode == "pv":
+            return value_display(self.pv), value_display(self.sv)
+        if self.locked:
+            return LABEL_LOCK, (BLANK,) * 4
+        return (LABEL_ON if self.mode == "on" else LABEL_OFF), time_display(self.edit)
+
+    def main_text(self):
+        if self.mode == "pv":
+            return "pv"
+        return "lock" if self.locked else ("on.t" if self.mode == "on" else "off.t")
+
+    def state(self):
+        return {"display": self.main_text(), "edit": self.edit, "on_minutes": self.on_minutes,
+                "off_minutes": self.off_minutes, "running": self.running, "sv": self.sv, "pv": round(self.pv, 3)}
+
+    # -- keys --
+
+    def press(self, key):
+        if key == KEY_NONE:
+            return
+        if key == KEY_RUN:
+            self.running = not self.running
+            return
+        if key == KEY_NEXT:
+            self.mode = MODES[(MODES.index(self.mode) + 1) % len(MODES)]
+            if self.mode != "pv":
+                self.edit = self.on_minutes if self.mode == "on" else self.off_minutes
+            return
+        if self.mode == "pv" or self.locked:
+            return
+        if key in TIME_KEYS:
+            self.edit = min(max(self.edit + TIME_KEYS[key], 0), MAX_MINUTES)
+        elif key == KEY_STORE:
+            if self.mode == "on":
+                self.on_minutes = self.edit
+            else:
+                self.off_minutes = self.edit
+
+    # -- frames --
 
     def page(self, character):
         frame = bytearray(8 + PAGE_DATA)
         frame[0:4] = DEVICE_SYNC
         frame[4] = PAGE_DATA
         frame[7] = character
+        main, second = self.displays()
+        frame[8:12] = bytes(main)
+        frame[12:16] = bytes(second)
         if character == ord("1"):
             frame[INDEX_OFFSET] = self.index
         elif character == ord("2"):
+            frame[23] = 1 if self.running else 0
             for offset, value in self.flags.items():
                 frame[offset] = 1 if value else 0
         elif character == ord("3"):
@@ -168,15 +298,18 @@ class OldController:
             struct.pack_into(">i", frame, 48, self.off_minutes)
         return with_checksum(frame)
 
-    def handle(self, frame):
-        """(kind, page or None) for a frame from the computer."""
+    def handle(self, frame, now=None):
+        """(kind, page or None) for a frame from the computer; its key is pressed first."""
+        self.advance(time.time() if now is None else now)
         n = frame[4]
         if n == QUERY_N:
             if frame[6] == SET_VALUE_COMMAND:
                 self.sv = (frame[9] << 8 | frame[10]) / 100.0
+            self.press(frame[8])
             self._next = 1
             return "query", self.page(self.PAGES[0])
         if n == ANSWER_N:
+            self.press(frame[8])
             if self._next is None or self._next >= len(self.PAGES):
                 self._next = None
                 return "answer", None
@@ -191,9 +324,14 @@ class LegacySimulator(FramedPeer):
         super().__init__(port, device, HostFramer(), log, control)
 
     def on_frame(self, frame, received_at):
-        kind, reply = self.device.handle(frame)
-        record = {"t": received_at, "dir": "rx", "hex": frame.hex(), "kind": kind, "key": frame[8]}
+        self.device.locked = self.faults.lock
+        kind, reply = self.device.handle(frame, received_at)
+        record = {"t": received_at, "dir": "rx", "hex": frame.hex(), "kind": kind, "key": frame[8],
+                  "command": frame[6] if kind == "query" else None, "state": self.device.state()}
+        if kind == "query" and frame[6] == SET_VALUE_COMMAND:
+            record["set_value"] = frame[9] << 8 | frame[10]
         if reply is not None:
+            record["page"] = chr(reply[7])
             if self.faults.silence:
                 record["skip"] = "silence"
             elif self.drops_left > 0:
@@ -204,6 +342,8 @@ class LegacySimulator(FramedPeer):
             return
         if self.faults.bad_crc:
             reply = reply[:-2] + bytes((reply[-2] ^ 0xFF, reply[-1] ^ 0xFF))
+        if self.faults.garbage:
+            reply = GARBAGE + reply
         if self.faults.delay_ms:
             time.sleep(self.faults.delay_ms / 1000.0)
         if self.faults.split_gap_ms is None:
@@ -239,10 +379,14 @@ def main(argv=None):
                         help="old model index sent in page '1', e.g. 148")
     parser.add_argument("--log", help="JSON-lines log of frames")
     parser.add_argument("--control", help="control file for fault switches")
+    parser.add_argument("--sv", type=float, default=37.0, help="set value (default %(default)s)")
+    parser.add_argument("--pv", type=float, default=25.0, help="process value at start (default %(default)s)")
+    parser.add_argument("--rate", type=float, default=0.5, help="degrees a second while running")
+    parser.add_argument("--stopped", action="store_true", help="start stopped instead of running")
     args = parser.parse_args(argv)
 
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
-    device = OldController(args.legacy_index)
+    device = OldController(args.legacy_index, pv=args.pv, sv=args.sv, rate=args.rate, running=not args.stopped)
     port = serial.Serial(args.device, baudrate=19200, timeout=0)
     sim = LegacySimulator(port, device, log=JsonLog(args.log),
                           control=ControlFile(args.control) if args.control else None)

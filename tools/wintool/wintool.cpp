@@ -144,6 +144,14 @@ int wmain(int argc, wchar_t** argv) {
     HWND h = FindWindowW(argv[2], nullptr);
     return h && PostMessageW(h, WM_COMMAND, MAKEWPARAM(_wtoi(argv[3]), 0), 0) ? 0 : 1;
   }
+  if (cmd == L"post-child" && argc >= 7) {
+    // post-child TOPCLASS CHILDID MSG WPARAM LPARAM: to the first descendant with that id.
+    HWND h = FindWindowW(argv[2], nullptr);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
+    return child && PostMessageW(child, static_cast<UINT>(wcstoul(argv[4], nullptr, 0)), _wtoi(argv[5]), _wtoi(argv[6]))
+               ? 0
+               : 1;
+  }
   if (cmd == L"device-change" && argc >= 5) {
     HWND h = FindWindowW(argv[2], nullptr);
     if (!h) return 1;
