@@ -29,6 +29,11 @@
 // until a reply can start, so the bounded receive buffer never stalls; once
 // the outcome is decided, received bytes are dropped unread.
 //
+// Detection closes only a port that is its own: one it opened itself, or
+// (mode 1) the one the Connection dialog opened for it. A port that was
+// already open in mode 0 belongs to someone else (a device window, say): it
+// is neither closed nor reopened at 19200 baud, so that its owner keeps it.
+//
 // Ports are numbered 1..260. A number outside that range is never opened,
 // written or closed: detection then runs into its time-outs and ends unknown.
 //
@@ -187,6 +192,8 @@ public:
   DetectionMode Mode() const { return m_mode; }
   bool Decided() const { return m_state == kStateComplete || m_state == kStateUnknown; }
   bool Ended() const { return m_ended; }
+  // The port is detection's own to close (see above).
+  bool OwnsPort() const { return m_ownsPort; }
   size_t BufferedBytes() const { return m_rxCount; }
   // The line the dialog draws; empty before the first tick.
   const wchar_t* StatusText() const { return m_statusText; }
@@ -224,6 +231,7 @@ private:
   bool m_oldModelKnown = false;  // a page '1' with a known index came after the legacy query
   bool m_firstShow = true;
   bool m_ended = false;
+  bool m_ownsPort = false;
   const wchar_t* m_statusText = L"";
   std::array<uint8_t, kReceiveBufferSize> m_rx{};
   size_t m_rxCount = 0;

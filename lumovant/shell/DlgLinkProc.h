@@ -31,7 +31,7 @@ class CDlgLinkProc : public CBannerDialog,
                      private core::IDetectionHost {
 public:
   static constexpr UINT kBitmapId = 327;
-  static constexpr LPARAM kDetectionEndCode = 1000;
+  static constexpr LPARAM kDetectionEndCode = kEventDetectionEnd;
 
   CDlgLinkProc(int port, core::DetectionMode mode, fw::CWnd* parent, core::SerialRouter& router);
   ~CDlgLinkProc() override;
