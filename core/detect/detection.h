@@ -19,7 +19,8 @@
 // - A known model code or old model index ends in state 6 (">> Check the
 //   model of complete"), anything else in state 7 (unknown); 1000 ms after the
 //   next tick (timer 2) the host gets the outcome, once. On success the port
-//   stays open for the device window; on failure it is closed.
+//   stays open for the device window; on failure it is closed (when it is
+//   detection's own, see below).
 //
 // A reply is taken only when its CRC (Modbus) or checksum (legacy) is right
 // and it answers what was asked (the slave address of the query, function 4

@@ -89,7 +89,7 @@ void CGraphFormView::OnTimer(UINT_PTR id) {
     if (g_pMainFrame) g_pMainFrame->ServerRequests().DropHeadIfCommand(kStatusReportCommand);
     return;
   }
-  const bool firmware = g_pMainFrame && g_pMainFrame->m_pFirmwareDlg && g_pMainFrame->m_pFirmwareDlg->m_hWnd;
+  const bool firmware = g_pMainFrame && g_pMainFrame->m_firmware.IsOpen();
   if (m_pDoc->Link().OnTimer(static_cast<int>(id), firmware) != core::TimerOutcome::kNoResponse) return;
   const int answer = ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);
   if (answer == IDOK && m_pDoc) {

@@ -373,17 +373,11 @@ LRESULT CMainFrame::OnEquipmentEvent(WPARAM wParam, LPARAM code) {
       break;
     case kEventLoadFinished: DestroyAndDelete(m_pDlgProgress); break;
     case kEventOverviewClosed: DestroyAndDelete(m_pDlgShowAllStates); break;
-    case kEventFirmwareClosed: {
+    case kEventFirmwareClosed:
       EnableWindow(TRUE);
       ::SetFocus(m_hWnd);
-      const auto port = static_cast<int>(static_cast<intptr_t>(wParam));
-      if (port > 0 && port <= 260) {
-        static const uint8_t kLeaveUpdateMode[] = {0x02, 0x35, 0x00, 0x03};
-        Portuna_WriteChar(port, kLeaveUpdateMode, 4);
-      }
-      DestroyAndDelete(m_pFirmwareDlg);
+      m_firmware.OnClosed(wParam);
       break;
-    }
   }
   return 0;
 }
@@ -425,11 +419,11 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM header) {
   const int port = core::ParseRegistryPortName(name);
   if (port < 1) return TRUE;
   if (event == DBT_DEVICEARRIVAL) {
+    if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return TRUE;
     // A port that a device window already uses has not arrived: Windows
     // repeats arrivals (a driver reloaded, a hub reset). Detecting on it
     // would end by closing the port under the window.
     uint32_t connected = 0;
-    if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return TRUE;
     if (m_serial.Router().FindConnectedDevice(port, &connected)) return TRUE;
     if (m_pDlgLinkProc) WaitLinkProcClosed();
     // The detection waited for may have opened a window on this very port.
@@ -557,7 +551,7 @@ void CMainFrame::DestroyFrameDialogs() {
   DestroyAndDelete(m_pDlgProgress);
   DestroyAndDelete(m_pTCPMngrClient);
   // Not a frame-level dialog of the shut-down list, but owned all the same.
-  DestroyAndDelete(m_pFirmwareDlg);
+  m_firmware.Destroy();
 }
 
 void CMainFrame::OnDestroy() {
@@ -678,12 +672,9 @@ void CMainFrame::OnToolsOptions() {
 }
 
 void CMainFrame::ShowFirmwareDialog() {
-  if (m_pFirmwareDlg && m_pFirmwareDlg->m_hWnd) {
-    m_pFirmwareDlg->ShowWindow(SW_SHOW);
-    ::SetFocus(m_pFirmwareDlg->m_hWnd);
-  }
-  // Otherwise the firmware dialog is made here (template 332, hidden) once
-  // it exists, and the frame is disabled while it is open.
+  // Otherwise the firmware dialog is made (template 332, hidden) once it
+  // exists, and the frame is disabled while it is open.
+  m_firmware.ShowExisting();
 }
 
 bool CMainFrame::OnCommand(UINT id) {

@@ -17,6 +17,7 @@
 #include "StatusBar.h"
 #include "ToolBar.h"
 #include "server/server_requests.h"
+#include "shell/FirmwareDialogHost.h"
 #include "shell/MultimediaTimer.h"
 #include "shell/PollFanout.h"
 #include "shell/SerialDispatcher.h"
@@ -169,7 +170,7 @@ public:
   fw::CDialog* m_pDlgLinkProc = nullptr;             // detection
   CDlgShowAllStates* m_pDlgShowAllStates = nullptr;  // overview
   fw::CDialog* m_pDlgOptions = nullptr;              // Options sheet, while shown modally
-  fw::CDialog* m_pFirmwareDlg = nullptr;
+  CFirmwareDialogHost m_firmware;
   fw::CWnd* m_pTCPMngrClient = nullptr;       // network client window
   CDlgProgressBar* m_pDlgProgress = nullptr;  // while a data-log file loads
 
@@ -208,7 +209,6 @@ private:
   void OnResetWindowLayout();
   bool IsOutlookBarShown() const;
   void OnToolsOptions();
-  void OnToolsFirmware();
   void ShowFirmwareDialog();
   void DestroyFrameDialogs();
   void OnIdleUpdate() override;
