@@ -7,11 +7,16 @@ Importable (tests/e2e/conftest.py) and a command line:
         [--slave N] [--log FILE] [--reg ADDR=VALUE ...] \
         [--sv 37.0] [--pv 25.0] [--rate 0.5] [--stopped] -- CMD ARGS...
     /usr/bin/python3 tools/harness.py with-sim --com 5 --legacy-index 148 -- CMD ARGS...
+    /usr/bin/python3 tools/harness.py with-sim --com 5 --model 0x0500 --also-legacy 16:148 -- CMD ARGS...
 
 with-sim makes a pty pair, links $WINEPREFIX/dosdevices/comN to one end,
 starts a simulated controller on the other, runs CMD with LUMO_SIM_COM=N,
 LUMO_SIM_LOG=<log path> and LUMO_SIM_CONTROL=<control file path> added to its
 environment, tears everything down and exits with CMD's exit code.
+--also-legacy COM:INDEX adds an old-generation controller with that old model
+index on a second port. The old-generation controller of a run (the second one,
+or the only one under --legacy-index) is named by LUMO_SIM_LEGACY_COM and
+LUMO_SIM_LEGACY_INDEX.
 
 Helpers started here (socat, the simulator) get SIGTERM when the thread that
 started them ends, so a killed test run leaves no pty pair behind (start them
@@ -19,6 +24,7 @@ from a thread that outlives them, as pytest's main thread does).
 """
 
 import argparse
+import contextlib
 import ctypes
 import json
 import os
@@ -329,6 +335,13 @@ def _parse_register(text):
     return int(address, 0), int(value, 0)
 
 
+def _parse_com_index(text):
+    com, sep, index = text.partition(":")
+    if not sep:
+        raise argparse.ArgumentTypeError("expected COM:INDEX, got %r" % text)
+    return int(com, 0), int(index, 0)
+
+
 def with_sim(args):
     cmd = list(args.cmd)
     if cmd and cmd[0] == "--":
@@ -337,11 +350,21 @@ def with_sim(args):
         print("harness: with-sim needs a command after --", file=sys.stderr)
         return 2
     log_path = os.path.abspath(args.log) if args.log else None
-    with ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg),
-                       legacy_index=args.legacy_index, sv=args.sv, pv=args.pv, rate=args.rate,
-                       running=False if args.stopped else None) as link:
+    if args.also_legacy is not None and args.also_legacy[0] == args.com:
+        print("harness: --also-legacy needs a port other than --com", file=sys.stderr)
+        return 2
+    with contextlib.ExitStack() as stack:
+        link = stack.enter_context(ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg),
+                                                 legacy_index=args.legacy_index, sv=args.sv, pv=args.pv,
+                                                 rate=args.rate, running=False if args.stopped else None))
         env = dict(os.environ, LUMO_SIM_COM=str(args.com), LUMO_SIM_LOG=link.sim.log_path,
                    LUMO_SIM_CONTROL=link.sim.control_path)
+        if args.legacy_index is not None:
+            env.update(LUMO_SIM_LEGACY_COM=str(args.com), LUMO_SIM_LEGACY_INDEX=str(args.legacy_index))
+        if args.also_legacy is not None:
+            com, index = args.also_legacy
+            stack.enter_context(ComSimulation(com, legacy_index=index))
+            env.update(LUMO_SIM_LEGACY_COM=str(com), LUMO_SIM_LEGACY_INDEX=str(index))
         child = subprocess.Popen(cmd, env=env)
 
         # Pass termination on to the command, then still tear down the port.
@@ -369,6 +392,8 @@ def main(argv=None):
     ws.add_argument("--stopped", action="store_true", help="the controller starts stopped")
     ws.add_argument("--legacy-index", type=_parse_int,
                     help="simulate an old-generation controller with this old model index instead")
+    ws.add_argument("--also-legacy", type=_parse_com_index, metavar="COM:INDEX",
+                    help="also an old-generation controller with this old model index on port COM")
     ws.add_argument("cmd", nargs=argparse.REMAINDER, help="-- CMD ARGS...")
     args = parser.parse_args(argv)
     if args.command == "with-sim":

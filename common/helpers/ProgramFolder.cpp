@@ -32,7 +32,7 @@ void ActivateExistingInstance(HWND window) {
   ::AttachThreadInput(foregroundThread, windowThread, FALSE);
 }
 
-core::OSVersionInfo ProbeOsVersion() {
+core::OsVersionFacts GatherOsVersionFacts() {
   core::OsVersionFacts f;
   OSVERSIONINFOEXW ex{};
   ex.dwOSVersionInfoSize = sizeof(ex);
@@ -45,7 +45,7 @@ core::OSVersionInfo ProbeOsVersion() {
   } else {
     OSVERSIONINFOW plain{};
     plain.dwOSVersionInfoSize = sizeof(plain);
-    if (!::GetVersionExW(&plain)) return core::ClassifyOsVersion(f);
+    if (!::GetVersionExW(&plain)) return f;
     f.haveInfo = true;
     memcpy(&ex, &plain, sizeof(plain));
   }
@@ -75,5 +75,7 @@ core::OSVersionInfo ProbeOsVersion() {
     f.hotfixQ246009 = true;
     ::RegCloseKey(key);
   }
-  return core::ClassifyOsVersion(f);
+  return f;
 }
+
+core::OSVersionInfo ProbeOsVersion() { return core::ClassifyOsVersion(GatherOsVersionFacts()); }

@@ -17,5 +17,9 @@ std::wstring FolderOfPath(const std::wstring& path);
 // it already is the foreground window.
 void ActivateExistingInstance(HWND window);
 
+// The raw facts about the running Windows that the version record is made
+// from (GetVersionEx, the native system information, the R2 metric, the
+// hotfix key).
+core::OsVersionFacts GatherOsVersionFacts();
 // Probes the running Windows version into the record.
 core::OSVersionInfo ProbeOsVersion();

@@ -95,7 +95,12 @@ const wchar_t* EquipmentDetection::StatusTextOf(uint32_t state, DetectionMode mo
 }
 
 void EquipmentDetection::Start() {
-  if (m_mode == DetectionMode::kPortArrival) OpenPort(kArrivalBaud);
+  if (m_mode == DetectionMode::kPortArrival) {
+    OpenPort(kArrivalBaud);
+  } else {
+    // The Connection dialog opened this port for detection and hands it over.
+    m_ownsPort = IsValidComPort(m_port) && m_link.IsPortOpen(m_port);
+  }
   m_timers.StartTimer(kTimerStep, kStepPeriodMs);
 }
 
@@ -117,9 +122,13 @@ void EquipmentDetection::OpenPort(int baud) {
     return;
   }
   m_port = opened;
+  m_ownsPort = true;
 }
 
 void EquipmentDetection::ClosePort() {
+  // Another's port stays open: closing it would stop its owner's reader.
+  if (!m_ownsPort) return;
+  m_ownsPort = false;
   if (IsValidComPort(m_port) && m_link.IsPortOpen(m_port)) m_link.ClosePort(m_port);
 }
 

@@ -19,7 +19,8 @@
 // - A known model code or old model index ends in state 6 (">> Check the
 //   model of complete"), anything else in state 7 (unknown); 1000 ms after the
 //   next tick (timer 2) the host gets the outcome, once. On success the port
-//   stays open for the device window; on failure it is closed.
+//   stays open for the device window; on failure it is closed (when it is
+//   detection's own, see below).
 //
 // A reply is taken only when its CRC (Modbus) or checksum (legacy) is right
 // and it answers what was asked (the slave address of the query, function 4
@@ -28,6 +29,11 @@
 // never end as a success. Bytes that frame nothing are dropped one at a time
 // until a reply can start, so the bounded receive buffer never stalls; once
 // the outcome is decided, received bytes are dropped unread.
+//
+// Detection closes only a port that is its own: one it opened itself, or
+// (mode 1) the one the Connection dialog opened for it. A port that was
+// already open in mode 0 belongs to someone else (a device window, say): it
+// is neither closed nor reopened at 19200 baud, so that its owner keeps it.
 //
 // Ports are numbered 1..260. A number outside that range is never opened,
 // written or closed: detection then runs into its time-outs and ends unknown.
@@ -187,6 +193,8 @@ public:
   DetectionMode Mode() const { return m_mode; }
   bool Decided() const { return m_state == kStateComplete || m_state == kStateUnknown; }
   bool Ended() const { return m_ended; }
+  // The port is detection's own to close (see above).
+  bool OwnsPort() const { return m_ownsPort; }
   size_t BufferedBytes() const { return m_rxCount; }
   // The line the dialog draws; empty before the first tick.
   const wchar_t* StatusText() const { return m_statusText; }
@@ -224,6 +232,7 @@ private:
   bool m_oldModelKnown = false;  // a page '1' with a known index came after the legacy query
   bool m_firstShow = true;
   bool m_ended = false;
+  bool m_ownsPort = false;
   const wchar_t* m_statusText = L"";
   std::array<uint8_t, kReceiveBufferSize> m_rx{};
   size_t m_rxCount = 0;

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <winsock2.h>
 
+#include <algorithm>
+
 #include "app/AboutDlg.h"
 #include "app/AppHelpers.h"
 #include "app/Globals.h"
@@ -129,6 +131,12 @@ int CLumovaApp::ExitInstance() {
   if (m_bSocketsStarted) ::WSACleanup();
   m_bSocketsStarted = false;
   return fw::CWinApp::ExitInstance();
+}
+
+void CLumovaApp::ReleaseDocTemplate(const fw::CDocTemplate* docTemplate) {
+  auto it = std::find_if(m_docTemplates.begin(), m_docTemplates.end(),
+                         [docTemplate](const std::unique_ptr<fw::CDocTemplate>& t) { return t.get() == docTemplate; });
+  if (it != m_docTemplates.end() && (*it)->Documents().empty()) m_docTemplates.erase(it);
 }
 
 void CLumovaApp::OnAppAbout() {

@@ -30,8 +30,12 @@ public:
   // Opens the device window of the pending record below (UI thread only)
   // and clears the record.
   void OpenEquipmentWindow();
-  // One template per device window ever opened; freed at exit.
+  // One template per open device window, freed with it (ReleaseDocTemplate);
+  // those of windows that never closed themselves go at exit.
   std::vector<std::unique_ptr<fw::CDocTemplate>> m_docTemplates;
+  // Frees the template once it holds no document any more; nothing for one
+  // that still does, or that is not the application's.
+  void ReleaseDocTemplate(const fw::CDocTemplate* docTemplate);
 
   // The next device window is built from these; cleared when it is open.
   uint32_t m_nPendingDeviceNumber = 0;

@@ -2,10 +2,27 @@
 #pragma once
 #include <windows.h>
 
-// Dialogs, panels and the loading thread to the main frame; lParam is the
-// code (1000 detection result, 1001 Connection dialog closed, 1003..1005
-// panels closed, 1006 loading finished, 1007 overview empty, 1008 firmware).
+// Dialogs, panels and the loading thread to the main frame; lParam is one of
+// the event codes below, wParam what that code carries.
 constexpr UINT WM_EQUIPMENT_EVENT = WM_USER + 1;
+
+// WM_EQUIPMENT_EVENT codes.
+// Detection ended: wParam a new core::DetectionResult (the frame deletes it),
+// or 0 when nothing known was found.
+constexpr LPARAM kEventDetectionEnd = 1000;
+// The Connection dialog is done: wParam the port it opened, 0 cancelled,
+// kConnectionOpenFailed (DlgSetComm.h) when the port would not open.
+constexpr LPARAM kEventConnectionClosed = 1001;
+// A device's main, timer or program panel closed: wParam its device number.
+constexpr LPARAM kEventMainPanelClosed = 1003;
+constexpr LPARAM kEventTimerPanelClosed = 1004;
+constexpr LPARAM kEventProgramPanelClosed = 1005;
+// A data-log loading thread finished: wParam 0.
+constexpr LPARAM kEventLoadFinished = 1006;
+// The all-states overview closed, or lost its last tile: wParam 0.
+constexpr LPARAM kEventOverviewClosed = 1007;
+// The firmware dialog closed: wParam the device's port, or 0.
+constexpr LPARAM kEventFirmwareClosed = 1008;
 
 // A device window's form view got the focus: lParam is its device number.
 constexpr UINT WM_SET_ACTIVE_DEVICE = WM_USER + 3;

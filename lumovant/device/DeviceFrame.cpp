@@ -1,5 +1,6 @@
 #include "device/DeviceFrame.h"
 
+#include "app/LumovaApp.h"
 #include "logs/DataLogThreads.h"
 #include "logs/log_files.h"
 #include "res/resource.h"
@@ -23,10 +24,14 @@ void CDeviceFrame::CloseDocument() {
   fw::CDocument* doc = m_pDocument;
   m_pDocument = nullptr;
   m_pView = nullptr;
-  if (doc)
-    doc->OnCloseDocument();  // destroys this frame
-  else
+  if (!doc) {
     MDIDestroy();
+    return;
+  }
+  const fw::CDocTemplate* docTemplate = doc->GetDocTemplate();
+  doc->OnCloseDocument();  // destroys this frame
+  // Each window has a template of its own: it goes with its last document.
+  theApp.ReleaseDocTemplate(docTemplate);
 }
 
 LRESULT CDeviceFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -364,12 +364,12 @@ void CGraphDoc::ShowUMPanel() {
 
 void CGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
-    case 1003: {
+    case kEventMainPanelClosed: {
       ShowMainPanel(false);
       fw::DestroyAndDelete(*MainPanelSlot());
       break;
     }
-    case 1004:
+    case kEventTimerPanelClosed:
       ShowTimerPanel(false);
       if (core::status_models::IsShaker(m_nModelCode)) {
         fw::DestroyAndDelete(m_pShakerTimer);
@@ -378,7 +378,7 @@ void CGraphDoc::OnPanelClosed(uint32_t code) {
         fw::DestroyAndDelete(m_pLedTimer);
       }
       break;
-    case 1005:
+    case kEventProgramPanelClosed:
       ShowProgramPanel(false);
       fw::DestroyAndDelete(m_pProgram);
       break;

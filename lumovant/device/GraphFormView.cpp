@@ -86,15 +86,11 @@ void CGraphFormView::OnTimer(UINT_PTR id) {
     // A status report still unanswered after 800 ms is not waited for: the
     // next decoded reply sends a fresh one.
     ::KillTimer(m_hWnd, id);
-    if (g_pMainFrame) {
-      core::FrameQueue& queue = g_pMainFrame->m_lstServerRequest;
-      const core::QueuedFrame* head = queue.Head();
-      if (head && head->length > 1 && head->bytes[1] == kStatusReportCommand) queue.PopHead();
-    }
+    if (g_pMainFrame) g_pMainFrame->ServerRequests().DropHeadIfCommand(kStatusReportCommand);
     return;
   }
   if (id == static_cast<UINT_PTR>(core::kReplyTimerId)) m_pDoc->OnReplyTimeout();
-  const bool firmware = g_pMainFrame && g_pMainFrame->m_pFirmwareDlg && g_pMainFrame->m_pFirmwareDlg->m_hWnd;
+  const bool firmware = g_pMainFrame && g_pMainFrame->m_firmware.IsOpen();
   if (m_pDoc->Link().OnTimer(static_cast<int>(id), firmware) != core::TimerOutcome::kNoResponse) return;
   const int answer = ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);
   if (answer == IDOK && m_pDoc) {

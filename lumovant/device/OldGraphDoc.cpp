@@ -139,17 +139,17 @@ void COldGraphDoc::OpenProgramPanel() {
 
 void COldGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
-    case 1003:
+    case kEventMainPanelClosed:
       CPanelDialog::Show(m_pController, false);
       fw::DestroyAndDelete(m_pController);
       m_bControllerShown = 0;
       break;
-    case 1004:
+    case kEventTimerPanelClosed:
       CPanelDialog::Show(m_pTimer, false);
       fw::DestroyAndDelete(m_pTimer);
       m_bTimerShown = 0;
       break;
-    case 1005:
+    case kEventProgramPanelClosed:
       CPanelDialog::Show(m_pProgram, false);
       fw::DestroyAndDelete(m_pProgram);
       m_bProgramShown = 0;

@@ -7,6 +7,7 @@
 
 #include "ResString.h"
 #include "app/Messages.h"
+#include "catalogue/DeviceNumDetection.h"
 #include "logs/Cryptograph.h"
 #include "logs/log_codec.h"
 #include "logs/log_files.h"
@@ -272,6 +273,19 @@ bool AskOpenPath(const LoadRequest& request, const std::wstring& folder, std::ws
   return true;
 }
 
+// Whether the frame can open a window for the file's device at all: a
+// category it serves and a model in the catalogue (of the model, the frame
+// takes the low 16 bits).
+bool IsKnownDevice(const core::LogFileHeader& header) {
+  const int model = static_cast<int>(header.model & 0xFFFF);
+  CDeviceNumDetection catalogue;
+  switch (header.deviceNumber / 1000) {
+    case 1: return catalogue.IsKnownModel(model);
+    case 2: return catalogue.IsKnownOldModel(model);
+    default: return false;
+  }
+}
+
 void LoadFile(LoadRequest& request, const std::wstring& path) {
   CCryptograph cipher;
   if (!cipher.Init(request.password)) {
@@ -304,10 +318,9 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
   }
   if (!doc) {
     ::CloseHandle(file);
-    const uint32_t category = header.deviceNumber / 1000;
     if (!Closing())
       ShowFailure(request.frame,
-                  category == 1 || category == 2
+                  IsKnownDevice(header)
                       ? L"The data log\n" + path + L"\ncould not be opened: no device window is free for it."
                       : L"The data log\n" + path + L"\nnames a device this program does not know.");
     return;
@@ -355,7 +368,7 @@ void RunLoadRequest(LoadRequest& request) {
     }
     if (go && !Closing()) LoadFile(request, path);
   }
-  if (request.frame) ::PostMessageW(request.frame, WM_EQUIPMENT_EVENT, 0, 1006);
+  if (request.frame) ::PostMessageW(request.frame, WM_EQUIPMENT_EVENT, 0, kEventLoadFinished);
 }
 
 bool StartLoadThread(std::unique_ptr<LoadRequest> request) {

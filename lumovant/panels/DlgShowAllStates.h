@@ -4,7 +4,7 @@
 //
 // The overview never destroys itself: its close button, its close box and
 // the removal of its last tile post WM_EQUIPMENT_EVENT (wParam 0, lParam
-// 1007) to its owner, which then destroys and deletes it.
+// kEventOverviewClosed) to its owner, which then destroys and deletes it.
 #pragma once
 #include <windows.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Dialog.h"
+#include "app/Messages.h"
 #include "device/records.h"
 #include "panels/DlgShowAllListBG.h"
 
@@ -20,7 +21,7 @@ class CDlgShowAllStates : public fw::CDialog {
 public:
   static constexpr UINT kTemplateId = 311;
   static constexpr UINT kCloseButtonId = 1700;
-  static constexpr LPARAM kClosedCode = 1007;
+  static constexpr LPARAM kClosedCode = kEventOverviewClosed;
   static constexpr int kClientWidth = 685;
   static constexpr int kClientHeight = 476;
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Dialog.h"
+#include "app/Messages.h"
 #include "device/PanelLink.h"
 #include "device/poll_machine.h"
 #include "device/records.h"
@@ -28,9 +29,9 @@ class CPanelDialog : public fw::CDialog {
 public:
   static constexpr UINT kTemplateId = 311;
   // Close codes (lParam of WM_EQUIPMENT_EVENT).
-  static constexpr LPARAM kMainPanelClosed = 1003;
-  static constexpr LPARAM kTimerPanelClosed = 1004;
-  static constexpr LPARAM kProgramPanelClosed = 1005;
+  static constexpr LPARAM kMainPanelClosed = kEventMainPanelClosed;
+  static constexpr LPARAM kTimerPanelClosed = kEventTimerPanelClosed;
+  static constexpr LPARAM kProgramPanelClosed = kEventProgramPanelClosed;
   // The readout texts.
   static constexpr int kDeviceTextId = 1001;
   static constexpr int kValuesTextId = 1002;

@@ -7,8 +7,8 @@
 // kDetectionEndCode: wParam is a new DetectionResult on success (the parent
 // owns it and deletes it) or 0 when nothing known was found. On success the
 // port stays open with its reader for the device window; on failure it is
-// closed. The dialog never closes itself: the parent destroys and deletes it
-// when it handles the event.
+// closed, unless it was open before and not handed over (another's port). The dialog never closes itself: the parent
+// destroys and deletes it when it handles the event.
 //
 // While the window exists it is the detection sink of the router it was
 // given, so the bytes read from a port that has no device reach it on the UI
@@ -31,7 +31,7 @@ class CDlgLinkProc : public CBannerDialog,
                      private core::IDetectionHost {
 public:
   static constexpr UINT kBitmapId = 327;
-  static constexpr LPARAM kDetectionEndCode = 1000;
+  static constexpr LPARAM kDetectionEndCode = kEventDetectionEnd;
 
   CDlgLinkProc(int port, core::DetectionMode mode, fw::CWnd* parent, core::SerialRouter& router);
   ~CDlgLinkProc() override;

@@ -21,7 +21,7 @@
 #include "shell/comm_settings.h"
 
 // lParam of the Connection dialog's result, and its wParam on failure.
-constexpr LPARAM kConnectionResultCode = 1001;
+constexpr LPARAM kConnectionResultCode = kEventConnectionClosed;
 constexpr WPARAM kConnectionOpenFailed = 10000;
 
 class CDlgSetComm : public CDlgSkin {

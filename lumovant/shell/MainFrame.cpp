@@ -363,33 +363,21 @@ void CMainFrame::OpenDetectedWindow(uint16_t generation, uint32_t model, uint16_
 
 LRESULT CMainFrame::OnEquipmentEvent(WPARAM wParam, LPARAM code) {
   switch (code) {
-    case CDlgLinkProc::kDetectionEndCode: OnDetectionResult(reinterpret_cast<core::DetectionResult*>(wParam)); break;
-    case kConnectionResultCode: {
-      DestroyAndDelete(m_pDlgSetComm);
-      EnableWindow(TRUE);
-      const WPARAM port = wParam;
-      if (port != 0 && port != kConnectionOpenFailed && port <= 260) ShowLinkProcDialog(static_cast<uint16_t>(port), 0);
-      break;
-    }
-    case 1003:
-    case 1004:
-    case 1005:
+    case kEventDetectionEnd: OnDetectionResult(reinterpret_cast<core::DetectionResult*>(wParam)); break;
+    case kEventConnectionClosed: OnConnectionClosed(wParam); break;
+    case kEventMainPanelClosed:
+    case kEventTimerPanelClosed:
+    case kEventProgramPanelClosed:
       if (IDeviceWindowDoc* doc = FindDeviceWindow(static_cast<uint32_t>(wParam)))
         doc->OnPanelClosed(static_cast<uint32_t>(code));
       break;
-    case 1006: DestroyAndDelete(m_pDlgProgress); break;
-    case 1007: DestroyAndDelete(m_pDlgShowAllStates); break;
-    case 1008: {
+    case kEventLoadFinished: DestroyAndDelete(m_pDlgProgress); break;
+    case kEventOverviewClosed: DestroyAndDelete(m_pDlgShowAllStates); break;
+    case kEventFirmwareClosed:
       EnableWindow(TRUE);
       ::SetFocus(m_hWnd);
-      const auto port = static_cast<int>(static_cast<intptr_t>(wParam));
-      if (port > 0 && port <= 260) {
-        static const uint8_t kLeaveUpdateMode[] = {0x02, 0x35, 0x00, 0x03};
-        Portuna_WriteChar(port, kLeaveUpdateMode, 4);
-      }
-      DestroyAndDelete(m_pFirmwareDlg);
+      m_firmware.OnClosed(wParam);
       break;
-    }
   }
   return 0;
 }
@@ -432,8 +420,14 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM header) {
   if (port < 1) return TRUE;
   if (event == DBT_DEVICEARRIVAL) {
     if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return TRUE;
+    // A port that a device window already uses has not arrived: Windows
+    // repeats arrivals (a driver reloaded, a hub reset). Detecting on it
+    // would end by closing the port under the window.
+    uint32_t connected = 0;
+    if (m_serial.Router().FindConnectedDevice(port, &connected)) return TRUE;
     if (m_pDlgLinkProc) WaitLinkProcClosed();
-    if (m_bClosing) return TRUE;
+    // The detection waited for may have opened a window on this very port.
+    if (m_bClosing || m_serial.Router().FindConnectedDevice(port, &connected)) return TRUE;
     ShowLinkProcDialog(static_cast<uint16_t>(port), 1);
   } else {
     uint32_t deviceNumber = 0;
@@ -441,6 +435,25 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM header) {
       if (IDeviceWindowDoc* doc = FindDeviceWindow(deviceNumber)) doc->Disconnect();
   }
   return TRUE;
+}
+
+void CMainFrame::OnConnectionClosed(WPARAM port) {
+  DestroyAndDelete(m_pDlgSetComm);
+  EnableWindow(TRUE);
+  if (port == 0 || port == kConnectionOpenFailed || port > 260) return;
+  const auto com = static_cast<uint16_t>(port);
+  // The dialog left the port open with its reader, and hides open ports from
+  // then on: dropping the request would lose the port until the program
+  // ends. It waits for a running detection, as a port arrival does.
+  if (m_pDlgLinkProc) WaitLinkProcClosed();
+  bool taken = false;
+  if (!m_bClosing) {
+    ShowLinkProcDialog(com, 0);
+    const auto* detection = dynamic_cast<const CDlgLinkProc*>(m_pDlgLinkProc);
+    taken = detection && detection->GetPort() == com;
+  }
+  // Closing, or no detection dialog could be made: nobody takes the port.
+  if (!taken) StopReaderAndClosePort(com);
 }
 
 void CMainFrame::OnPortConnection() {
@@ -487,7 +500,7 @@ void CMainFrame::ShowAllStates() {
 void CMainFrame::DiscardQueuedDetectionResults() {
   MSG msg;
   while (::PeekMessageW(&msg, m_hWnd, WM_EQUIPMENT_EVENT, WM_EQUIPMENT_EVENT, PM_REMOVE)) {
-    if (msg.lParam == CDlgLinkProc::kDetectionEndCode) delete reinterpret_cast<core::DetectionResult*>(msg.wParam);
+    if (msg.lParam == kEventDetectionEnd) delete reinterpret_cast<core::DetectionResult*>(msg.wParam);
   }
 }
 
@@ -514,7 +527,11 @@ BOOL CMainFrame::OnEraseMDIClientBackground(HDC dc) {
 }
 
 void CMainFrame::OnClose() {
-  if (m_bDropping) return;  // the drop handler still uses the frame
+  if (m_nDropping > 0) return;  // a drop handler still uses the frame
+  // Closing the device windows may wait for their threads in a message loop;
+  // a second close meanwhile must not destroy the frame under the first.
+  if (m_bInClose) return;
+  m_bInClose = true;
   m_bClosing = 1;
   SetDataFilesClosing(true);
   m_pollTimer.Stop();
@@ -534,7 +551,7 @@ void CMainFrame::DestroyFrameDialogs() {
   DestroyAndDelete(m_pDlgProgress);
   DestroyAndDelete(m_pTCPMngrClient);
   // Not a frame-level dialog of the shut-down list, but owned all the same.
-  DestroyAndDelete(m_pFirmwareDlg);
+  m_firmware.Destroy();
 }
 
 void CMainFrame::OnDestroy() {
@@ -578,7 +595,9 @@ void CMainFrame::PostNcDestroy() {
 
 void CMainFrame::OnDropFiles(HDROP drop) {
   const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  m_bDropping = 1;
+  // A count, not a flag: a drop can arrive while an earlier one waits for its
+  // load, and its end must not let a close through under the earlier one.
+  ++m_nDropping;
   for (UINT i = 0; i < count; ++i) {
     if (!fw::CWinApp::GetApp() || m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) break;
     // A path that does not fit 260 characters would arrive cut short,
@@ -590,7 +609,7 @@ void CMainFrame::OnDropFiles(HDROP drop) {
     OpenDataFile(path, TRUE);
   }
   ::DragFinish(drop);
-  m_bDropping = 0;
+  --m_nDropping;
 }
 
 void CMainFrame::OnWindowPosChanged(const WINDOWPOS* wp) {
@@ -653,12 +672,9 @@ void CMainFrame::OnToolsOptions() {
 }
 
 void CMainFrame::ShowFirmwareDialog() {
-  if (m_pFirmwareDlg && m_pFirmwareDlg->m_hWnd) {
-    m_pFirmwareDlg->ShowWindow(SW_SHOW);
-    ::SetFocus(m_pFirmwareDlg->m_hWnd);
-  }
-  // Otherwise the firmware dialog is made here (template 332, hidden) once
-  // it exists, and the frame is disabled while it is open.
+  // Otherwise the firmware dialog is made (template 332, hidden) once it
+  // exists, and the frame is disabled while it is open.
+  m_firmware.ShowExisting();
 }
 
 bool CMainFrame::OnCommand(UINT id) {
@@ -700,7 +716,7 @@ void CMainFrame::OnUpdateCmdUI(fw::CCmdUI& ui) {
   if (UpdateListCommand(ui)) return;
   switch (ui.id) {
     case ID_FILE_OPEN: ui.Enable(m_pDlgProgress == nullptr); break;
-    case ID_APP_EXIT: ui.Enable(!m_bDropping); break;
+    case ID_APP_EXIT: ui.Enable(m_nDropping == 0); break;
     case ID_PORT_CONNECTION: ui.Enable(GetOpenWindowCount() < kMaxOpenWindows); break;
     case ID_PORT_DISCONNECTION: ui.Enable(m_nActivePortOpen != 0); break;
     case ID_TOOLS_SEE_ALL_STATES: {

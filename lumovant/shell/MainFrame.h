@@ -15,9 +15,9 @@
 #include "MdiFrame.h"
 #include "OutlookBar.h"
 #include "StatusBar.h"
-#include "Sync.h"
 #include "ToolBar.h"
-#include "device/queued_frame.h"
+#include "server/server_requests.h"
+#include "shell/FirmwareDialogHost.h"
 #include "shell/MultimediaTimer.h"
 #include "shell/PollFanout.h"
 #include "shell/SerialDispatcher.h"
@@ -164,7 +164,7 @@ public:
   CPollFanout m_pollFanout;
   // Requests to the data server, sent one at a time, each waiting for its
   // reply.
-  core::FrameQueue m_lstServerRequest;
+  core::ServerRequestQueue& ServerRequests() { return m_serverRequests; }
 
   // Frame-level dialogs, each null while closed; destroyed and deleted by
   // the frame.
@@ -172,7 +172,7 @@ public:
   fw::CDialog* m_pDlgLinkProc = nullptr;             // detection
   CDlgShowAllStates* m_pDlgShowAllStates = nullptr;  // overview
   fw::CDialog* m_pDlgOptions = nullptr;              // Options sheet, while shown modally
-  fw::CDialog* m_pFirmwareDlg = nullptr;
+  CFirmwareDialogHost m_firmware;
   fw::CWnd* m_pTCPMngrClient = nullptr;       // network client window
   CDlgProgressBar* m_pDlgProgress = nullptr;  // while a data-log file loads
 
@@ -181,12 +181,10 @@ public:
   uint32_t m_nActivePortOpen = 0;
   uint32_t m_nAlarm = 0;
 
-  fw::CCriticalSection m_csSerialRead;
-  fw::CCriticalSection m_csDataFile;
-
   // Single 32-bit words other threads read without a lock.
   volatile LONG m_bClosing = 0;
-  volatile LONG m_bDropping = 0;
+  // WM_DROPFILES handlers running (one may run inside another's wait).
+  volatile LONG m_nDropping = 0;
   // (The reader-active flag is IsAnySerialReaderActive().)
 
   static constexpr UINT_PTR kHandoverTimer = 1;
@@ -213,7 +211,6 @@ private:
   void OnResetWindowLayout();
   bool IsOutlookBarShown() const;
   void OnToolsOptions();
-  void OnToolsFirmware();
   void ShowFirmwareDialog();
   void DestroyFrameDialogs();
   void OnIdleUpdate() override;
@@ -226,6 +223,8 @@ private:
   LRESULT OnOpenLoadedFile(WPARAM wParam, LPARAM lParam);
   LRESULT OnDeviceChange(WPARAM event, LPARAM header);
   void OnPortConnection();
+  // Code 1001: the Connection dialog goes; its open port goes to detection.
+  void OnConnectionClosed(WPARAM port);
   void OnPortDisconnection();
   void OpenDetectedWindow(uint16_t generation, uint32_t model, uint16_t port);
   std::wstring DisplayName(uint32_t category, uint32_t model) const;
@@ -240,6 +239,8 @@ private:
   std::map<uint32_t, std::map<uint32_t, IDeviceWindowDoc*>> m_mapDeviceWindows;
   int m_nLastX = 0, m_nLastY = 0;
   bool m_bCreated = false;
+  bool m_bInClose = false;  // OnClose is running
+  core::ServerRequestQueue m_serverRequests;
 };
 
 extern CMainFrame* g_pMainFrame;

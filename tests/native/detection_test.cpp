@@ -520,6 +520,26 @@ TEST(Detection, ConnectionDialogModeUsesTheOpenPortThenReopensAt19200) {
   }
 }
 
+// A port that was already open when it arrived is someone else's (a device
+// window's): detection leaves it open at its speed, whatever it finds.
+TEST(Detection, ArrivalOnAPortAlreadyOpenNeverClosesIt) {
+  for (bool answers : {false, true}) {
+    SCOPED_TRACE(answers ? "a device answers" : "silence");
+    Rig rig;
+    rig.PreOpen(9600);
+    if (answers) rig.device = ModbusDevice({kModel0400}, {});  // unknown: ends at once
+    rig.Create();
+    rig.RunToEnd();
+    EXPECT_FALSE(rig.det->OwnsPort());
+    EXPECT_TRUE(rig.opens.empty()) << "no reopen at 19200";
+    EXPECT_TRUE(rig.closes.empty());
+    EXPECT_EQ(1, rig.OpenPortNumber());
+    EXPECT_EQ(9600, rig.Baud());
+    ASSERT_EQ(1u, rig.ends.size());
+    EXPECT_FALSE(rig.ends[0].found);
+  }
+}
+
 TEST(Detection, SlaveAddressIsThePortsLowByteButNeverBroadcast) {
   EXPECT_EQ(1, core::ModbusSlaveForPort(1));
   EXPECT_EQ(255, core::ModbusSlaveForPort(255));

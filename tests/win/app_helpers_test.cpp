@@ -1,6 +1,9 @@
 // The main program's small shared helpers, against the real Windows API.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cwchar>
 #include <string>
 
 #include "app/AppHelpers.h"
@@ -86,8 +89,67 @@ TEST(AppHelpers, ZoomAnimationLeavesTheScreenAsItWas) {
   EXPECT_EQ(before, after);
 }
 
-TEST(AppHelpers, VersionProbeFillsTheRecord) {
-  // Whatever Windows Wine reports, the record is filled from the probe.
-  EXPECT_LE(g_osVersion.versionCode, 11u);
-  EXPECT_LE(g_osVersion.is64Bit, 1u);
+// A text value of HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion; empty
+// when it is missing.
+std::wstring CurrentVersionText(const wchar_t* name) {
+  wchar_t text[256] = {};
+  DWORD size = sizeof(text);
+  if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", name, RRF_RT_REG_SZ,
+                     nullptr, text, &size) != ERROR_SUCCESS)
+    return std::wstring();
+  return text;
+}
+
+bool CurrentVersionNumber(const wchar_t* name, DWORD* value) {
+  DWORD size = sizeof(*value);
+  return ::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", name, RRF_RT_REG_DWORD,
+                        nullptr, value, &size) == ERROR_SUCCESS;
+}
+
+// The facts the probe gathers against what the system itself records of
+// the Windows it is (Wine writes the version it plays there), and the record
+// against the facts.
+TEST(AppHelpers, VersionProbeAgreesWithTheSystem) {
+  const core::OsVersionFacts facts = GatherOsVersionFacts();
+  ASSERT_TRUE(facts.haveInfo);
+  EXPECT_EQ(facts.platformId, static_cast<uint32_t>(VER_PLATFORM_WIN32_NT));
+
+  // Windows 10 and later keep the numbers apart; before, "major.minor".
+  DWORD major = 0, minor = 0;
+  if (!CurrentVersionNumber(L"CurrentMajorVersionNumber", &major) ||
+      !CurrentVersionNumber(L"CurrentMinorVersionNumber", &minor)) {
+    const std::wstring version = CurrentVersionText(L"CurrentVersion");
+    ASSERT_EQ(swscanf(version.c_str(), L"%lu.%lu", &major, &minor), 2) << version;
+  }
+  const uint32_t build = static_cast<uint32_t>(wcstoul(CurrentVersionText(L"CurrentBuildNumber").c_str(), nullptr, 10));
+  ASSERT_NE(build, 0u);
+  if (major * 100 + minor > 602 && facts.major == 6 && facts.minor == 2) {
+    // A program that does not declare itself fit for a later Windows is told
+    // it runs on 6.2 (build 9200), as Windows does.
+    EXPECT_EQ(facts.build, 9200u);
+  } else {
+    EXPECT_EQ(facts.major, major);
+    EXPECT_EQ(facts.minor, minor);
+    EXPECT_EQ(facts.build, build);
+    EXPECT_EQ(facts.csd, CurrentVersionText(L"CSDVersion"));
+  }
+  const std::wstring type = CurrentVersionText(L"InstallationType");
+  if (!type.empty()) {
+    EXPECT_EQ(facts.productType == VER_NT_WORKSTATION, type == L"Client") << type;
+  }
+
+  // This build is 64-bit: the native processor is x64.
+  EXPECT_EQ(facts.processorArchitecture, static_cast<uint16_t>(PROCESSOR_ARCHITECTURE_AMD64));
+
+  // The record is the classification of those facts.
+  EXPECT_EQ(g_osVersion.buildNumber, facts.build & 0xFFFF);
+  EXPECT_EQ(g_osVersion.servicePack, facts.csd);
+  const core::OSVersionInfo again = core::ClassifyOsVersion(facts);
+  EXPECT_EQ(g_osVersion.versionCode, again.versionCode);
+  EXPECT_EQ(g_osVersion.is64Bit, again.is64Bit);
+  EXPECT_EQ(g_osVersion.edition, again.edition);
+  if (facts.major == 6 && facts.minor == 1) {
+    EXPECT_EQ(g_osVersion.versionCode, 10u);
+    EXPECT_EQ(g_osVersion.is64Bit, facts.productType == VER_NT_WORKSTATION ? 1u : 0u);
+  }
 }

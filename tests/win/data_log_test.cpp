@@ -282,4 +282,40 @@ TEST_F(DataLogLoad, EveryEndOfALoadShowsWhatWasStored) {
   }
 }
 
+// The text of the message box the loading thread shows over the frame,
+// dismissed once read; empty when none came within waitMs.
+std::wstring TakeLoadMessage(HWND frame, DWORD waitMs) {
+  const ULONGLONG deadline = GetTickCount64() + waitMs;
+  while (GetTickCount64() < deadline) {
+    fw::WaitWithMessagePump(20);
+    for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box;
+         box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+      // The loading progress dialog is one too: a message box has its text
+      // in a static of id 0xFFFF.
+      if (GetWindow(box, GW_OWNER) != frame || !GetDlgItem(box, 0xFFFF)) continue;
+      wchar_t text[1024] = {};
+      GetDlgItemTextW(box, 0xFFFF, text, 1024);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      return text;
+    }
+  }
+  return std::wstring();
+}
+
+// A log of a device the catalogue does not know says so; it opens nothing.
+TEST_F(DataLogLoad, LogOfAnUnknownModelSaysSo) {
+  struct Case {
+    uint32_t deviceNumber, model;
+  };
+  for (const Case& c : {Case{1001, 0x7777}, Case{2001, 250}, Case{3001, 0x0101}}) {
+    SCOPED_TRACE(c.deviceNumber);
+    m_frame->OpenDataFile(WriteLog(L"unknown.lmx", c.deviceNumber, c.model, 1, 1), TRUE);
+    const std::wstring text = TakeLoadMessage(m_frame->m_hWnd, 10000);
+    EXPECT_NE(text.find(L"names a device this program does not know."), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L"no device window is free"), std::wstring::npos) << text;
+    ASSERT_TRUE(WaitForLoadEnd());
+    EXPECT_EQ(m_frame->GetOpenWindowCount(), 0);
+  }
+}
+
 }  // namespace

@@ -2,8 +2,9 @@
 // WM_EQUIPMENT_EVENT code 1000, the port is left open on success and closed
 // on failure, and the dialog leaves the router when it goes. The tests with a
 // controller run through
-//   tools/harness.py with-sim --com N --model 0x0500 -- ...
-// (LUMO_SIM_COM=N) and are skipped without it.
+//   tools/harness.py with-sim --com N --model 0x0500 --also-legacy M:148 -- ...
+// (LUMO_SIM_COM=N, LUMO_SIM_LEGACY_COM=M, LUMO_SIM_LEGACY_INDEX=148), as
+// scripts/test runs them, and are skipped without it.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -169,20 +170,31 @@ TEST_F(DetectionSim, ConnectionDialogModeUsesTheOpenPort) {
   EXPECT_NE(Portuna_IsOpened(m_port), 0);
 }
 
-// With --legacy-index N the simulator is an old-generation device: found by
-// the third query, at 19200 baud, as generation 2 with that index.
+// The old-generation controller on COM<LUMO_SIM_LEGACY_COM> (--also-legacy,
+// or --legacy-index for the one simulator): found by the third query, at
+// 19200 baud, as generation 2 with its index.
 TEST_F(DetectionSim, LegacyDeviceFoundByTheThirdQuery) {
+  const char* comText = std::getenv("LUMO_SIM_LEGACY_COM");
   const char* index = std::getenv("LUMO_SIM_LEGACY_INDEX");
-  if (!index || !*index) GTEST_SKIP() << "the simulator runs a current-generation device";
+  if (!comText || !*comText || !index || !*index)
+    GTEST_SKIP() << "no old-generation controller: run with tools/harness.py with-sim --also-legacy COM:INDEX";
+  const int port = std::atoi(comText);
+  ASSERT_TRUE(port >= 1 && port <= kMaxComPort);
+  struct CloseAtEnd {
+    int port;
+    ~CloseAtEnd() { StopReaderAndClosePort(port); }
+  } closeAtEnd{port};
   TestOwner owner;
   std::unique_ptr<CDlgLinkProc> dlg(
-      CDlgLinkProc::StartDetection(&owner, owner.dispatcher.Router(), m_port, core::DetectionMode::kPortArrival));
+      CDlgLinkProc::StartDetection(&owner, owner.dispatcher.Router(), port, core::DetectionMode::kPortArrival));
   ASSERT_TRUE(dlg);
   ASSERT_TRUE(PumpUntil([&] { return owner.events > 0; }, 14000));
   ASSERT_TRUE(owner.gotResult);
   EXPECT_EQ(owner.result.generation, 2);
+  EXPECT_EQ(owner.result.port, port);
   EXPECT_EQ(owner.result.model, static_cast<uint32_t>(std::atoi(index)));
-  EXPECT_NE(Portuna_IsOpened(m_port), 0);
+  EXPECT_NE(Portuna_IsOpened(port), 0) << "left open for the device window";
+  EXPECT_TRUE(IsSerialReaderRunning(port));
 }
 
 }  // namespace

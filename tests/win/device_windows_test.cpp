@@ -26,6 +26,7 @@
 #include "device/GraphDoc.h"
 #include "res/resource.h"
 #include "shell/DeviceWindowDoc.h"
+#include "shell/DlgLinkProc.h"
 #include "shell/MainFrame.h"
 #include "frame_fixture.h"
 
@@ -372,6 +373,95 @@ TEST_F(DeviceWindows, ControlListClickActsOnTheActiveDocument) {
   m_frame->SendMessage(WM_COMMAND, 10001, 0);
   EXPECT_EQ(doc.actions, (std::vector<core::ControlAction>{{core::ControlActionKind::OpenTimerPanel, 0}}));
   m_frame->RemoveDeviceWindow(1001);
+}
+
+// Each device window has a template of its own: it goes with the window.
+TEST_F(DeviceWindows, TemplateIsFreedWithItsWindow) {
+  theApp.m_docTemplates.clear();
+  Open(1001, 0x0101);
+  Open(1002, 0x0301);
+  Open(2001, 1);
+  EXPECT_EQ(theApp.m_docTemplates.size(), 3u);
+  CloseWindowOf(1002);
+  EXPECT_EQ(theApp.m_docTemplates.size(), 2u);
+  CloseWindowOf(1001);
+  CloseWindowOf(2001);
+  EXPECT_TRUE(theApp.m_docTemplates.empty());
+  // Opening and closing again does not pile them up.
+  for (int i = 0; i < 3; ++i) {
+    Open(1001, 0x0101);
+    CloseWindowOf(1001);
+  }
+  EXPECT_TRUE(theApp.m_docTemplates.empty());
+}
+
+// A repeated arrival for a port that a device window uses starts no
+// detection, which would end by closing the port under the window.
+TEST_F(DeviceWindows, RepeatedArrivalForAConnectedPortIsIgnored) {
+  RecordingDoc doc;
+  doc.number = 1001;
+  doc.model = 0x0101;
+  doc.port = 9;
+  ASSERT_TRUE(m_frame->AddDeviceWindow(1001, &doc));
+  ASSERT_TRUE(m_frame->m_serial.Router().AddConnectedEquipment(1001, 9));
+  DeviceChange(DBT_DEVICEARRIVAL, L"COM9");
+  EXPECT_EQ(m_frame->m_pDlgLinkProc, nullptr);
+  EXPECT_EQ(doc.disconnects, 0);
+  uint32_t number = 0;
+  EXPECT_TRUE(m_frame->m_serial.Router().FindConnectedDevice(9, &number));
+  // Another port still gets its detection.
+  DeviceChange(DBT_DEVICEARRIVAL, L"COM8");
+  auto* detection = dynamic_cast<CDlgLinkProc*>(m_frame->m_pDlgLinkProc);
+  ASSERT_NE(detection, nullptr);
+  EXPECT_EQ(detection->GetPort(), 8);
+  m_frame->RemoveDeviceWindow(1001);
+}
+
+// The port that the Connection dialog opened while a detection runs waits
+// for that detection, then has its own, instead of being dropped open.
+TEST_F(DeviceWindows, ConnectionPortWaitsForTheRunningDetection) {
+  m_frame->ShowLinkProcDialog(248, 1);
+  ASSERT_NE(m_frame->m_pDlgLinkProc, nullptr);
+  // The Connection dialog's end, then the running detection's (nothing found).
+  m_frame->PostMessage(WM_EQUIPMENT_EVENT, 249, kEventConnectionClosed);
+  m_frame->PostMessage(WM_EQUIPMENT_EVENT, 0, kEventDetectionEnd);
+  const ULONGLONG deadline = ::GetTickCount64() + 3000;
+  CDlgLinkProc* detection = nullptr;
+  while (::GetTickCount64() < deadline) {
+    fw::WaitWithMessagePump(20);
+    detection = dynamic_cast<CDlgLinkProc*>(m_frame->m_pDlgLinkProc);
+    if (detection && detection->GetPort() == 249) break;
+  }
+  ASSERT_NE(detection, nullptr) << "the Connection dialog's port was dropped";
+  EXPECT_EQ(detection->GetPort(), 249);
+  EXPECT_EQ(detection->Detection().Mode(), core::DetectionMode::kConnectionDialog);
+  EXPECT_EQ(m_frame->m_pDlgSetComm, nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(m_frame->m_hWnd));
+}
+
+// A second close of the main frame while a device window's close waits for
+// a thread that holds its document: ignored, and the first close finishes.
+TEST_F(DeviceWindows, SecondCloseOfTheFrameWhileAWindowWaitsIsIgnored) {
+  Open(1001, 0x0101);
+  auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
+  ASSERT_NE(doc, nullptr);
+  HWND main = m_frame->m_hWnd;
+  HWND child = doc->GetFrame()->m_hWnd;
+  doc->AddWorker();
+  volatile LONG seen = 0;
+  std::thread worker([&] {
+    Sleep(300);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);  // runs inside the window's wait
+    Sleep(400);
+    // Both windows still stand while the document is held.
+    seen = ::IsWindow(main) && ::IsWindow(child) && doc->WorkerCount() == 1 ? 1 : -1;
+    doc->ReleaseWorker();
+  });
+  ::SendMessageW(main, WM_CLOSE, 0, 0);
+  worker.join();
+  EXPECT_EQ(seen, 1) << "the second close destroyed the frame under the first";
+  EXPECT_FALSE(::IsWindow(child));
+  EXPECT_FALSE(::IsWindow(main));
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ struct FakeDoc : StubDoc {
   void HidePanels() override { ++hides; }
 };
 
+HDROP MakeDrop(const std::vector<std::wstring>& paths);
+
 // Records the data-log files the frame starts, and what it saw meanwhile.
 class RecordingFrame : public CMainFrame {
 public:
@@ -57,10 +59,14 @@ public:
   std::vector<LONG> droppingSeen;
   bool closeDuringDrop = false;
   bool aliveAfterClose = false;
+  // A path whose load, while it waits, takes in another drop (of innerPath),
+  // as a dropped file waiting for the load before it does.
+  std::wstring nestDropAt, innerPath;
   void OpenDataFile(const std::wstring& path, BOOL givenPath) override {
     if (!givenPath) return;
     opened.push_back(path);
-    droppingSeen.push_back(static_cast<LONG>(m_bDropping));
+    droppingSeen.push_back(static_cast<LONG>(m_nDropping));
+    if (path == nestDropAt) SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({innerPath})), 0);
     if (closeDuringDrop) {
       SendMessage(WM_CLOSE);
       aliveAfterClose = IsWindow() != FALSE;
@@ -311,14 +317,14 @@ TEST_F(MainFrameTest, CloseIsIgnoredWhileDroppingThenStopsPolling) {
   HANDLE stop = g_evtPortStop.ForPort(7);
   ResetEvent(stop);
 
-  f->m_bDropping = 1;
+  f->m_nDropping = 1;
   SendMessageW(f->m_hWnd, WM_CLOSE, 0, 0);
   EXPECT_TRUE(f->IsWindow());
   EXPECT_EQ(f->m_bClosing, 0);
   EXPECT_TRUE(f->m_pollTimer.IsRunning());
   EXPECT_NE(WaitForSingleObject(stop, 0), WAIT_OBJECT_0);
 
-  f->m_bDropping = 0;
+  f->m_nDropping = 0;
   HWND hwnd = f->m_hWnd;
   SendMessageW(hwnd, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(hwnd));
@@ -358,7 +364,7 @@ TEST_F(MainFrameTest, DroppedFilesOpenInOrderAndCloseWaitsForTheDrop) {
   EXPECT_EQ(f->opened, (std::vector<std::wstring>{L"C:\\a.lmx", L"C:\\b.lmx"}));
   EXPECT_EQ(f->droppingSeen, (std::vector<LONG>{1, 1}));
   EXPECT_TRUE(f->aliveAfterClose);
-  EXPECT_EQ(f->m_bDropping, 0);
+  EXPECT_EQ(f->m_nDropping, 0);
   EXPECT_EQ(f->m_bClosing, 0);
 
   // With 250 device windows open nothing more is started.
@@ -367,6 +373,26 @@ TEST_F(MainFrameTest, DroppedFilesOpenInOrderAndCloseWaitsForTheDrop) {
   f->closeDuringDrop = false;
   SendMessageW(f->m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({L"C:\\c.lmx"})), 0);
   EXPECT_EQ(f->opened.size(), 2u);
+}
+
+// A drop taken in while another waits for its load: its end must not let a
+// close through while the outer drop still runs.
+TEST_F(MainFrameTest, DropInsideAnotherDropKeepsTheCloseAway) {
+  auto* f = MakeFrame<RecordingFrame>();
+  ASSERT_NE(f, nullptr);
+  f->nestDropAt = L"C:\\a.lmx";
+  f->innerPath = L"C:\\inner.lmx";
+  f->closeDuringDrop = true;
+  SendMessageW(f->m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({L"C:\\a.lmx", L"C:\\b.lmx"})), 0);
+  EXPECT_EQ(f->opened, (std::vector<std::wstring>{L"C:\\a.lmx", L"C:\\inner.lmx", L"C:\\b.lmx"}));
+  EXPECT_EQ(f->droppingSeen, (std::vector<LONG>{1, 2, 1}));
+  EXPECT_TRUE(f->aliveAfterClose) << "the close after the inner drop destroyed the frame";
+  EXPECT_EQ(f->m_nDropping, 0);
+  EXPECT_EQ(f->m_bClosing, 0);
+  ASSERT_TRUE(f->IsWindow());
+  HWND hwnd = f->m_hWnd;
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd)) << "the close works once every drop is done";
 }
 
 TEST_F(MainFrameTest, RegistrySettingsAndMinimisedFrameHidesPanels) {
