@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Test harness: virtual COM ports and simulated controllers on them.
+r"""Test harness: virtual COM ports and simulated controllers on them.
 
 Importable (tests/e2e/conftest.py) and a command line:
 
@@ -98,7 +98,7 @@ def _wine_reg(wineprefix, *args):
 
 
 class VirtualComPort:
-    """A socat pty pair; with com=N, $WINEPREFIX/dosdevices/comN points at the program's end.
+    r"""A socat pty pair; with com=N, $WINEPREFIX/dosdevices/comN points at the program's end.
 
     With register=True the port is also listed under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM, as
     a USB adapter's driver lists its port, so that the programs' port lists offer it (only in
