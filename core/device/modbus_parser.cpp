@@ -112,6 +112,145 @@ std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size
   return out;
 }
 
+void ModbusReplyParser::OnRequestSent(const uint8_t* frame, size_t length) {
+  if (frame == nullptr || length < 6 || frame[0] != m_slave || frame[1] != kReadInputRegisters) {
+    return;
+  }
+  const uint32_t registers = (uint32_t{frame[4]} << 8) | frame[5];
+  const uint32_t bytes = std::min<uint32_t>(registers * 2, 254);  // the count byte holds no more
+  if (bytes == 0 || bytes == StatusBlockBytes(m_family)) {
+    return;  // a status block is always expected
+  }
+  // The oldest read gives way: a request never answered must not widen
+  // the counts taken for ever.
+  std::move(m_asked.begin() + 1, m_asked.end(), m_asked.begin());
+  m_asked.back() = 0;
+  for (uint16_t& slot : m_asked) {
+    if (slot == 0) {
+      slot = static_cast<uint16_t>(bytes);
+      break;
+    }
+  }
+}
+
+size_t ModbusReplyParser::OnReplyTimeout() {
+  const size_t held = m_count;
+  Clear();
+  return held;
+}
+
+bool ModbusReplyParser::CountPossible(uint8_t count) const {
+  if (IsLedBranch(m_family)) {
+    // These devices answer reads only with a status block.
+    return count == 38 || count == 58;
+  }
+  if (count == StatusBlockBytes(m_family)) {
+    return true;
+  }
+  if (count == 0 || count % 2 != 0) {
+    return false;  // registers come in pairs of bytes
+  }
+  for (uint16_t asked : m_asked) {
+    if (count <= asked) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ModbusReplyParser::TakeAsked(uint8_t count) {
+  // The oldest read that could have produced the reply is the one answered.
+  for (size_t i = 0; i < m_asked.size(); ++i) {
+    if (m_asked[i] != 0 && count <= m_asked[i]) {
+      std::move(m_asked.begin() + i + 1, m_asked.end(), m_asked.begin() + i);
+      m_asked.back() = 0;
+      return;
+    }
+  }
+}
+
+size_t ModbusReplyParser::FrameLengthAt(size_t at, bool* needMore) const {
+  *needMore = false;
+  if (at >= m_count || m_buffer[at] != m_slave) {
+    return 0;
+  }
+  if (at + 1 >= m_count) {
+    *needMore = true;
+    return 0;
+  }
+  const uint8_t function = m_buffer[at + 1];
+  if (function == kReadInputRegisters) {
+    if (at + 2 >= m_count) {
+      *needMore = true;
+      return 0;
+    }
+    return CountPossible(m_buffer[at + 2]) ? m_buffer[at + 2] + kReadOverhead : 0;
+  }
+  if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
+    return kEchoBytes;
+  }
+  if (function >= kFirstException && function <= kLastException) {
+    return kExceptionBytes;
+  }
+  return 0;
+}
+
+bool ModbusReplyParser::MayStartAt(size_t at) const {
+  bool needMore = false;
+  const size_t length = FrameLengthAt(at, &needMore);
+  if (needMore) {
+    return true;
+  }
+  if (length == 0) {
+    return false;
+  }
+  return at + length > m_count || CheckModbusCrc(m_buffer.data() + at, length);
+}
+
+size_t ModbusReplyParser::WholeFrameBehindHead() const {
+  for (size_t at = 1; at + kExceptionBytes <= m_count; ++at) {
+    bool needMore = false;
+    const size_t length = FrameLengthAt(at, &needMore);
+    if (length != 0 && at + length <= m_count && CheckModbusCrc(m_buffer.data() + at, length)) {
+      return at;
+    }
+  }
+  return 0;
+}
+
+void ModbusReplyParser::ChargeDamaged(uint8_t function, uint8_t count, std::vector<ParseAction>& out) const {
+  // A damaged frame cannot say whose it was. The UM dialog re-reads on its
+  // own timers; the others pop their head request so that later replies
+  // are not read against it, the status-sized block included (its poll is
+  // left to the reply time-out).
+  if (m_family == LinkFamily::kUm && function == kReadInputRegisters) {
+    if (count != StatusBlockBytes(m_family)) {
+      ParseAction a;
+      a.kind = ParseActionKind::kUmReadFailure;
+      out.push_back(std::move(a));
+    }
+    return;
+  }
+  Pop(PopReason::kBadCrc, out);
+}
+
+void ModbusReplyParser::DropDamaged(size_t frameBytes, DropReason reason, std::vector<ParseAction>& out) {
+  const bool charge = m_damaged == 0;
+  const uint8_t function = m_buffer[1];
+  const uint8_t count = m_buffer[2];
+  // Rescan from the byte behind the head: the next frame may begin inside
+  // the length the damaged head claimed.
+  size_t next = 1;
+  while (next < frameBytes && next < m_count && !MayStartAt(next)) {
+    ++next;
+  }
+  Drop(next, reason, out);
+  if (charge) {
+    ChargeDamaged(function, count, out);
+  }
+  m_damaged = std::max(m_damaged, frameBytes > next ? frameBytes - next : 0);
+}
+
 void ModbusReplyParser::ParseReceived(bool panelDeliverable, std::vector<ParseAction>& out) {
   for (;;) {
     size_t skip = 0;
@@ -129,19 +268,51 @@ void ModbusReplyParser::ParseReceived(bool panelDeliverable, std::vector<ParseAc
       return;
     }
     const uint8_t function = m_buffer[1];
-    Step step;
-    if (function == kReadInputRegisters) {
-      step = ParseRead(panelDeliverable, out);
-    } else if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
-      step = ParseWriteEcho(function, panelDeliverable, out);
-    } else if (function >= kFirstException && function <= kLastException) {
-      step = ParseException(out);
-    } else {
+    const bool known = function == kReadInputRegisters || function == kWriteSingleRegister ||
+                       function == kWriteMultipleRegisters ||
+                       (function >= kFirstException && function <= kLastException);
+    if (!known) {
+      if (m_damaged > 0) {
+        // A false head inside a damaged frame, not a reply of its own.
+        Drop(1, DropReason::kBadCrc, out);
+        continue;
+      }
       // Without a rule the frame's end is unknown, so nothing behind
       // its start can be trusted.
       Drop(m_count, DropReason::kUnknownFunction, out);
       Pop(PopReason::kUnknownFunction, out);
       return;
+    }
+    bool needMore = false;
+    const size_t length = FrameLengthAt(0, &needMore);
+    if (length == 0) {
+      // A byte count no request in flight could produce: the address
+      // byte was noise or the count is damaged.
+      Drop(1, DropReason::kBadByteCount, out);
+      continue;
+    }
+    if (m_count < length) {
+      const size_t behind = WholeFrameBehindHead();
+      if (behind == 0) {
+        return;  // wait for the rest
+      }
+      // The head was cut short (or was noise): the reply behind it is
+      // taken now instead of when the head's length has gone by.
+      const bool charge = m_damaged == 0;
+      const uint8_t count = m_buffer[2];
+      Drop(behind, DropReason::kCutFrame, out);
+      if (charge) {
+        ChargeDamaged(function, count, out);
+      }
+      continue;
+    }
+    Step step;
+    if (function == kReadInputRegisters) {
+      step = ParseRead(panelDeliverable, out);
+    } else if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
+      step = ParseWriteEcho(function, panelDeliverable, out);
+    } else {
+      step = ParseException(out);
     }
     if (step == Step::kWait) {
       return;
@@ -151,36 +322,16 @@ void ModbusReplyParser::ParseReceived(bool panelDeliverable, std::vector<ParseAc
 
 ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable, std::vector<ParseAction>& out) {
   const uint8_t count = m_buffer[2];
-  const uint8_t statusBytes = StatusBlockBytes(m_family);
-  const bool ledBranch = IsLedBranch(m_family);
-  if (ledBranch && count != 38 && count != 58) {
-    // These devices answer reads only with a status block; any other
-    // count is a damaged header. Skip it and look for the next frame.
-    Drop(kHeaderBytes, DropReason::kBadByteCount, out);
-    return Step::kContinue;
-  }
   const size_t frameBytes = count + kReadOverhead;
   if (m_count < frameBytes) {
     return Step::kWait;
   }
-  const bool isStatus = ledBranch || count == statusBytes;
   if (!CheckModbusCrc(m_buffer.data(), frameBytes)) {
-    Drop(frameBytes, DropReason::kBadCrc, out);
-    // A damaged frame cannot say whose it was. The UM dialog re-reads
-    // on its own timers; the others pop their head request so that
-    // later replies are not read against it, the status-sized block
-    // included (its poll is left to the reply time-out).
-    if (m_family == LinkFamily::kUm) {
-      if (!isStatus) {
-        ParseAction a;
-        a.kind = ParseActionKind::kUmReadFailure;
-        out.push_back(std::move(a));
-      }
-    } else {
-      Pop(PopReason::kBadCrc, out);
-    }
+    DropDamaged(frameBytes, DropReason::kBadCrc, out);
     return Step::kContinue;
   }
+  m_damaged = 0;
+  const bool isStatus = IsLedBranch(m_family) || count == StatusBlockBytes(m_family);
   const uint8_t* data = m_buffer.data() + kHeaderBytes;
   ParseAction a;
   if (isStatus) {
@@ -189,14 +340,17 @@ ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable, std:
     a.modelCode = m_modelCode;
     a.registers = static_cast<uint16_t>(count / 2);
     out.push_back(std::move(a));
-  } else if (panelDeliverable) {
-    a.kind = ParseActionKind::kPanelReply;
-    a.form = ReplyForm::kRead;
-    a.data.assign(data, data + count);
-    a.size = count;
-    out.push_back(std::move(a));
   } else {
-    Pop(PopReason::kUndeliverable, out);
+    TakeAsked(count);
+    if (panelDeliverable) {
+      a.kind = ParseActionKind::kPanelReply;
+      a.form = ReplyForm::kRead;
+      a.data.assign(data, data + count);
+      a.size = count;
+      out.push_back(std::move(a));
+    } else {
+      Pop(PopReason::kUndeliverable, out);
+    }
   }
   Consume(frameBytes);
   return Step::kContinue;
@@ -207,15 +361,16 @@ ModbusReplyParser::Step ModbusReplyParser::ParseWriteEcho(uint8_t function, bool
   if (m_count < kEchoBytes) {
     return Step::kWait;
   }
-  const bool crcOk = CheckModbusCrc(m_buffer.data(), kEchoBytes);
-  if (!HasReplyDialog(m_family)) {
-    // Their panels learn the result from the next status block.
-    Drop(kEchoBytes, crcOk ? DropReason::kNotRouted : DropReason::kBadCrc, out);
+  if (!CheckModbusCrc(m_buffer.data(), kEchoBytes)) {
+    // LED and shaker devices have no request to charge it to (Pop is a
+    // no-op for them).
+    DropDamaged(kEchoBytes, DropReason::kBadCrc, out);
     return Step::kContinue;
   }
-  if (!crcOk) {
-    Drop(kEchoBytes, DropReason::kBadCrc, out);
-    Pop(PopReason::kBadCrc, out);
+  m_damaged = 0;
+  if (!HasReplyDialog(m_family)) {
+    // Their panels learn the result from the next status block.
+    Drop(kEchoBytes, DropReason::kNotRouted, out);
     return Step::kContinue;
   }
   if (panelDeliverable) {
@@ -240,11 +395,18 @@ ModbusReplyParser::Step ModbusReplyParser::ParseException(std::vector<ParseActio
   if (m_count < kExceptionBytes) {
     return Step::kWait;
   }
+  const bool crcOk = CheckModbusCrc(m_buffer.data(), kExceptionBytes);
+  if (!crcOk && m_damaged > 0) {
+    // A false head inside a damaged frame.
+    Drop(1, DropReason::kBadCrc, out);
+    return Step::kContinue;
+  }
+  m_damaged = 0;
   ParseAction a;
   a.kind = ParseActionKind::kException;
   a.function = m_buffer[1];
   a.exceptionCode = m_buffer[2];
-  a.crcOk = CheckModbusCrc(m_buffer.data(), kExceptionBytes);
+  a.crcOk = crcOk;
   out.push_back(std::move(a));
   Consume(kExceptionBytes);
   Pop(PopReason::kException, out);
@@ -255,6 +417,7 @@ size_t ModbusReplyParser::Consume(size_t n) {
   n = std::min(n, m_count);
   std::memmove(m_buffer.data(), m_buffer.data() + n, m_count - n);
   m_count -= n;
+  m_damaged -= std::min(n, m_damaged);
   return n;
 }
 

@@ -11,9 +11,25 @@
 // (count + 5 bytes), a write echo (6, 16) at 8 bytes, an exception reply
 // (0x80-0x86) at 5 bytes. Every frame in the buffer is taken in the same
 // pass, so a good reply never waits for the next arrival behind one that
-// went before it. A frame that fails its CRC is dropped whole and the
-// parser carries on behind it: a damaged frame never stays at the head.
-// An unknown function code cannot be framed; the buffer is emptied.
+// went before it. An unknown function code cannot be framed; the buffer is
+// emptied.
+//
+// Line noise. A slave address on the line is no proof that a frame starts
+// there, so the parser never lets one doubtful head hold the replies
+// behind it:
+// - a read reply's byte count must be one the requests in flight could
+//   produce: the family's status block, or an even count no larger than a
+//   read sent to the device asked for (OnRequestSent); any other count is
+//   no frame start and only its address byte is dropped;
+// - a frame that fails its CRC is charged once (the family's CRC-failure
+//   rule) and only the bytes up to the next place where a frame could
+//   start are dropped: a good reply inside the damaged one's length is
+//   kept;
+// - a head still waiting for its length is given up as soon as a whole
+//   reply with a good CRC sits behind it (a cut frame must not hold a good
+//   one back);
+// - the reply time-out clears a frame begun and never finished
+//   (OnReplyTimeout).
 //
 // Replies to panel requests (PT, UM and TBX families) pair with the head
 // of the family dialog's PendingRequestList, so every reply that is not a
@@ -80,11 +96,12 @@ enum class ReplyForm : uint8_t {
 enum class DropReason : uint8_t {
   kNotSlaveAddress,  // bytes before a frame that are not the slave address
   kBadByteCount,     // LED and shaker read reply whose count is no status size (3 bytes dropped)
-  kBadCrc,           // a whole frame whose CRC failed
+  kBadCrc,           // a frame whose CRC failed, up to the next possible frame start
   kUnknownFunction,  // no rule for the function code: the whole buffer
   kNotRouted,        // a good frame nobody takes (a write echo of an LED or shaker device)
   kNoFamily,         // the device belongs to no family: nothing is parsed
   kOverflow,         // the buffer was full with nothing to take out
+  kCutFrame,         // a head that waited while a whole good reply sat behind it
 };
 
 enum class PopReason : uint8_t { kBadCrc, kException, kUnknownFunction, kUndeliverable };
@@ -137,10 +154,25 @@ public:
   // becomes a kPopPending. A null bytes pointer counts as no bytes.
   std::vector<ParseAction> OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable);
 
+  // A request written to the device's port (the frame as sent, CRC
+  // included or not). A read of n registers lets a reply of 2n bytes, or
+  // fewer, be taken for a frame; the last kReadsInFlight reads are kept
+  // until answered.
+  void OnRequestSent(const uint8_t* frame, size_t length);
+  static constexpr size_t kReadsInFlight = 4;
+
+  // The reply time-out ran out: the bytes held can no longer become the
+  // awaited reply, and must not be taken for the head of the next one.
+  // Returns the bytes dropped (0 when nothing was held).
+  size_t OnReplyTimeout();
+
   // Bytes waiting for the rest of their frame.
   size_t HeldCount() const { return m_count; }
   const uint8_t* Held() const { return m_buffer.data(); }
-  void Clear() { m_count = 0; }
+  void Clear() {
+    m_count = 0;
+    m_damaged = 0;
+  }
 
   uint32_t ModelCode() const { return m_modelCode; }
   LinkFamily Family() const { return m_family; }
@@ -153,6 +185,23 @@ private:
   Step ParseRead(bool panelDeliverable, std::vector<ParseAction>& out);
   Step ParseWriteEcho(uint8_t function, bool panelDeliverable, std::vector<ParseAction>& out);
   Step ParseException(std::vector<ParseAction>& out);
+  // Whether a read reply with this byte count could answer a request.
+  bool CountPossible(uint8_t count) const;
+  // The length of the frame whose head is at `at`, or 0 when no frame can
+  // start there; *needMore when the bytes held do not tell yet.
+  size_t FrameLengthAt(size_t at, bool* needMore) const;
+  // Whether a frame could start at `at`: one still arriving, or a whole one
+  // with a good CRC.
+  bool MayStartAt(size_t at) const;
+  // The offset of the first whole frame with a good CRC behind the head, or 0.
+  size_t WholeFrameBehindHead() const;
+  // A damaged frame of frameBytes at the head (bad CRC, or cut short with
+  // a good reply behind it): charged once, then dropped up to the next
+  // possible frame start.
+  void DropDamaged(size_t frameBytes, DropReason reason, std::vector<ParseAction>& out);
+  // The family's rule for a damaged frame with this function and count.
+  void ChargeDamaged(uint8_t function, uint8_t count, std::vector<ParseAction>& out) const;
+  void TakeAsked(uint8_t count);
   size_t Consume(size_t n);  // takes n bytes (at most all) off the front
   void Drop(size_t n, DropReason reason, std::vector<ParseAction>& out);
   void Pop(PopReason reason, std::vector<ParseAction>& out) const;
@@ -162,6 +211,11 @@ private:
   uint8_t m_slave;
   std::array<uint8_t, kBufferSize> m_buffer{};
   size_t m_count = 0;
+  // Bytes at the front that lie inside a frame already charged as
+  // damaged: a false head among them is skipped without a second charge.
+  size_t m_damaged = 0;
+  // Byte counts asked by the reads in flight, oldest first; 0 is free.
+  std::array<uint16_t, kReadsInFlight> m_asked{};
 };
 
 }  // namespace core

@@ -75,7 +75,10 @@ void CGraphDoc::KillTimer(int id) {
 
 bool CGraphDoc::WriteFrame(const uint8_t* bytes, uint32_t length) {
   if (m_nPort == 0 || !bytes || length == 0) return false;
-  return Portuna_WriteChar(m_nPort, bytes, static_cast<int>(length)) != 0;
+  if (Portuna_WriteChar(m_nPort, bytes, static_cast<int>(length)) == 0) return false;
+  // The parser takes only the byte counts the requests in flight can bring.
+  m_parser.OnRequestSent(bytes, length);
+  return true;
 }
 
 // ---- Bytes from the port ------------------------------------------------------
@@ -110,6 +113,8 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
     if (m_nPort == 0) break;  // a handler disconnected the device
   }
 }
+
+void CGraphDoc::OnReplyTimeout() { m_parser.OnReplyTimeout(); }
 
 void CGraphDoc::OnUmReadFailure() {
   auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM);

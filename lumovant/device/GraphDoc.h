@@ -76,6 +76,9 @@ public:
   // complete reply is carried out (poll replies decoded and stored, panel
   // replies handed to the family dialog).
   void OnReceive(const uint8_t* bytes, uint32_t count);
+  // The reply time-out ran out: a reply begun and never finished is given
+  // up, so the resent poll's reply is not read behind it.
+  void OnReplyTimeout();
   // A record read from a data-log file, stored as the next sample; with
   // last set the graphs take the new count.
   void AddLoadedRecord(const core::SampleRecord& record, bool last) override;

@@ -93,6 +93,7 @@ void CGraphFormView::OnTimer(UINT_PTR id) {
     }
     return;
   }
+  if (id == static_cast<UINT_PTR>(core::kReplyTimerId)) m_pDoc->OnReplyTimeout();
   const bool firmware = g_pMainFrame && g_pMainFrame->m_pFirmwareDlg && g_pMainFrame->m_pFirmwareDlg->m_hWnd;
   if (m_pDoc->Link().OnTimer(static_cast<int>(id), firmware) != core::TimerOutcome::kNoResponse) return;
   const int answer = ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);

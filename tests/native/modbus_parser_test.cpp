@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crc/crc.h"
 #include "device/modbus_parser.h"
 
 namespace {
@@ -64,6 +65,11 @@ Bytes Corrupt(Bytes b, size_t at) {
   return b;
 }
 
+Bytes FlipCount(Bytes b, uint8_t bit) {
+  b.at(2) ^= bit;
+  return b;
+}
+
 // One line per action, so that a test states the whole outcome of a pass
 // in order.
 std::string Describe(const std::vector<ParseAction>& actions) {
@@ -86,7 +92,8 @@ std::string Describe(const std::vector<ParseAction>& actions) {
              (a.crcOk ? ")" : ",badcrc)");
         break;
       case ParseActionKind::kDropped: {
-        static const char* const reasons[] = {"slave", "count", "crc", "function", "unrouted", "nofamily", "overflow"};
+        static const char* const reasons[] = {"slave",    "count",    "crc",      "function",
+                                              "unrouted", "nofamily", "overflow", "cut"};
         s +=
             std::string("drop(") + reasons[static_cast<int>(a.dropReason)] + "," + std::to_string(a.droppedBytes) + ")";
         break;
@@ -98,6 +105,14 @@ std::string Describe(const std::vector<ParseAction>& actions) {
 
 std::vector<ParseAction> Feed(ModbusReplyParser& p, const Bytes& b, bool deliverable = true) {
   return p.OnReceive(b.data(), b.size(), deliverable);
+}
+
+// The device was asked for `registers` input registers (a panel's read):
+// replies of up to twice as many bytes may come back.
+void AskRead(ModbusReplyParser& p, uint16_t registers) {
+  Bytes request = {kSlave, 4, 0x00, 0x10, static_cast<uint8_t>(registers >> 8), static_cast<uint8_t>(registers)};
+  AppendModbusCrc(request);
+  p.OnRequestSent(request.data(), request.size());
 }
 
 TEST(LinkFamily, ModelCodesByFamily) {
@@ -167,6 +182,7 @@ TEST(ModbusReplyParser, SplitFrameWaitsForItsRest) {
 // framed by its own function code and byte count.
 TEST(ModbusReplyParser, SeveralFramesInOneArrival) {
   ModbusReplyParser p(kPtCode, kSlave);
+  AskRead(p, 2);
   auto actions = Feed(p, Cat({kPtStatus1, kPtStatus2}));
   ASSERT_EQ(Describe(actions), "poll(25) poll(25)");
   EXPECT_EQ(actions[0].data, Pattern(50, 1));
@@ -182,6 +198,7 @@ TEST(ModbusReplyParser, SeveralFramesInOneArrival) {
 
 TEST(ModbusReplyParser, PanelReplyData) {
   ModbusReplyParser p(kPtCode, kSlave);
+  AskRead(p, 2);
   auto actions = Feed(p, Cat({kPtRead, kEcho6, kEcho16}));
   ASSERT_EQ(actions.size(), 3u);
   EXPECT_EQ(actions[0].form, core::ReplyForm::kRead);
@@ -241,6 +258,7 @@ TEST(ModbusReplyParser, CrcFailureRules) {
   };
   for (const auto& c : cases) {
     ModbusReplyParser p(c.code, kSlave);
+    AskRead(p, 2);
     EXPECT_EQ(Describe(Feed(p, c.frame)), c.outcome) << std::hex << c.code;
     EXPECT_EQ(p.HeldCount(), 0u);
   }
@@ -278,11 +296,11 @@ TEST(ModbusReplyParser, UnknownFunctionEmptiesTheBuffer) {
 }
 
 // LED and shaker devices answer reads only with status blocks: another
-// count is a damaged header, and a write echo is framed and dropped, so
-// neither delays the status block behind it.
+// count is no frame start (only its address byte goes), and a write echo is
+// framed and dropped, so neither delays the status block behind it.
 TEST(ModbusReplyParser, LedFamilyFraming) {
   ModbusReplyParser p(kLedCode, kSlave);
-  EXPECT_EQ(Describe(Feed(p, Cat({kUmRead, kLedStatus}))), "drop(count,3) drop(slave,4) poll(19)");
+  EXPECT_EQ(Describe(Feed(p, Cat({kUmRead, kLedStatus}))), "drop(count,1) drop(slave,6) poll(19)");
   EXPECT_EQ(Describe(Feed(p, Cat({kLedEcho, kShakerStatus}))), "drop(unrouted,8) poll(29)");
 }
 
@@ -291,9 +309,11 @@ TEST(ModbusReplyParser, LedFamilyFraming) {
 // read against its own kind.
 TEST(ModbusReplyParser, UndeliverableReplyStillPops) {
   ModbusReplyParser p(kPtCode, kSlave);
+  AskRead(p, 2);
   EXPECT_EQ(Describe(Feed(p, Cat({kPtRead, kEcho6, kEcho16, kPtStatus1}), false)),
             "pop(undeliverable) pop(undeliverable) pop(undeliverable) poll(25)");
   ModbusReplyParser um(kUmCode, kSlave);
+  AskRead(um, 1);
   EXPECT_EQ(Describe(Feed(um, kUmRead, false)), "pop(undeliverable)");
 }
 
@@ -310,20 +330,21 @@ TEST(ModbusReplyParser, ReceiveBufferIsBounded) {
   for (const ParseAction& a : actions) EXPECT_EQ(a.kind, ParseActionKind::kPollReply);
   EXPECT_EQ(p.HeldCount(), 30u);
 
-  // A frame header that claims the largest byte count waits for 260
-  // bytes at most; what is held never exceeds the buffer.
+  // A frame header that claims the largest byte count a read can ask for
+  // waits for 259 bytes at most; what is held never exceeds the buffer.
   ModbusReplyParser q(kPtCode, kSlave);
-  Bytes big = {kSlave, 4, 0xFF};
+  AskRead(q, 127);
+  Bytes big = {kSlave, 4, 0xFE};
   big.resize(5000, 0x00);
   auto dropped = Feed(q, big);
   ASSERT_GE(dropped.size(), 3u);
-  EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,260) pop(crc)");
+  EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,259) pop(crc)");
   uint32_t skipped = 0;
   for (size_t i = 2; i < dropped.size(); ++i) {
     EXPECT_EQ(dropped[i].dropReason, core::DropReason::kNotSlaveAddress);
     skipped += dropped[i].droppedBytes;
   }
-  EXPECT_EQ(skipped, 5000u - 260u);
+  EXPECT_EQ(skipped, 5000u - 259u);
   EXPECT_EQ(q.HeldCount(), 0u);
 
   // A device of no family parses nothing and keeps nothing.
@@ -337,6 +358,194 @@ TEST(ModbusReplyParser, NoBytesNoPass) {
   EXPECT_TRUE(p.OnReceive(nullptr, 10, true).empty());
   EXPECT_TRUE(p.OnReceive(kPtStatus1.data(), 0, true).empty());
   EXPECT_EQ(p.HeldCount(), 0u);
+}
+
+// ---- Line noise --------------------------------------------------------------
+
+struct Family {
+  const char* name;
+  uint32_t code;
+  uint8_t statusBytes;
+};
+const Family kFamilies[] = {
+    {"LED", kLedCode, 38}, {"shaker", kShakerCode, 58}, {"PT", kPtCode, 50}, {"UM", kUmCode, 36}, {"TBX", kTbxCode, 26},
+};
+
+// A status reply of the family; seed 3 puts the slave address into the
+// first data byte, a false head inside the reply.
+Bytes GoodStatus(const Family& f, int seed) {
+  Bytes frame = Cat({{kSlave, 4, f.statusBytes}, Pattern(f.statusBytes, seed)});
+  AppendModbusCrc(frame);
+  return frame;
+}
+
+// The register data of every status block taken, in order.
+std::vector<Bytes> Polls(const std::vector<ParseAction>& actions) {
+  std::vector<Bytes> polls;
+  for (const ParseAction& a : actions)
+    if (a.kind == ParseActionKind::kPollReply) polls.push_back(a.data);
+  return polls;
+}
+
+// Each read is one arrival. The good replies (seeds 1 and 2) must both be
+// taken, in order, each in the read that completes it, and nothing waits
+// behind the last one.
+struct NoiseCase {
+  const char* what;
+  std::vector<Bytes> (*reads)(const Family& f);
+  size_t firstReadTakes;  // good replies the first read completes; each later read completes one
+};
+
+const NoiseCase kNoiseCases[] = {
+    {"noise 03 04 FF before a reply, one read",
+     [](const Family& f) {
+       return std::vector<Bytes>{Cat({{kSlave, 4, 0xFF}, GoodStatus(f, 1)}), GoodStatus(f, 2)};
+     },
+     1},
+    {"noise 03 04 FE (larger than asked) before a reply",
+     [](const Family& f) {
+       return std::vector<Bytes>{Cat({{kSlave, 4, 0xFE}, GoodStatus(f, 1)}), GoodStatus(f, 2)};
+     },
+     1},
+    {"noise 03 04 before a reply (its address read as the count)",
+     [](const Family& f) {
+       return std::vector<Bytes>{Cat({{kSlave, 4}, GoodStatus(f, 1)}), GoodStatus(f, 2)};
+     },
+     1},
+    {"noise 03 06 (a false echo head) before a reply",
+     [](const Family& f) {
+       return std::vector<Bytes>{Cat({{kSlave, 6}, GoodStatus(f, 1)}), GoodStatus(f, 2)};
+     },
+     1},
+    {"noise alone, then the reply in the next read",
+     [](const Family& f) {
+       return std::vector<Bytes>{{kSlave, 4, 0xFF}, GoodStatus(f, 1), GoodStatus(f, 2)};
+     },
+     0},
+    {"a reply missing a middle byte, then two good ones",
+     [](const Family& f) {
+       Bytes cut = GoodStatus(f, 3);
+       cut.erase(cut.begin() + 20);
+       return std::vector<Bytes>{cut, GoodStatus(f, 1), GoodStatus(f, 2)};
+     },
+     0},
+    {"a reply missing its last byte, then two good ones",
+     [](const Family& f) {
+       Bytes cut = GoodStatus(f, 4);
+       cut.pop_back();
+       return std::vector<Bytes>{cut, GoodStatus(f, 1), GoodStatus(f, 2)};
+     },
+     0},
+    {"a reply cut short with a good one behind it in the same read",
+     [](const Family& f) {
+       const Bytes head = GoodStatus(f, 4);
+       return std::vector<Bytes>{Cat({Bytes(head.begin(), head.begin() + 12), GoodStatus(f, 1)}), GoodStatus(f, 2)};
+     },
+     1},
+    {"count bit 0x80 flipped, then two good ones",
+     [](const Family& f) {
+       return std::vector<Bytes>{FlipCount(GoodStatus(f, 3), 0x80), GoodStatus(f, 1), GoodStatus(f, 2)};
+     },
+     0},
+    {"count bit 0x40 flipped, then two good ones",
+     [](const Family& f) {
+       return std::vector<Bytes>{FlipCount(GoodStatus(f, 4), 0x40), GoodStatus(f, 1), GoodStatus(f, 2)};
+     },
+     0},
+    {"count bit 0x01 flipped, then two good ones",
+     [](const Family& f) {
+       return std::vector<Bytes>{FlipCount(GoodStatus(f, 4), 0x01), GoodStatus(f, 1), GoodStatus(f, 2)};
+     },
+     0},
+};
+
+TEST(ModbusReplyParser, LineNoiseCostsNoGoodReply) {
+  for (const Family& f : kFamilies) {
+    for (const NoiseCase& c : kNoiseCases) {
+      SCOPED_TRACE(std::string(f.name) + ": " + c.what);
+      ModbusReplyParser p(f.code, kSlave);
+      const std::vector<Bytes> reads = c.reads(f);
+      std::vector<Bytes> taken;
+      for (size_t i = 0; i < reads.size(); ++i) {
+        const std::vector<Bytes> polls = Polls(Feed(p, reads[i]));
+        taken.insert(taken.end(), polls.begin(), polls.end());
+        // A good reply is taken with the read that completes it, not when
+        // later bytes push the damaged head out.
+        EXPECT_EQ(polls.size(), i == 0 ? c.firstReadTakes : 1u) << "read " << i;
+      }
+      EXPECT_EQ(taken, (std::vector<Bytes>{Pattern(f.statusBytes, 1), Pattern(f.statusBytes, 2)}));
+      EXPECT_EQ(p.HeldCount(), 0u);
+    }
+  }
+}
+
+// A damaged frame is charged once however many false heads lie inside it:
+// one pending request for PT and TBX, none for a UM or LED status block.
+TEST(ModbusReplyParser, DamagedFrameIsChargedOnce) {
+  const struct {
+    uint32_t code;
+    uint8_t statusBytes;
+    const char* pops;
+  } cases[] = {{kPtCode, 50, "pop(crc)"}, {kTbxCode, 26, "pop(crc)"}, {kUmCode, 36, ""}, {kLedCode, 38, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    // False heads of every kind inside the damaged reply.
+    Bytes data = {kSlave, 0x41, kSlave, 0x84, 0x01, kSlave, 0x06, 0x00, kSlave, 0x04, 0x02, 0x00};
+    data.resize(c.statusBytes, 0x11);
+    Bytes bad = Cat({{kSlave, 4, c.statusBytes}, data, {0x00, 0x00}});
+    ModbusReplyParser p(c.code, kSlave);
+    AskRead(p, 1);
+    std::string pops;
+    for (const ParseAction& a : Feed(p, Cat({bad, GoodStatus({"", c.code, c.statusBytes}, 1)}))) {
+      if (a.kind == ParseActionKind::kPopPending || a.kind == ParseActionKind::kUmReadFailure) pops += Describe({a});
+      EXPECT_NE(a.kind, ParseActionKind::kException);
+      EXPECT_NE(a.kind, ParseActionKind::kPanelReply);
+    }
+    EXPECT_EQ(pops, c.pops);
+    EXPECT_EQ(p.HeldCount(), 0u);
+  }
+}
+
+// The byte counts a reply may carry follow the reads in flight: a panel
+// read's reply is taken when no larger than asked, once per read.
+TEST(ModbusReplyParser, ReadCountsFollowTheRequestsInFlight) {
+  ModbusReplyParser p(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");  // nothing asked
+  AskRead(p, 1);
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");  // 4 bytes, 2 asked
+  AskRead(p, 2);
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");  // that read was answered
+  // Only the last reads are kept: an unanswered one gives way.
+  for (int i = 0; i < 5; ++i) AskRead(p, 1);
+  AskRead(p, 2);
+  for (int i = 0; i < 3; ++i) AskRead(p, 1);
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");
+  // Another slave's request, a write and the status read ask nothing.
+  Bytes other = {5, 4, 0x00, 0x10, 0x00, 0x02};
+  p.OnRequestSent(other.data(), other.size());
+  Bytes status = {kSlave, 4, 0x03, 0xEB, 0x00, 0x19};
+  p.OnRequestSent(status.data(), status.size());
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");
+  p.OnRequestSent(nullptr, 6);
+}
+
+// The reply time-out gives up a frame begun and never finished, so that
+// the resent poll's reply is not read behind it.
+TEST(ModbusReplyParser, ReplyTimeoutClearsAPartialFrame) {
+  for (const Family& f : kFamilies) {
+    SCOPED_TRACE(f.name);
+    for (const Bytes& partial : {Bytes{kSlave}, Bytes{kSlave, 0x06, 0x00}, Bytes{kSlave, 0x84}}) {
+      ModbusReplyParser p(f.code, kSlave);
+      EXPECT_EQ(Describe(Feed(p, partial)), "");
+      EXPECT_EQ(p.OnReplyTimeout(), partial.size());
+      EXPECT_EQ(p.HeldCount(), 0u);
+      const auto actions = Feed(p, GoodStatus(f, 1));
+      EXPECT_EQ(Describe(actions), "poll(" + std::to_string(f.statusBytes / 2) + ")");
+    }
+    ModbusReplyParser idle(f.code, kSlave);
+    EXPECT_EQ(idle.OnReplyTimeout(), 0u);
+  }
 }
 
 }  // namespace

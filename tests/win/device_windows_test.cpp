@@ -280,6 +280,22 @@ TEST_F(DeviceWindows, StatusReplyIsStoredShownAndFedToTheActivePanel) {
   EXPECT_EQ(doc->Samples().Count(), 2u);
 }
 
+// The reply time-out gives up a reply begun and never finished: the resent
+// poll's reply is not read behind a lone address byte of line noise.
+TEST_F(DeviceWindows, ReplyTimeoutClearsAPartialReply) {
+  SetPortOpen(9, true);
+  Open(1001, 0x0101, 9);
+  auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> noise = {9};
+  doc->OnReceive(noise.data(), static_cast<uint32_t>(noise.size()));
+  ::SendMessageW(doc->GetFormView()->m_hWnd, WM_TIMER, core::kReplyTimerId, 0);
+  const std::vector<uint8_t> reply = LedStatusReply(9, 25.37, 24.5);
+  doc->OnReceive(reply.data(), static_cast<uint32_t>(reply.size()));
+  EXPECT_EQ(doc->Samples().Count(), 1u);
+  SetPortOpen(9, false);
+}
+
 TEST_F(DeviceWindows, ClosingWaitsForTheThreadsThatHoldTheDocument) {
   Open(1001, 0x0101);
   auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
