@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Test harness: virtual COM ports and simulated controllers on them.
+r"""Test harness: virtual COM ports and simulated controllers on them.
 
 Importable (tests/e2e/conftest.py) and a command line:
 
@@ -9,8 +9,9 @@ Importable (tests/e2e/conftest.py) and a command line:
     /usr/bin/python3 tools/harness.py with-sim --com 5 --legacy-index 148 -- CMD ARGS...
     /usr/bin/python3 tools/harness.py with-sim --com 5 --model 0x0500 --also-legacy 16:148 -- CMD ARGS...
 
-with-sim makes a pty pair, links $WINEPREFIX/dosdevices/comN to one end,
-starts a simulated controller on the other, runs CMD with LUMO_SIM_COM=N,
+with-sim makes a pty pair, links $WINEPREFIX/dosdevices/comN to one end (and
+lists COMN under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM when the prefix is set
+up), starts a simulated controller on the other, runs CMD with LUMO_SIM_COM=N,
 LUMO_SIM_LOG=<log path> and LUMO_SIM_CONTROL=<control file path> added to its
 environment, tears everything down and exits with CMD's exit code.
 --also-legacy COM:INDEX adds an old-generation controller with that old model
@@ -89,15 +90,34 @@ def _read_text(path):
         return ""
 
 
+SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
+
+
+def _wine_reg(wineprefix, *args):
+    """Runs `wine reg ARGS` in the prefix; True when it succeeded."""
+    env = dict(os.environ, WINEPREFIX=wineprefix, WINEDEBUG=os.environ.get("WINEDEBUG") or "-all")
+    try:
+        return subprocess.run(["wine", "reg", *args], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=60).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
 class VirtualComPort:
-    """A socat pty pair; with com=N, $WINEPREFIX/dosdevices/comN points at the program's end.
+    r"""A socat pty pair; with com=N, $WINEPREFIX/dosdevices/comN points at the program's end.
+
+    With register=True the port is also listed under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM, as
+    a USB adapter's driver lists its port, so that the programs' port lists offer it (only in
+    a prefix that Wine has set up; the value goes again at close).
 
     app_end:   the end the program opens (as COMn under Wine, or directly with pyserial)
     peer_end:  the end a simulator opens
     dosdevice: the dosdevices link made, or None
     """
 
-    def __init__(self, com=None, wineprefix=None, timeout=5.0):
+    def __init__(self, com=None, wineprefix=None, timeout=5.0, register=False):
+        self.register = register
+        self.registered = None
         if com is not None and not 1 <= int(com) <= 256:
             raise ValueError("COM port number must be 1..256, got %r" % com)
         self.com = None if com is None else int(com)
@@ -136,12 +156,21 @@ class VirtualComPort:
                     os.unlink(link)
                 os.symlink(self.app_end, link)
                 self.dosdevice = link
+                if self.register and os.path.isfile(os.path.join(self.wineprefix, "system.reg")):
+                    name = "\\Device\\LumoSim%d" % self.com
+                    if not _wine_reg(self.wineprefix, "add", SERIALCOMM, "/v", name, "/t", "REG_SZ",
+                                     "/d", "COM%d" % self.com, "/f"):
+                        raise RuntimeError("could not list COM%d under %s" % (self.com, SERIALCOMM))
+                    self.registered = name
         except BaseException:
             self.close()
             raise
         return self
 
     def close(self):
+        if self.registered is not None:
+            _wine_reg(self.wineprefix, "delete", SERIALCOMM, "/v", self.registered, "/f")
+            self.registered = None
         if self.dosdevice is not None:
             # Remove only our own link: another run may have replaced it since.
             try:
@@ -297,8 +326,8 @@ class ComSimulation:
     """A VirtualComPort with a SimulatedController on its peer end."""
 
     def __init__(self, com=None, model=0x0500, slave=None, log_path=None, registers=None, wineprefix=None,
-                 legacy_index=None, sv=None, pv=None, rate=None, running=None):
-        self.port = VirtualComPort(com, wineprefix=wineprefix)
+                 legacy_index=None, sv=None, pv=None, rate=None, running=None, register=False):
+        self.port = VirtualComPort(com, wineprefix=wineprefix, register=register)
         self.sim = None
         self._args = dict(model=model, slave=slave, log_path=log_path, registers=registers,
                           legacy_index=legacy_index, sv=sv, pv=pv, rate=rate, running=running)
@@ -356,7 +385,7 @@ def with_sim(args):
     with contextlib.ExitStack() as stack:
         link = stack.enter_context(ComSimulation(args.com, args.model, args.slave, log_path, dict(args.reg),
                                                  legacy_index=args.legacy_index, sv=args.sv, pv=args.pv,
-                                                 rate=args.rate, running=False if args.stopped else None))
+                                                 rate=args.rate, running=False if args.stopped else None, register=True))
         env = dict(os.environ, LUMO_SIM_COM=str(args.com), LUMO_SIM_LOG=link.sim.log_path,
                    LUMO_SIM_CONTROL=link.sim.control_path)
         if args.legacy_index is not None:

@@ -3,28 +3,46 @@
 LUMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 LUMO_JOBS=${LUMO_JOBS:-$(nproc)}
 
-# Ninja for a new tree; an existing tree keeps the generator it was made with.
-lumo_generator() {
-  [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"
+# A tree configured in another folder (the checkout was moved or copied, or a
+# build folder was copied in) is refused by CMake ("CMakeCache.txt directory
+# is different"): such a cache is dropped and the tree configured afresh,
+# with the generator it was made with. A new tree gets Ninja.
+#   lumo_configure BUILD_DIR CMAKE_ARGS...
+lumo_configure() {
+  local dir=$1 cache="$1/CMakeCache.txt" generator=()
+  shift
+  if [ -f "$cache" ]; then
+    local was here
+    was=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")
+    here=$(cd "$dir" && pwd -P)
+    if [ -n "$was" ] && [ -d "$was" ]; then was=$(cd "$was" && pwd -P); fi
+    if [ "$was" != "$here" ]; then
+      echo "build: $dir was configured in ${was:-an unknown folder}; configuring it afresh" >&2
+      generator=(-G "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")")
+      [ "${generator[1]}" ] || generator=(-G Ninja)
+      rm -rf "$cache" "$dir/CMakeFiles"
+    fi
+  else
+    generator=(-G Ninja)
+  fi
+  cmake -S "$LUMO_ROOT" -B "$dir" "${generator[@]}" "$@" >/dev/null
 }
 
 lumo_build_native() {
-  cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/native" $(lumo_generator "$LUMO_ROOT/build/native") -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+  lumo_configure "$LUMO_ROOT/build/native" -DCMAKE_BUILD_TYPE=Debug &&
     cmake --build "$LUMO_ROOT/build/native" -j "$LUMO_JOBS"
 }
 
 lumo_build_win64() {
   local tests=${1:-ON}
-  cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/win64" $(lumo_generator "$LUMO_ROOT/build/win64") \
-    -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_WIN_TESTS="$tests" >/dev/null &&
+  lumo_configure "$LUMO_ROOT/build/win64" -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_WIN_TESTS="$tests" &&
     cmake --build "$LUMO_ROOT/build/win64" -j "$LUMO_JOBS"
 }
 
 lumo_build_win32() {
-  cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/win32" $(lumo_generator "$LUMO_ROOT/build/win32") \
-    -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DLUMO_WIN_TESTS=OFF >/dev/null &&
+  lumo_configure "$LUMO_ROOT/build/win32" -DCMAKE_TOOLCHAIN_FILE="$LUMO_ROOT/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUMO_WIN_TESTS=OFF &&
     cmake --build "$LUMO_ROOT/build/win32" -j "$LUMO_JOBS"
 }
 

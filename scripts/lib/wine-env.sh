@@ -4,6 +4,10 @@
 # exports WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY; starts Xvfb when
 # there is no display (or when LUMO_FORCE_XVFB=1) and records its pid in
 # LUMO_XVFB_PID for lumo_wine_stop.
+# Windows are unmanaged unless LUMO_WINE_MANAGED=Y: on Xvfb an unmanaged
+# window closes without a 2 s stall, but on a desktop the window manager must
+# keep the panels above the main window. The choice is written each time, so
+# a demo on a desktop leaves nothing behind for the tests.
 
 lumo_wine_env() {
   local build="$1"
@@ -41,8 +45,6 @@ lumo_wine_env() {
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 </dev/null || true
     wineserver -w
-    # Unmanaged windows: without it closing a window stalls 2 s under Xvfb.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     wineserver -w
   fi
   # A persistent, warmed server: otherwise every test pays the start-up.
@@ -50,7 +52,8 @@ lumo_wine_env() {
   # hold the caller's terminal or pipe open. One that already runs for this
   # prefix (it says so and fails) is just as good.
   wineserver -p >/dev/null 2>&1 </dev/null || true
-  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "${LUMO_WINE_MANAGED:-N}" /f \
+    >/dev/null 2>&1 </dev/null || true
 }
 
 lumo_wine_stop() {

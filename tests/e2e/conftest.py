@@ -48,18 +48,21 @@ def wine_env():
 
 @pytest.fixture
 def com_sim(tmp_path):
-    """Factory: com_sim(com=None, model=0x0500, slave=None, registers=None, legacy_index=None, **state) -> ComSimulation.
+    """Factory: com_sim(com=None, model=0x0500, slave=None, registers=None, legacy_index=None, register=False,
+    **state) -> ComSimulation.
 
     state: sv, pv, rate, running (harness.SimulatedController's controller state).
+    register: list the port under SERIALCOMM, so that Port > Connection offers it.
 
     With com=N the program's end is linked as COMN in $WINEPREFIX; without, the
     pair is for Linux clients (link.port.app_end). Logs go under tmp_path.
     """
     made = []
 
-    def make(com=None, model=0x0500, slave=None, registers=None, legacy_index=None, **state):
+    def make(com=None, model=0x0500, slave=None, registers=None, legacy_index=None, register=False, **state):
         log_path = tmp_path / ("sim-%d.jsonl" % len(made))
-        link = harness.ComSimulation(com, model, slave, log_path, registers, legacy_index=legacy_index, **state)
+        link = harness.ComSimulation(com, model, slave, log_path, registers, legacy_index=legacy_index,
+                                     register=register, **state)
         link.open()
         made.append(link)
         return link

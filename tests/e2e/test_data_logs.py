@@ -55,6 +55,19 @@ def wait_for_file(path, timeout=20):
     return wait_for(lambda: path.exists() and path.stat().st_size > 0 and path, timeout, str(path))
 
 
+def save_log(env, stem):
+    """File > Save of the active device window as stem + ".lmx" (appended by the dialog); its path once written."""
+    assert wintool(env, "command", "Lumova", ID_FILE_SAVE).returncode == 0
+    texts = dialog_texts(env, "Lumovant", timeout_ms=10000)
+    assert texts and "If you want Excel file(csv file), use EXPORT command." in texts
+    assert wintool(env, "press", "Lumovant", ID_OK).returncode == 0
+    target = stem.with_name(stem.name + ".lmx")
+    answer_file_dialog(env, "Save As", stem)
+    wait_for_file(target)
+    time.sleep(1)
+    return target
+
+
 def decode(path):
     out = subprocess.run([sys.executable, "-B", str(ROOT / "tools" / "logdecode.py"), "--password", PASSWORD,
                           str(path)], capture_output=True, text=True, timeout=60, check=True)
@@ -65,14 +78,7 @@ def test_log_saves_deciphers_and_opens_again(wine_env, com_sim, started, tmp_pat
     link, name = open_device(wine_env, com_sim, 3, 0x0101)
     time.sleep(4)  # a few samples
 
-    assert wintool(wine_env, "command", "Lumova", ID_FILE_SAVE).returncode == 0
-    texts = dialog_texts(wine_env, "Lumovant", timeout_ms=10000)
-    assert texts and "If you want Excel file(csv file), use EXPORT command." in texts
-    assert wintool(wine_env, "press", "Lumovant", ID_OK).returncode == 0
-    target = tmp_path / "run1.lmx"
-    answer_file_dialog(wine_env, "Save As", tmp_path / "run1")  # ".lmx" is appended
-    wait_for_file(target)
-    time.sleep(1)
+    target = save_log(wine_env, tmp_path / "run1")
     log = decode(target)
     assert log["header"]["device_number"] == 1001
     assert log["header"]["model"] == 0x0101

@@ -18,7 +18,6 @@ FOUND_TAIL = " Equipment found.\nWould you like to connect?"
 ID_YES = 6
 ID_NO = 7
 ID_PORT_CONNECTION = 32771
-SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
 
 
 def mdi_titles(env):
@@ -134,17 +133,12 @@ def test_port_without_a_controller_ends_with_no_window(wine_env, started):
 
 
 def test_port_connection_opens_the_chosen_port_without_asking(wine_env, com_sim, started):
-    com_sim(com=8, model=0x0101, slave=8)
-    subprocess.run(["wine", "reg", "add", SERIALCOMM, "/v", r"\Device\LumoE2E8", "/d", "COM8", "/f"],
-                   env=wine_env, capture_output=True, timeout=60, check=True)
-    try:
-        assert wintool(wine_env, "command", "Lumova", ID_PORT_CONNECTION).returncode == 0
-        assert dialog_texts(wine_env, "Connection") is not None
-        assert wintool(wine_env, "select-combo", "Connection", 1010, "COM8").returncode == 0
-        assert wintool(wine_env, "press", "Connection", 1001).returncode == 0
-        titles = wait_for(lambda: mdi_titles(wine_env), 20, "the device window")
-        assert len(titles) == 1 and titles[0].endswith(" - 1"), titles
-        assert dialog_texts(wine_env, "Equipment found", timeout_ms=500) is None
-    finally:
-        subprocess.run(["wine", "reg", "delete", SERIALCOMM, "/v", r"\Device\LumoE2E8", "/f"],
-                       env=wine_env, capture_output=True, timeout=60)
+    # Listed among the machine's serial ports, as a USB adapter's driver lists its port.
+    com_sim(com=8, model=0x0101, slave=8, register=True)
+    assert wintool(wine_env, "command", "Lumova", ID_PORT_CONNECTION).returncode == 0
+    assert dialog_texts(wine_env, "Connection") is not None
+    assert wintool(wine_env, "select-combo", "Connection", 1010, "COM8").returncode == 0
+    assert wintool(wine_env, "press", "Connection", 1001).returncode == 0
+    titles = wait_for(lambda: mdi_titles(wine_env), 20, "the device window")
+    assert len(titles) == 1 and titles[0].endswith(" - 1"), titles
+    assert dialog_texts(wine_env, "Equipment found", timeout_ms=500) is None

@@ -16,6 +16,7 @@ from pathlib import Path
 
 import pytest
 
+from screen import read_ppm
 from test_detection import deliver, found_model_name, mdi_titles, wait_for  # noqa: F401
 from winprobe import dialog_texts, wait_for_window, wintool
 
@@ -41,19 +42,7 @@ class Screen:
     """The pixels of one screenshot."""
 
     def __init__(self, path):
-        data = subprocess.run(["/usr/bin/convert", str(path), "-depth", "8", "ppm:-"], check=True,
-                              capture_output=True, timeout=60).stdout
-        fields, pos = [], 0
-        while len(fields) < 4:  # P6 width height maxval, blank separated
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[pos + 1:]
+        self.width, self.height, self.pixels = read_ppm(path)
         self.path = path
 
     def at(self, x, y):

@@ -114,6 +114,10 @@ def flipped_crc(frame):
     pytest.param({"bad_crc": True}, True, flipped_crc(model_reply(1)), id="bad-crc"),
     pytest.param({"exception": 4}, True, rtu(1, 0x84, 4), id="exception"),
     pytest.param({"split_gap_ms": 100}, True, model_reply(1), id="split"),
+    pytest.param({"noise": "0104ff"}, True, b"\x01\x04\xff" + model_reply(1), id="noise"),
+    pytest.param({"flip_count": 0x40}, True, model_reply(1)[:2] + b"\x42" + model_reply(1)[3:], id="flip-count"),
+    pytest.param({"reply_address": 9}, True, model_reply(9), id="reply-address"),
+    pytest.param({"bad_crc": True, "times": 1}, False, flipped_crc(model_reply(1)), id="times-1"),
 ])
 def test_fault_switches(line, switches, clear_before_marker, first_reply):
     sim, port = line
@@ -129,6 +133,22 @@ def test_fault_switches(line, switches, clear_before_marker, first_reply):
         parts = [r for r in sim.read_log("tx") if "part" in r]
         assert [r["part"] for r in parts] == [1, 2]
         assert parts[1]["t"] - parts[0]["t"] >= 0.1
+
+
+def test_request_during_a_delay_keeps_its_arrival_time(line):
+    # A program resends while the reply is held back: the resend is read on
+    # time and answered after the late reply.
+    sim, port = line
+    sim.set_fault(delay_ms=600, times=1)
+    request = read_input(1, 0x0F9F, 1)
+    port.write(request)
+    time.sleep(0.3)
+    port.write(request)
+    assert port.read(2 * len(model_reply(1))) == 2 * model_reply(1)
+    records = sorted(sim.read_log("rx", "tx"), key=lambda r: r["t"])
+    assert [r["dir"] for r in records] == ["rx", "rx", "tx", "tx"]
+    assert records[1]["t"] - records[0]["t"] < 0.5
+    assert any(r.get("event") == "lapsed" for r in sim.read_log("ctl"))
 
 
 def test_fault_limited_to_one_register(line):

@@ -19,12 +19,16 @@ one JSON object::
 
     {"seq": 3, "faults": {"silence": false, "bad_crc": false, "exception": null,
                           "split_gap_ms": null, "split_at": null, "delay_ms": 0,
-                          "drop_next": 0, "match_function": null, "match_start": null}}
+                          "drop_next": 0, "match_function": null, "match_start": null,
+                          "noise": null, "flip_count": null, "reply_address": null,
+                          "times": null}}
 
 Keys left out of "faults" take the defaults above. A file whose "seq" differs
 from the last one applied replaces the whole fault set, and the simulator logs
 ``{"dir": "ctl", "seq": N, "faults": {...}}`` (or ``"error"`` for a file it
-could not use, keeping the previous faults). Writers replace the file
+could not use, keeping the previous faults). With "times" set the faults
+touch only that many replies to matching requests; the simulator then logs
+``{"dir": "ctl", "seq": N, "event": "lapsed"}`` and answers cleanly. Writers replace the file
 atomically (write a temporary file, then rename), which is what
 ``faults.write_control`` does; ``harness.SimulatedController.set_fault`` also
 waits for the acknowledgement, so the next request sees the new faults.

@@ -20,6 +20,10 @@ class Faults:
     match_start: Optional[int] = None     # ... and/or this start register
     lock: bool = False                 # legacy: the timer displays show "lock" and refuse their keys
     garbage: bool = False              # legacy: noise and a false sync before each page
+    noise: Optional[str] = None        # hex bytes written in front of each reply, in the same write
+    flip_count: Optional[int] = None   # XOR mask for the byte count of read replies (the CRC stays)
+    reply_address: Optional[int] = None  # replies carry this slave address (with a good CRC)
+    times: Optional[int] = None        # the faults touch only this many matching replies, then lapse
 
     def __post_init__(self):
         for name in ("silence", "bad_crc", "lock", "garbage"):
@@ -27,13 +31,24 @@ class Faults:
                 raise ValueError("%s must be true or false" % name)
         limits = {"exception": (1, 255), "split_gap_ms": (0, 60000), "split_at": (1, 300),
                   "delay_ms": (0, 60000), "drop_next": (0, 1 << 30),
-                  "match_function": (0, 255), "match_start": (0, 0xFFFF)}
+                  "match_function": (0, 255), "match_start": (0, 0xFFFF),
+                  "flip_count": (1, 255), "reply_address": (0, 255), "times": (1, 1 << 30)}
         for name, (low, high) in limits.items():
             value = getattr(self, name)
             if value is None and name not in ("delay_ms", "drop_next"):
                 continue
             if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
                 raise ValueError("%s must be an integer in %d..%d" % (name, low, high))
+        if self.noise is not None:
+            try:
+                noise = bytes.fromhex(self.noise) if isinstance(self.noise, str) else None
+            except ValueError:
+                noise = None
+            if not noise or len(noise) > 64:
+                raise ValueError("noise must be 1..64 bytes written as hex")
+
+    def noise_bytes(self):
+        return bytes.fromhex(self.noise) if self.noise else b""
 
     @classmethod
     def from_dict(cls, data):

@@ -24,11 +24,17 @@ Log (--log): one JSON object a line, flushed at once; "t" is time.time():
                                              no reply: "slave", "broadcast",
                                              "silence" or "drop"
   {"t":..., "dir":"tx", "hex":"..."}           a reply (one record per write;
-                                             split replies carry "part": 1 / 2)
+                                             split replies carry "part": 1 / 2;
+                                             "noise": N when the write begins
+                                             with N bytes of injected noise)
   {"t":..., "dir":"junk", "hex":"..."}         bytes that framed no request (bad CRC,
                                              unknown function, stale rest)
-  {"t":..., "dir":"ctl", ...}                  "event": "ready" / "closed", or an
-                                             applied control file (see faults)
+  {"t":..., "dir":"ctl", ...}                  "event": "ready" / "closed" /
+                                             "lapsed", or an applied control
+                                             file (see faults)
+A request that arrives while a reply is held back (delay_ms, split_gap_ms)
+is logged after that reply, with its own arrival time: sort by "t" for the
+order on the line.
 """
 
 import argparse
@@ -75,7 +81,11 @@ class FramedPeer:
         self.control = control
         self.faults = Faults()
         self.drops_left = 0
+        self.faulted_left = None
+        self.control_seq = None
         self.framer = framer
+        self.closed = False
+        self._pending = []  # (kind, bytes, arrival time) framed but not yet answered
 
     def apply_control(self):
         if self.control is None:
@@ -87,32 +97,52 @@ class FramedPeer:
         if isinstance(result, Faults):
             self.faults = result
             self.drops_left = result.drop_next
+            self.faulted_left = result.times
+            self.control_seq = seq
             self.log.write({"dir": "ctl", "seq": seq, "faults": result.to_dict()})
         else:
             self.log.write({"dir": "ctl", "seq": seq, "error": result})
 
     def run(self):
         self.log.write({"dir": "ctl", "event": "ready"})
-        while True:
+        while not self.closed:
             self.apply_control()
-            readable, _, _ = select.select([self.port.fileno()], [], [], POLL_SECONDS)
-            now = time.time()
-            if readable:
-                try:
-                    data = self.port.read(4096)
-                except serial.SerialException:
-                    # The pty pair is gone (socat ended): nothing left to serve.
-                    self.log.write({"dir": "ctl", "event": "closed"})
-                    return
-                events = self.framer.feed(data, now)
-            else:
-                events = self.framer.expire(now)
-            for kind, chunk in events:
+            if not self._pending:
+                readable, _, _ = select.select([self.port.fileno()], [], [], POLL_SECONDS)
+                now = time.time()
+                if readable:
+                    self._read(now)
+                else:
+                    self._pending += [(kind, chunk, now) for kind, chunk in self.framer.expire(now)]
+            while self._pending and not self.closed:
+                kind, chunk, at = self._pending.pop(0)
                 if kind == "frame":
                     self.apply_control()
-                    self.on_frame(chunk, now)
+                    self.on_frame(chunk, at)
                 else:
-                    self.log.write({"t": now, "dir": "junk", "hex": chunk.hex()})
+                    self.log.write({"t": at, "dir": "junk", "hex": chunk.hex()})
+
+    def _read(self, now):
+        try:
+            data = self.port.read(4096)
+        except serial.SerialException:
+            # The pty pair is gone (socat ended): nothing left to serve.
+            self.log.write({"dir": "ctl", "event": "closed"})
+            self.closed = True
+            return
+        self._pending += [(kind, chunk, now) for kind, chunk in self.framer.feed(data, now)]
+
+    def pause(self, seconds):
+        """Waits before a reply, still reading: a request that arrives meanwhile
+        (a program's resend) keeps its arrival time and is answered afterwards."""
+        deadline = time.time() + seconds
+        while not self.closed:
+            left = deadline - time.time()
+            if left <= 0:
+                return
+            readable, _, _ = select.select([self.port.fileno()], [], [], min(left, POLL_SECONDS))
+            if readable:
+                self._read(time.time())
 
     def on_frame(self, frame, received_at):
         raise NotImplementedError
@@ -135,38 +165,55 @@ class Simulator(FramedPeer):
             self.log.write(record)
             return
         faults = self.faults if self.faults.matches(pdu) else Faults()
+        if faults is self.faults and self.faulted_left is not None:
+            self.faulted_left -= 1
+            if self.faulted_left <= 0:
+                # This reply is the last one faulted: later ones are clean.
+                self.faults = Faults()
+                self.faulted_left = None
+                self.log.write({"dir": "ctl", "seq": self.control_seq, "event": "lapsed"})
         if faults.exception is not None:
             reply = exception_pdu(pdu[0], faults.exception)
         else:
             reply = self.device.handle(pdu)
         if faults.silence:
             record["skip"] = "silence"
-        elif faults is self.faults and self.drops_left > 0:
+        elif faults.drop_next and self.drops_left > 0:
             self.drops_left -= 1
             record["skip"] = "drop"
         self.log.write(record)
         if "skip" in record:
             return
-        out = with_crc(bytes((address,)) + reply)
+        if faults.flip_count is not None and reply[0] in (3, 4):
+            # A bit error on the line: the byte count changes after the CRC was made.
+            good = with_crc(bytes((address,)) + reply)
+            out = good[:2] + bytes((good[2] ^ faults.flip_count,)) + good[3:]
+        else:
+            out = with_crc(bytes((faults.reply_address if faults.reply_address is not None else address,)) + reply)
         if faults.bad_crc:
             out = out[:-2] + bytes((out[-2] ^ 0xFF, out[-1] ^ 0xFF))
+        noise = faults.noise_bytes()
         if faults.delay_ms:
-            time.sleep(faults.delay_ms / 1000.0)
+            self.pause(faults.delay_ms / 1000.0)
         if faults.split_gap_ms is None:
-            self.send(out)
+            self.send(noise + out, noise=len(noise))
         else:
             cut = faults.split_at if faults.split_at is not None else len(out) // 2
             cut = min(max(cut, 1), len(out) - 1)
-            self.send(out[:cut], part=1)
-            time.sleep(faults.split_gap_ms / 1000.0)
+            self.send(noise + out[:cut], part=1, noise=len(noise))
+            self.pause(faults.split_gap_ms / 1000.0)
             self.send(out[cut:], part=2)
 
-    def send(self, data, part=None):
+    def send(self, data, part=None, noise=0):
+        if self.closed:
+            return
         self.port.write(data)
         self.port.flush()
         record = {"dir": "tx", "hex": data.hex()}
         if part is not None:
             record["part"] = part
+        if noise:
+            record["noise"] = noise
         self.log.write(record)
 
 

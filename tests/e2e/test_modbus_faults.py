@@ -1,0 +1,159 @@
+"""Faults of a current-generation controller's line, tried against Lumovant under Wine.
+
+One table: each case switches a fault on in the simulator for the status poll
+alone, says what the device window must do about it (keep polling as if
+nothing happened, resend after the 3000 ms reply time-out, or give up with
+"No response"), and then proves that nothing was lost or made up: the data
+log saved through the program, deciphered by tools/logdecode.py, holds
+exactly the good poll replies that the simulator sent, in their order.
+
+The controller is of the PT family, whose replies are framed by their byte
+count: the family where line noise can make a parser lose its place. Polls
+run every 200 ms (TIME_SPAN in "Config\\Setup.ini"), so a case needs only a
+few seconds of good replies around its fault.
+"""
+
+import struct
+import time
+
+import pytest
+
+from test_data_logs import decode, save_log
+from test_detection import deliver, found_model_name, mdi_titles, wait_for
+from winprobe import dialog_texts, wait_for_window, wintool
+
+MODEL = 0x2201           # PT series: status read of 25 input registers from 993
+POLL_START, POLL_COUNT = 993, 25
+BLOCK_BYTES = 2 * POLL_COUNT
+COM = 11                 # and so slave address 11
+TIME_SPAN_MS = 200
+REPLY_TIMEOUT_S = 3.0
+ID_YES = 6
+ID_OK = 1
+
+KEEP_POLLING, RESEND, GIVE_UP = "keep polling", "resend", "give up"
+
+# id, fault switches (for the poll only), what the window does, resends seen.
+CASES = [
+    ("bad-crc", {"bad_crc": True, "times": 1}, RESEND, 1),
+    ("exception", {"exception": 4, "times": 1}, RESEND, 1),
+    ("split-with-gap", {"split_gap_ms": 600, "split_at": 20, "times": 3}, KEEP_POLLING, 0),
+    ("noise-prefix", {"noise": "%02x04ff" % COM, "times": 3}, KEEP_POLLING, 0),
+    ("flipped-count", {"flip_count": 0x40, "times": 1}, RESEND, 1),
+    ("other-slave", {"reply_address": COM + 1, "times": 1}, RESEND, 1),
+    ("slow-under-timeout", {"delay_ms": 2600, "times": 2}, KEEP_POLLING, 0),
+    ("slow-over-timeout", {"delay_ms": 3400, "times": 1}, RESEND, 1),
+    ("port-vanishes-mid-reply", {"split_gap_ms": 60000, "split_at": 20, "times": 1}, GIVE_UP, None),
+]
+
+
+def crc16(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+class PollTraffic:
+    """The status polls and their replies in the simulator's log, in order on the line."""
+
+    def __init__(self, sim):
+        self.polls = []     # arrival times of poll requests
+        self.replies = []   # (time, bytes) of whole replies to polls, noise taken off
+        current = None      # whether the last request was a poll
+        for r in sim.read_log("rx", "tx"):  # file order: a reply follows its request
+            data = bytes.fromhex(r["hex"])
+            if r["dir"] == "rx":
+                current = data[1] == 4 and struct.unpack(">HH", data[2:6]) == (POLL_START, POLL_COUNT)
+                if current and "skip" not in r:
+                    self.polls.append(r["t"])
+            elif current:
+                data = data[r.get("noise", 0):]
+                if r.get("part") == 2 and self.replies:
+                    self.replies[-1] = (r["t"], self.replies[-1][1] + data)
+                else:
+                    self.replies.append((r["t"], data))
+        self.polls.sort()
+
+    @staticmethod
+    def is_good(reply):
+        return (len(reply) == BLOCK_BYTES + 5 and reply[:3] == bytes((COM, 4, BLOCK_BYTES))
+                and crc16(reply[:-2]) == reply[-2] | reply[-1] << 8)
+
+    def good(self):
+        return [(t, reply) for t, reply in self.replies if self.is_good(reply)]
+
+    def resends(self):
+        """Polls sent again by the reply time-out: a reply time-out after the one before, with no good
+        reply between. (A resend also lets the next tick write the poll again; that is no time-out.)"""
+        good_times = [t for t, _ in self.good()]
+        return sum(1 for before, this in zip(self.polls, self.polls[1:])
+                   if this - before > REPLY_TIMEOUT_S - 0.2 and not any(before < t < this for t in good_times))
+
+
+def logged_values(reply):
+    """Set and process value as the log stores them: hundredths, cut toward zero."""
+    data = reply[3:3 + BLOCK_BYTES]
+    sv, pv = struct.unpack("<d", data[0:8])[0], struct.unpack("<d", data[8:16])[0]
+    return int(sv * 1000.0 / 10.0), int(pv * 1000.0 / 10.0)
+
+
+@pytest.fixture
+def pt_window(wine_env, program, com_sim):
+    """Lumovant polling a PT controller every 200 ms in its device window: (link, process)."""
+    config = program.folder / "Config"
+    config.mkdir(exist_ok=True)
+    (config / "Setup.ini").write_bytes(b"[GENERAL]\r\nTIME_SPAN=%d\r\nTEMP_SCALE=0\r\n" % TIME_SPAN_MS)
+    proc = program()
+    assert wait_for_window(wine_env, "Lumova"), "the main window never appeared"
+    # A set value far off and a slow rise: every sample holds another process value.
+    link = com_sim(com=COM, model=MODEL, slave=COM, sv=90.0, pv=25.0, rate=0.5)
+    deliver(wine_env, "arrival", "COM%d" % COM)
+    found_model_name(wine_env)
+    assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
+    wait_for(lambda: mdi_titles(wine_env), 15, "the device window")
+    yield link, proc
+    if proc.poll() is None:
+        wintool(wine_env, "close", "Lumova")
+
+
+def wait_good_replies(sim, count, timeout):
+    return wait_for(lambda: len(PollTraffic(sim).good()) >= count, timeout, "%d good poll replies" % count)
+
+
+@pytest.mark.parametrize("switches, behaviour, resends", [pytest.param(*case[1:], id=case[0]) for case in CASES])
+def test_line_fault_against_the_device_window(wine_env, pt_window, tmp_path, switches, behaviour, resends):
+    link, proc = pt_window
+    sim = link.sim
+    wait_good_replies(sim, 3, 15)
+    before = len(PollTraffic(sim).good())
+    sim.set_fault(match_function=4, match_start=POLL_START, **switches)
+
+    if behaviour == GIVE_UP:
+        # The first part of a reply is on its way when the port goes.
+        sim.wait_for_record(lambda r: r.get("dir") == "tx" and r.get("part") == 1, 10)
+        time.sleep(0.5)
+        link.close()
+        texts = dialog_texts(wine_env, "No response", timeout_ms=int((5 * REPLY_TIMEOUT_S + 8) * 1000))
+        assert texts is not None, "the window never gave up"
+        assert "There is no response from the device." in " ".join(texts)
+        assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
+    else:
+        sim.wait_for_record(lambda r: r.get("event") == "lapsed", 15)
+        # Polling goes on: good replies after the faulted ones.
+        wait_good_replies(sim, before + 4, 15)
+        assert dialog_texts(wine_env, "No response", timeout_ms=200) is None
+        traffic = PollTraffic(sim)
+        assert traffic.resends() == resends, "%s: %d resends" % (behaviour, traffic.resends())
+
+    before_save = len(PollTraffic(sim).good())
+    log = decode(save_log(wine_env, tmp_path / "run"))
+    sent = [reply for _, reply in PollTraffic(sim).good()]
+    records = log["records"]
+    assert log["header"]["model"] == MODEL
+    # Every good reply until the save, none other, in order.
+    assert before_save <= len(records) <= len(sent), (before_save, len(records), len(sent))
+    assert [(r["set_value"], r["present_value"]) for r in records] == [logged_values(s) for s in sent[:len(records)]]
+    assert proc.poll() is None
