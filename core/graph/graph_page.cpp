@@ -353,8 +353,13 @@ GraphScene BuildPageMarks(const PageSetup& setup, const IGraphSamples& samples, 
     const int left = static_cast<int>(i * iv);
     scene.ops.push_back(DottedLine(GraphPart::GridColumn, {xm, 10}, {xm, mb}, kBlack));
     const int64_t s = base + i * kstep + 1;
-    GraphOp time = PageText(GraphPart::ColumnLabel, MarkTime(PageSeconds(s, setup.pollPeriodMs)),
-                            {21 + left, mb + 2, 166 + left, mb + 40}, GraphTextPlace::Centre, kBlack, points);
+    // The preview's box is 145 pixels wide; at 24 points the time needs
+    // more, so on paper the box is widened about the same centre rather
+    // than the text cut at both ends.
+    const GraphRect box = printing ? GraphRect{left - 57, mb + 2, left + 244, mb + 50}
+                                   : GraphRect{21 + left, mb + 2, 166 + left, mb + 40};
+    GraphOp time = PageText(GraphPart::ColumnLabel, MarkTime(PageSeconds(s, setup.pollPeriodMs)), box,
+                            GraphTextPlace::Centre, kBlack, points);
     time.opaque = true;
     scene.ops.push_back(std::move(time));
     if (s < 1 || s > b || !samples.Get(static_cast<uint32_t>(s), sample)) {
