@@ -176,6 +176,7 @@ void CDlgFullScreen::StartPrint(bool all) {
   job->printer = m_printer;
   job->document = DocumentName();
   job->preview = m_hWnd;
+  job->id = ++m_nJobs;
   if (all) {
     for (int32_t p = 0; p <= m_nLastPage; ++p) job->pages.push_back(p);
   } else {
@@ -203,8 +204,9 @@ void CDlgFullScreen::OnPrintError(PrintResult result) {
   }
 }
 
-void CDlgFullScreen::OnPrintDone() {
-  if (!m_hThread) return;
+void CDlgFullScreen::OnPrintDone(uint32_t id) {
+  // A run already waited for (the close waits, then its notice comes).
+  if (!m_hThread || !m_job || m_job->id != id) return;
   // The thread posts this as its last act: it ends at once.
   ::WaitForSingleObject(m_hThread, INFINITE);
   ::CloseHandle(m_hThread);
@@ -220,7 +222,7 @@ void CDlgFullScreen::StopPrinting() {
   // The thread may be waiting on a box this window shows (a sent message):
   // messages are dispatched while it finishes its page.
   while (::WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) fw::WaitWithMessagePump(20);
-  OnPrintDone();
+  if (m_job) OnPrintDone(m_job->id);
 }
 
 void CDlgFullScreen::ShowMessageBox(const wchar_t* text, const wchar_t* caption, UINT flags) {
@@ -266,7 +268,7 @@ LRESULT CDlgFullScreen::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnLButtonDownDrag(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_PRINT_ERROR: OnPrintError(static_cast<PrintResult>(wParam)); return 0;
-    case WM_PRINT_DONE: OnPrintDone(); return 0;
+    case WM_PRINT_DONE: OnPrintDone(static_cast<uint32_t>(wParam)); return 0;
   }
   return CDlgSkin::WindowProc(msg, wParam, lParam);
 }

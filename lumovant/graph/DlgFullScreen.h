@@ -77,7 +77,7 @@ private:
   void OnDestroy();
   void StartPrint(bool all);
   void OnPrintError(PrintResult result);
-  void OnPrintDone();
+  void OnPrintDone(uint32_t id);
   void PlaceOverOwner();
 
   CGraphWnd* m_pGraph;                    // the owner graph, not owned
@@ -95,5 +95,6 @@ private:
   std::shared_ptr<IPagePrinter> m_printer;
   std::shared_ptr<PrintJob> m_job;  // of the run, shared with its thread
   HANDLE m_hThread = nullptr;       // the run's thread, owned
+  uint32_t m_nJobs = 0;             // runs started, the id of the last
   CGraphPainter m_marksPainter;
 };

@@ -208,7 +208,7 @@ void RunPrintJob(PrintJob& job) {
     if (result != PrintResult::Printed && job.preview)
       ::SendMessageW(job.preview, WM_PRINT_ERROR, static_cast<WPARAM>(result), 0);
   }
-  if (job.preview) ::PostMessageW(job.preview, WM_PRINT_DONE, 0, 0);
+  if (job.preview) ::PostMessageW(job.preview, WM_PRINT_DONE, job.id, 0);
 }
 
 namespace {

@@ -49,7 +49,8 @@ public:
 
 // Sent to the preview (wParam a PrintResult): show the failure's box.
 constexpr UINT WM_PRINT_ERROR = WM_USER + 110;
-// Posted to the preview when the print thread is about to end.
+// Posted to the preview when the print thread is about to end; wParam the
+// job's id, so a notice of an earlier run is told apart.
 constexpr UINT WM_PRINT_DONE = WM_USER + 111;
 
 struct PrintJob {
@@ -59,6 +60,7 @@ struct PrintJob {
   std::vector<core::PageSamples> samples;  // one copy per page
   std::shared_ptr<IPagePrinter> printer;
   std::wstring document = L"Lumovant";
+  uint32_t id = 0;                  // sent back with WM_PRINT_DONE
   HWND preview = nullptr;           // gets WM_PRINT_ERROR (sent) and WM_PRINT_DONE (posted)
   std::atomic<bool> cancel{false};  // no further page once set
 };
