@@ -21,6 +21,9 @@ claims. Output (compact, keys sorted):
 
 Usage: logdecode.py --password PASSWORD FILE
 Exit status 0, or 1 when the file is shorter than a header.
+
+encode() writes the same format, for tests that need a log to open:
+records are dicts of the keys above (missing keys are 0 / zero bytes).
 """
 
 import argparse
@@ -86,6 +89,22 @@ def decode(data, password):
         "header": {"device_number": device, "model": model, "record_count": count},
         "records": records,
     }
+
+
+def encode(device_number, model, records, password):
+    """The bytes of a data-log file holding records (dicts as decode() gives)."""
+    stream = rc4_stream(key_of(password), RECORD_SIZE)
+    out = bytearray(xor(struct.pack("<III", device_number, model, len(records)), stream))
+    for r in records:
+        plain = struct.pack("<hhBBHii", r.get("set_value", 0), r.get("present_value", 0), r.get("heating", 0),
+                            r.get("byte5", 0), r.get("aux", 0), r.get("timer1", 0), r.get("timer2", 0))
+        plain += bytes.fromhex(r.get("status", "00" * 20))
+        plain += bytes(r.get("time", [0] * 6))
+        plain += bytes.fromhex(r.get("tail", "0000"))
+        if len(plain) != RECORD_SIZE:
+            raise ValueError("record of %d bytes" % len(plain))
+        out += xor(plain, stream)
+    return bytes(out)
 
 
 def main(argv=None):

@@ -215,6 +215,8 @@ struct GraphOp {
   uint32_t colour = 0;    // COLORREF
   int penWidth = 1;       // Line, Polyline: solid pen
   bool flatEnds = false;  // Line: geometric pen with flat ends
+  bool dotted = false;    // Line: a dotted 1-pixel pen
+  bool opaque = false;    // Text: black on an opaque white background
   int alpha = 255;        // Blend
   GraphRect rect;         // Fill, Blend, Text
   std::vector<GraphPoint> points;

@@ -73,19 +73,21 @@ HFONT CGraphPainter::Font(const core::GraphFont& f) {
   return font;
 }
 
-HPEN CGraphPainter::Pen(COLORREF colour, int width, bool flatEnds) {
+HPEN CGraphPainter::Pen(COLORREF colour, int width, bool flatEnds, bool dotted) {
   for (const PenEntry& e : m_pens)
-    if (e.colour == colour && e.width == width && e.flatEnds == flatEnds) return e.pen;
+    if (e.colour == colour && e.width == width && e.flatEnds == flatEnds && e.dotted == dotted) return e.pen;
   if (m_pens.size() >= kMaxCached) ClearPens();
   HPEN pen = nullptr;
-  if (flatEnds) {
+  if (dotted) {
+    pen = ::CreatePen(PS_DOT, 1, colour);
+  } else if (flatEnds) {
     LOGBRUSH lb{BS_SOLID, colour, 0};
     pen = ::ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(std::max(width, 1)), &lb, 0,
                          nullptr);
   } else {
     pen = ::CreatePen(PS_SOLID, width, colour);
   }
-  if (pen) m_pens.push_back({colour, width, flatEnds, pen});
+  if (pen) m_pens.push_back({colour, width, flatEnds, dotted, pen});
   return pen;
 }
 
@@ -94,6 +96,11 @@ void CGraphPainter::DrawText(HDC dc, const core::GraphOp& op) {
   if (!font) return;
   HGDIOBJ old = ::SelectObject(dc, font);
   ::SetTextColor(dc, op.colour);
+  // Readouts over a page stand on white, whatever lies under them.
+  if (op.opaque) {
+    ::SetBkMode(dc, OPAQUE);
+    ::SetBkColor(dc, RGB(255, 255, 255));
+  }
   const int len = static_cast<int>(op.text.size());
   if (op.place == core::GraphTextPlace::At) {
     ::TextOutW(dc, op.rect.left, op.rect.top, op.text.c_str(), len);
@@ -110,6 +117,7 @@ void CGraphPainter::DrawText(HDC dc, const core::GraphOp& op) {
     RECT rc{op.rect.left, op.rect.top, op.rect.right, op.rect.bottom};
     ::DrawTextW(dc, op.text.c_str(), len, &rc, TextFormat(op.place));
   }
+  if (op.opaque) ::SetBkMode(dc, TRANSPARENT);
   ::SelectObject(dc, old);
 }
 
@@ -174,7 +182,7 @@ void CGraphPainter::Render(HDC dc, const core::GraphScene& scene, HBITMAP legend
       }
       case core::GraphOpKind::Line:
         if (op.points.size() < 2) break;
-        if (HPEN pen = Pen(op.colour, op.penWidth, op.flatEnds)) {
+        if (HPEN pen = Pen(op.colour, op.penWidth, op.flatEnds, op.dotted)) {
           ::SelectObject(dc, pen);
           ::MoveToEx(dc, op.points[0].x, op.points[0].y, nullptr);
           ::LineTo(dc, op.points[1].x, op.points[1].y);

@@ -33,13 +33,14 @@ private:
     COLORREF colour;
     int width;
     bool flatEnds;
+    bool dotted;
     HPEN pen;
   };
   struct FontEntry {
     int points, height, escapement;
     HFONT font;
   };
-  HPEN Pen(COLORREF colour, int width, bool flatEnds);
+  HPEN Pen(COLORREF colour, int width, bool flatEnds, bool dotted = false);
   void DrawText(HDC dc, const core::GraphOp& op);
   void DrawPolyline(HDC dc, const core::GraphOp& op);
   void Blend(HDC dc, const core::GraphOp& op, HBITMAP legend);

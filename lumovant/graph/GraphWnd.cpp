@@ -51,6 +51,7 @@ CGraphWnd::CGraphWnd(const core::SampleStore* store, core::GraphKind kind, uint1
 }
 
 CGraphWnd::~CGraphWnd() {
+  ClosePreview();
   if (m_hLegend) ::DeleteObject(m_hLegend);
 }
 
@@ -260,9 +261,7 @@ void CGraphWnd::ShowContextMenu(POINT screen) {
     top.AppendPopup(zoom.m_hMenu, L"Zoom");
     top.AppendSeparator();
   }
-  // The print preview is not part of this program yet: its entry shows,
-  // grayed, where it belongs.
-  top.AppendItem(ID_PRINT_PREVIEW, L"Print Preview", MF_GRAYED);
+  top.AppendItem(ID_PRINT_PREVIEW, L"Print Preview");
 
   // The command comes back as the result, never as WM_COMMAND: the ids
   // 10000.. are also the main frame's Control List commands, and a posted
@@ -301,7 +300,8 @@ void CGraphWnd::OnMenuCommand(UINT id) {
     case ID_AUTO_ZOOM: m_model.StartAutoZoom(); break;
     case ID_ZOOM_IN: m_model.ZoomIn(); break;
     case ID_ZOOM_OUT: m_model.ZoomOut(); break;
-    default: return;  // ID_PRINT_PREVIEW: no preview to show yet
+    case ID_PRINT_PREVIEW: OpenPreview(); return;
+    default: return;
   }
   if (scrolled) ReportScroll();
   Redraw();
@@ -310,6 +310,7 @@ void CGraphWnd::OnMenuCommand(UINT id) {
 // ---- Lifetime ------------------------------------------------------------------
 
 void CGraphWnd::OnDestroy() {
+  ClosePreview();
   EndDrag();
   const CProfileIniStore ini(m_model.Settings.IniPath);
   m_model.ResetView(ini);
@@ -355,8 +356,11 @@ LRESULT CGraphWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_KEY_STATE:
-      // The preview's close notice; there is no preview to destroy yet.
-      if (lParam == kPreviewClosed) return 0;
+      // The preview's close notice.
+      if (lParam == kPreviewClosed) {
+        ClosePreview();
+        return 0;
+      }
       break;
     case WM_MOUSEWHEEL: OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_MBUTTONDOWN: OnMButtonDown(pt); return fw::CWnd::WindowProc(msg, wParam, lParam);

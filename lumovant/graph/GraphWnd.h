@@ -11,16 +11,20 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "Gdi.h"
 #include "Wnd.h"
 #include "device/sample_store.h"
 #include "graph/GraphPainter.h"
 #include "graph/SliderWnd.h"
 #include "graph/graph_model.h"
+#include "graph/graph_page.h"
 #include "graph/graph_settings.h"
 
 class CNewMenu;
+class CDlgFullScreen;
 
 class CGraphWnd : public fw::CWnd {
 public:
@@ -80,6 +84,20 @@ public:
   void ShowContextMenu(POINT screen);
   void OnMenuCommand(UINT id);
 
+  // Print pages (GraphWndPrint.cpp). RenderPage draws page of the first c
+  // samples (0: all the graph knows) into a new target, height pixels high,
+  // and returns the graph's SampleCount; setup and samples, when given, get
+  // what the page was drawn from.
+  uint32_t RenderPage(std::unique_ptr<fw::CMemDC>& target, int height, int32_t page, uint32_t c,
+                      core::PageSetup* setup = nullptr, core::PageSamples* samples = nullptr);
+  core::PageSetup PageSetupSnapshot() const;
+  core::PageSamples CopyPageSamples(uint32_t c, int32_t page) const;
+  // "Print Preview": the open preview shown again, or a new one.
+  void OpenPreview();
+  // Destroys the preview (waiting for a print run it has).
+  void ClosePreview();
+  CDlgFullScreen* Preview() const { return m_pPreview; }
+
   // For the window tests: the state behind the picture.
   const core::GraphModel& Model() const { return m_model; }
   const CSliderWnd& Slider() const { return m_slider; }
@@ -112,6 +130,7 @@ private:
   CGraphPainter m_painter;
   HBITMAP m_hLegend = nullptr;  // picture 319, owned
   CSliderWnd m_slider;
-  bool m_bPlacingSlider = false;       // the paint is moving the slider window
-  CNewMenu* m_pContextMenu = nullptr;  // the top menu while it is open
+  bool m_bPlacingSlider = false;         // the paint is moving the slider window
+  CNewMenu* m_pContextMenu = nullptr;    // the top menu while it is open
+  CDlgFullScreen* m_pPreview = nullptr;  // the print preview, owned
 };

@@ -158,3 +158,17 @@ def program(wine_env, tmp_path):
             proc.kill()
             proc.wait()
         out.close()
+
+
+@pytest.fixture
+def pdf_printer():
+    """The folder where the default print queue (CUPS-PDF, made by scripts/test before the Wine prefix)
+    leaves one PDF per job, emptied first; skips when there is no such queue."""
+    if not os.environ.get("LUMO_PRINTER") or not os.environ.get("LUMO_PRINT_OUT"):
+        pytest.skip("no PDF print queue: %s" % (os.environ.get("LUMO_PRINTER_SKIP") or
+                                                "LUMO_PRINTER is unset (scripts/test makes the queue)"))
+    folder = Path(os.environ["LUMO_PRINT_OUT"])
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.glob("*.pdf"):
+        old.unlink()
+    return folder

@@ -15,6 +15,9 @@
 //   wintool select-combo TITLE ID TEXT       selects the item of combo box ID that begins with TEXT
 //   wintool set-text TITLE ID TEXT           sets the text of control ID (a file dialog's name box)
 //   wintool list-controls TITLE              prints id, class and text of every control of the dialog
+//   wintool post-child CLASS CHILD MSG WPARAM LPARAM [N]
+//                                            posts MSG to the N-th (from 0) window of class CHILD
+//                                            below the top-level window of CLASS
 #include <windows.h>
 #include <dbt.h>
 
@@ -85,6 +88,20 @@ HWND FindDescendant(HWND parent, int id, const wchar_t* cls = nullptr) {
   FindIdCtx c{id, cls, nullptr};
   EnumChildWindows(parent, FindId, reinterpret_cast<LPARAM>(&c));
   return c.found;
+}
+
+struct FindClassCtx {
+  const wchar_t* cls;
+  int skip;
+  HWND found;
+};
+BOOL CALLBACK FindClass(HWND child, LPARAM lp) {
+  auto* c = reinterpret_cast<FindClassCtx*>(lp);
+  wchar_t cls[128] = {};
+  GetClassNameW(child, cls, 128);
+  if (lstrcmpiW(cls, c->cls) != 0 || c->skip-- > 0) return TRUE;
+  c->found = child;
+  return FALSE;
 }
 
 BOOL CALLBACK PrintControl(HWND child, LPARAM) {
@@ -193,6 +210,17 @@ int wmain(int argc, wchar_t** argv) {
     EnumChildWindows(h, PrintControl, 0);
     fflush(stdout);
     return 0;
+  }
+  if (cmd == L"post-child" && argc >= 7) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    if (!h) return 1;
+    FindClassCtx c{argv[3], argc >= 8 ? _wtoi(argv[7]) : 0, nullptr};
+    EnumChildWindows(h, FindClass, reinterpret_cast<LPARAM>(&c));
+    if (!c.found) return 1;
+    const UINT msg = static_cast<UINT>(wcstoul(argv[4], nullptr, 0));
+    const WPARAM wp = static_cast<WPARAM>(wcstoull(argv[5], nullptr, 0));
+    const LPARAM lpv = static_cast<LPARAM>(wcstoll(argv[6], nullptr, 0));
+    return PostMessageW(c.found, msg, wp, lpv) ? 0 : 1;
   }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};
