@@ -110,23 +110,28 @@ int ColumnLabelPoints(int64_t firstIndex) {
 
 // ---- Geometry ------------------------------------------------------------------
 
+int LaidOutSplitCount(int h, uint16_t splitCount) {
+  const int s = ClampInt(splitCount, kGraphMinSplitCount, kGraphMaxSplitCount);
+  // Whole label steps of a tenth of the range: a count that does not divide
+  // 10 gets the rows of the next count that does (4 draws 5 rows, 6 to 9
+  // draw 10), as the graph has always been drawn.
+  const int rows = 10 / (10 / s);
+  // Ten rows of h / 7, h / 8 or h / 9 would run the plot, its X axis and the
+  // slider off the bottom of the drawing: those counts are laid out as the
+  // ten rows they draw.
+  if (rows * (std::max(0, h) / (s + 1)) > h) return rows;
+  return s;
+}
+
 GraphLayout ComputeGraphLayout(int clientWidth, int clientHeight, uint16_t splitCount) {
   GraphLayout L;
   L.clientWidth = ClampInt(clientWidth, 0, kGraphMaxClientSize);
   L.clientHeight = ClampInt(clientHeight, 0, kGraphMaxClientSize);
-  int s = ClampInt(splitCount, kGraphMinSplitCount, kGraphMaxSplitCount);
   L.w = std::max(0, L.clientWidth - kGraphRightStrip);
   L.h = std::max(0, L.clientHeight - kGraphBottomStrip);
-  // Whole label steps of a tenth of the range: a count that does not divide
-  // 10 gets the rows of the next count that does (4 draws 5 rows, 6 to 9
-  // draw 10), as the graph has always been drawn.
-  L.rows = 10 / (10 / s);
-  // Ten rows of h / 7, h / 8 or h / 9 (counts 6 to 8) would run the plot, its
-  // X axis and the slider off the bottom of the window: those counts are laid
-  // out as the ten rows they draw.
-  if (L.rows * (L.h / (s + 1)) > L.h) s = L.rows;
-  L.split = s;
-  L.rowH = L.h / (s + 1);
+  L.split = LaidOutSplitCount(L.h, splitCount);
+  L.rows = 10 / (10 / L.split);
+  L.rowH = L.h / (L.split + 1);
   L.plotHeight = L.rows * L.rowH;
   L.plotBottom = kGraphPlotTop + L.plotHeight;
   L.visibleSamples = std::max(0, L.w - kGraphSideColumns);

@@ -99,6 +99,12 @@ struct GraphLayout {
   int visibleSamples = 0;
 };
 
+// The split count the rows of a drawing h pixels high are laid out for:
+// Y_SPLIT_COUNT inside 1..10 (outside, the nearest end), but 10 where the
+// count's rows would run past h (6 to 8 draw ten rows of h / (count + 1)).
+// The screen and the printed page share it.
+int LaidOutSplitCount(int h, uint16_t splitCount);
+
 // Y_SPLIT_COUNT outside 1..10 is taken as the nearest end.
 GraphLayout ComputeGraphLayout(int clientWidth, int clientHeight, uint16_t splitCount);
 

@@ -16,10 +16,6 @@ namespace {
 constexpr uint32_t kBlack = 0x00000000;
 constexpr int kPageSeriesPen = 2;
 
-int SplitCount(uint16_t splitCount) {
-  return std::min(std::max(static_cast<int>(splitCount), kGraphMinSplitCount), kGraphMaxSplitCount);
-}
-
 // Seconds from sample 1 to sample k, as the screen counts them: the period
 // is multiplied in milliseconds and only the product is cut to seconds.
 int64_t PageSeconds(int64_t k, uint32_t pollPeriodMs) {
@@ -99,7 +95,7 @@ private:
     fill.colour = m_s.BACKGROUND_COLOR_FULL_SCREEN;
     m_scene.ops.push_back(fill);
 
-    const int split = SplitCount(m_s.Y_SPLIT_COUNT);
+    const int split = m_geo.split;
     const double range = m_s.PageYMax - m_s.PageYMin;
     const int rowH = m_geo.rowH;
     for (int r = 0; rowH > 0 && r * rowH <= m_geo.usable - rowH; ++r) {
@@ -238,16 +234,12 @@ bool PageRange(uint32_t c, int32_t page, PageSpan& span) {
   return true;
 }
 
-int PageRows(uint16_t splitCount) {
-  const int s = SplitCount(splitCount);
-  return 10 / (10 / s);
-}
-
 PageGeometry ComputePageGeometry(int pageHeight, uint16_t splitCount) {
   PageGeometry g;
   g.usable = std::max(0, pageHeight - 50);
-  g.rowH = g.usable / (SplitCount(splitCount) + 1);
-  g.rows = PageRows(splitCount);
+  g.split = LaidOutSplitCount(g.usable, splitCount);
+  g.rowH = g.usable / (g.split + 1);
+  g.rows = 10 / (10 / g.split);
   g.plotHeight = g.rows * g.rowH;
   return g;
 }
@@ -308,8 +300,9 @@ GraphScene BuildPageMarks(const PageSetup& setup, const IGraphSamples& samples, 
   GraphScene scene;
   const int points = printing ? 24 : 10;
   height -= printing ? 120 : 40;
-  const int rowH = std::max(0, height) / (SplitCount(setup.settings.Y_SPLIT_COUNT) + 1);
-  const int mb = PageRows(setup.settings.Y_SPLIT_COUNT) * rowH + 10;
+  const int split = LaidOutSplitCount(height, setup.settings.Y_SPLIT_COUNT);
+  const int rowH = std::max(0, height) / (split + 1);
+  const int mb = 10 / (10 / split) * rowH + 10;
 
   int64_t a = 0;
   int64_t b = c;

@@ -54,14 +54,11 @@ struct PageSpan {
 // False (and an empty span) for a page outside 0..LastPage(c).
 bool PageRange(uint32_t c, int32_t page, PageSpan& span);
 
-// Rows of the page grid: 10 / (10 / Y_SPLIT_COUNT), the count taken inside
-// 1..10 as on screen.
-int PageRows(uint16_t splitCount);
-
 struct PageGeometry {
   int usable = 0;      // H' = H - 50
-  int rowH = 0;        // H' / (Y_SPLIT_COUNT + 1)
-  int rows = 0;        // PageRows
+  int split = 1;       // LaidOutSplitCount(H', Y_SPLIT_COUNT)
+  int rowH = 0;        // H' / (split + 1)
+  int rows = 0;        // 10 / (10 / split)
   int plotHeight = 0;  // PagePlotHeight = rows x rowH
 };
 PageGeometry ComputePageGeometry(int pageHeight, uint16_t splitCount);

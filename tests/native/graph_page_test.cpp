@@ -262,19 +262,21 @@ TEST(GraphPage, GridTitleAndLegendOfAPage) {
 }
 
 TEST(GraphPage, OddSettingsDivideByNothing) {
-  // Split counts outside 1..10 take the nearest end; an empty range puts
-  // values on an edge.
+  // Split counts outside 1..10 take the nearest end, 6 to 8 the ten rows
+  // they draw; an empty range puts values on an edge.
   const struct {
     uint16_t split;
     int rows;
     int labels;
-  } cases[] = {{0, 1, 2}, {1, 1, 2}, {3, 3, 4}, {4, 5, 5}, {5, 5, 6}, {10, 10, 11}, {50, 10, 11}};
+  } cases[] = {{0, 1, 2}, {1, 1, 2}, {3, 3, 4}, {4, 5, 5}, {5, 5, 6}, {7, 10, 11}, {10, 10, 11}, {50, 10, 11}};
   for (const auto& c : cases) {
     core::PageSetup setup = PageSetupOf(GraphKind::PSV);
     setup.settings.Y_SPLIT_COUNT = c.split;
     setup.settings.SetYRange(30, 30);
     const GraphScene page = core::BuildPageScene(setup, Numbered(5), 5, 0, core::kPageHeight);
-    EXPECT_EQ(core::PageRows(c.split), c.rows) << c.split;
+    const core::PageGeometry geo = core::ComputePageGeometry(core::kPageHeight, c.split);
+    EXPECT_EQ(geo.rows, c.rows) << c.split;
+    EXPECT_LE(geo.plotHeight, geo.usable) << c.split;  // the plot stays on the page
     EXPECT_EQ(Texts(page, GraphPart::RowLabel).size(), static_cast<size_t>(c.labels)) << c.split;
     core::BuildPageMarks(setup, Numbered(5), 5, 0, 1012, 720, false);
   }
