@@ -209,6 +209,9 @@ void CBriskoDlg::CheckProgramUpdates(const std::wstring& programName) {
   if (const core::XmlElement* info = core::FindSoftwareInfo(*root, programName)) {
     for (const std::wstring& piece : core::DescriptionPieces(core::XmlAttributeOrEmpty(*info, L"desc")))
       AppendDescriptionLine(10, piece, RGB(0, 0, 0), L"Microsoft Sans Serif");
+    // The next program's description starts on a line of its own.
+    if (::GetWindowTextLengthW(m_hDescription) > 0)
+      AppendDescriptionLine(10, L"\n", RGB(0, 0, 0), L"Microsoft Sans Serif");
     CWinCheckFiles files;
     auto ask = [this] {
       return ::MessageBoxW(m_hWnd, L"New update available\r\nWould you like to update?", L"UPDATE",
@@ -224,6 +227,8 @@ void CBriskoDlg::CheckProgramUpdates(const std::wstring& programName) {
   }
   SetStatus(kIdStatus, m_pass.updateAnswer == 2 ? L"" : L"The lastest program.");
   m_strLaunchPath = core::LaunchPathFor(m_strInstallFolder, programName);
+  // The row says the program is done, not that its check still runs.
+  SetProgramStatus(L"complete..");
   NextProgramOrFinish();
 }
 
