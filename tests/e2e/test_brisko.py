@@ -251,11 +251,11 @@ def test_declining_the_update_leaves_every_file(wine_env, brisko):
     assert proc.wait(30) == 0
 
 
-def click_first_row(env):
+def click_row(env, row):
     left, top, _, _ = map(int, wintool(env, "window-rect", TITLE).stdout.split())
-    # Row 0 lies under the 25-pixel header of the list at (26, 89).
-    subprocess.run(["xdotool", "mousemove", str(left + 70), str(top + 89 + 25 + 14), "click", "1"], env=env,
-                   check=True, timeout=30)
+    # Rows of 25 pixels lie under the 25-pixel header of the list at (26, 89).
+    subprocess.run(["xdotool", "mousemove", str(left + 70), str(top + 89 + 25 + 25 * row + 12), "click", "1"],
+                   env=env, check=True, timeout=30)
 
 
 @pytest.mark.parametrize("fault", ["server down", "swinfo 404"])
@@ -273,11 +273,11 @@ def test_without_the_update_info_the_programs_still_start(wine_env, brisko, scre
         assert server.requests() == [("/updateinfo/swinfo.xml", "404")] * 2  # numeric address, then host name
     assert not (install.lumovant / "swinfo.xml").exists()
     screenshot("brisko-%s.png" % fault.replace(" ", "-"))
-    click_first_row(wine_env)
+    click_row(wine_env, 1)  # Lumovant
     time.sleep(0.5)
-    # Akvila has no executable: the start runs its path all the same and ends the updater.
     assert wintool(wine_env, "press", TITLE, 1202).returncode == 0
     assert proc.wait(30) == 0
+    wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, what="Lumovant's window")
 
 
 def test_a_malformed_update_info_file_ends_with_the_box_and_255(wine_env, brisko):
