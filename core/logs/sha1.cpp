@@ -22,38 +22,56 @@ void Sha1::Reset() {
   m_blockUsed = 0;
 }
 
+// One round: the five working words rotate by renaming, so each round writes
+// only two of them. The message schedule is a 16-word ring, computed as the
+// rounds need it. Written out so the compiler keeps everything in registers:
+// the update check hashes whole installed files with this.
+template <int kRound>
+inline void Sha1Round(uint32_t a, uint32_t& b, uint32_t c, uint32_t d, uint32_t& e, uint32_t* w, int i) {
+  uint32_t x;
+  if (i < 16) {
+    x = w[i];
+  } else {
+    x = Rotl(w[(i + 13) & 15] ^ w[(i + 8) & 15] ^ w[(i + 2) & 15] ^ w[i & 15], 1);
+    w[i & 15] = x;
+  }
+  uint32_t f, k;
+  if (kRound == 0) {
+    f = d ^ (b & (c ^ d));
+    k = 0x5A827999u;
+  } else if (kRound == 1) {
+    f = b ^ c ^ d;
+    k = 0x6ED9EBA1u;
+  } else if (kRound == 2) {
+    f = (b & c) | (d & (b | c));
+    k = 0x8F1BBCDCu;
+  } else {
+    f = b ^ c ^ d;
+    k = 0xCA62C1D6u;
+  }
+  e += Rotl(a, 5) + f + k + x;
+  b = Rotl(b, 30);
+}
+
+template <int kRound>
+inline void Sha1FiveRounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e, uint32_t* w, int i) {
+  Sha1Round<kRound>(a, b, c, d, e, w, i);
+  Sha1Round<kRound>(e, a, b, c, d, w, i + 1);
+  Sha1Round<kRound>(d, e, a, b, c, w, i + 2);
+  Sha1Round<kRound>(c, d, e, a, b, w, i + 3);
+  Sha1Round<kRound>(b, c, d, e, a, w, i + 4);
+}
+
 void Sha1::Compress(const uint8_t* block) {
-  uint32_t w[80];
+  uint32_t w[16];
   for (int i = 0; i < 16; ++i) {
     w[i] = GetU32BE(block + 4 * i);
   }
-  for (int i = 16; i < 80; ++i) {
-    w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-  }
   uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3], e = m_state[4];
-  for (int i = 0; i < 80; ++i) {
-    uint32_t f;
-    uint32_t k;
-    if (i < 20) {
-      f = (b & c) | (~b & d);
-      k = 0x5A827999u;
-    } else if (i < 40) {
-      f = b ^ c ^ d;
-      k = 0x6ED9EBA1u;
-    } else if (i < 60) {
-      f = (b & c) | (b & d) | (c & d);
-      k = 0x8F1BBCDCu;
-    } else {
-      f = b ^ c ^ d;
-      k = 0xCA62C1D6u;
-    }
-    const uint32_t t = Rotl(a, 5) + f + e + k + w[i];
-    e = d;
-    d = c;
-    c = Rotl(b, 30);
-    b = a;
-    a = t;
-  }
+  for (int i = 0; i < 20; i += 5) Sha1FiveRounds<0>(a, b, c, d, e, w, i);
+  for (int i = 20; i < 40; i += 5) Sha1FiveRounds<1>(a, b, c, d, e, w, i);
+  for (int i = 40; i < 60; i += 5) Sha1FiveRounds<2>(a, b, c, d, e, w, i);
+  for (int i = 60; i < 80; i += 5) Sha1FiveRounds<3>(a, b, c, d, e, w, i);
   m_state[0] += a;
   m_state[1] += b;
   m_state[2] += c;

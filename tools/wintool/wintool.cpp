@@ -18,7 +18,10 @@
 //   wintool post-child CLASS CHILD MSG WPARAM LPARAM [N]
 //                                            posts MSG to the N-th (from 0) window of class CHILD
 //                                            below the top-level window of CLASS
+//   wintool list-items TITLE ID              prints the rows of list view ID, columns joined by a tab
+//   wintool window-rect TITLE                prints the dialog's screen rectangle: left top right bottom
 #include <windows.h>
+#include <commctrl.h>
 #include <dbt.h>
 
 #include <cstddef>
@@ -127,6 +130,45 @@ int SendDeviceChange(HWND frame, bool arrival, const wchar_t* name) {
   return sent ? 0 : 1;
 }
 
+// The list view lives in another process: its item texts are read through
+// a buffer allocated there.
+int PrintListItems(HWND list) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!proc) return 1;
+  const size_t chars = 512;
+  void* remote = VirtualAllocEx(proc, nullptr, sizeof(LVITEMW) + chars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+  if (!remote) {
+    CloseHandle(proc);
+    return 1;
+  }
+  auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(LVITEMW));
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int r = 0; r < rows; ++r) {
+    std::wstring line;
+    for (int c = 0; c < columns; ++c) {
+      LVITEMW item{};
+      item.iSubItem = c;
+      item.pszText = remoteText;
+      item.cchTextMax = static_cast<int>(chars);
+      WriteProcessMemory(proc, remote, &item, sizeof(item), nullptr);
+      SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(remote));
+      wchar_t text[512] = {};
+      ReadProcessMemory(proc, remoteText, text, sizeof(text) - sizeof(wchar_t), nullptr);
+      if (c) line += L"\t";
+      line += text;
+    }
+    wprintf(L"%ls\n", line.c_str());
+  }
+  VirtualFreeEx(proc, remote, 0, MEM_RELEASE);
+  CloseHandle(proc);
+  fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -221,6 +263,19 @@ int wmain(int argc, wchar_t** argv) {
     const WPARAM wp = static_cast<WPARAM>(wcstoull(argv[5], nullptr, 0));
     const LPARAM lpv = static_cast<LPARAM>(wcstoll(argv[6], nullptr, 0));
     return PostMessageW(c.found, msg, wp, lpv) ? 0 : 1;
+  }
+  if (cmd == L"list-items" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND list = h ? FindDescendant(h, _wtoi(argv[3]), L"SysListView32") : nullptr;
+    return list ? PrintListItems(list) : 1;
+  }
+  if (cmd == L"window-rect" && argc >= 3) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    RECT rc{};
+    if (!h || !GetWindowRect(h, &rc)) return 1;
+    wprintf(L"%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+    fflush(stdout);
+    return 0;
   }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};

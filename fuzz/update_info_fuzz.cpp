@@ -1,0 +1,73 @@
+// libFuzzer target: the update-info reader and the path rule, on any bytes.
+// Invariants beyond "no crash":
+//  - a result code is one the reader has a text for, and the position is 0/0
+//    exactly for the codes found before parsing (3, 13; 10 cannot come
+//    from bytes);
+//  - an error (code 3 and above) returns the empty element; otherwise the
+//    top element is the required root, whatever its case;
+//  - every path the rule accepts stays inside the install folder, has no
+//    "." / ".." part, no ':' past the drive, and fits below 260 characters.
+//
+// Build (clang): clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I core
+//   fuzz/update_info_fuzz.cpp core/update/*.cpp core/logs/sha1.cpp
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "update/update_check.h"
+#include "update/update_paths.h"
+#include "update/xml_reader.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void CheckPath(const std::wstring& folder, const core::UpdatePath& p) {
+  Check(p.target.compare(0, folder.size() + 1, folder + L"\\") == 0);
+  Check(p.temp.size() < core::kMaxUpdatePath);
+  Check(p.target.find(L':', 2) == std::wstring::npos);
+  for (const std::wstring& part : p.parts) Check(core::IsSafePathPart(part));
+  const std::wstring rest = p.target.substr(folder.size());
+  Check(rest.find(L"\\..\\") == std::wstring::npos && rest.find(L"\\.\\") == std::wstring::npos);
+  Check(rest.find(L"\\\\") == std::wstring::npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  core::XmlReadResult r;
+  core::XmlElementRef top = core::XmlParseBytes(bytes, &r);
+  Check(r.code >= 0 && r.code <= 13 && r.code != 2 && r.code != 9 && r.code != 10);
+  const bool beforeParsing = r.code == 3 || r.code == 13;
+  if (r.code != 0) Check(beforeParsing == (r.line == 0 && r.column == 0));
+  if (r.code >= 3) {
+    Check(top.get() == &core::XmlEmptyElement());
+    return 0;
+  }
+  Check(core::XmlNamesEqual(top->name, L"korvanta"));
+
+  // Every listed file goes through the path rule, as the update check does.
+  const std::wstring folder = L"C:\\Korvanta\\Lumovant";
+  const size_t programs = core::XmlCountChildren(*top, L"software_info");
+  for (size_t i = 0; i < programs && i < 64; ++i) {
+    for (const core::FileInfoEntry& e : core::ListFileInfos(core::XmlChildNamed(*top, L"software_info", i))) {
+      if (auto p = core::ResolveUpdatePath(folder, e.filePath, e.fileName)) CheckPath(folder, *p);
+      (void)core::ParseFileSize(e.fileSize);
+    }
+  }
+  // The raw bytes as a path and a name, split at the first zero byte.
+  std::wstring path, name;
+  bool second = false;
+  for (uint8_t b : bytes) {
+    if (b == 0 && !second) {
+      second = true;
+      continue;
+    }
+    (second ? name : path).push_back(static_cast<wchar_t>(b));
+  }
+  if (auto p = core::ResolveUpdatePath(folder, path, name)) CheckPath(folder, *p);
+  return 0;
+}
