@@ -36,7 +36,7 @@ def open_legacy(env, com_sim, com, index=1, **state):
 
 
 def request(env, kind, value=0):
-    assert wintool(env, "post-child", "Lumova", VIEW_ID, WM_LEGACY_REQUEST, kind, value).returncode == 0
+    assert wintool(env, "post-id", "Lumova", VIEW_ID, WM_LEGACY_REQUEST, kind, value).returncode == 0
 
 
 def queries(sim):

@@ -15,6 +15,9 @@
 //   wintool select-combo TITLE ID TEXT       selects the item of combo box ID that begins with TEXT
 //   wintool set-text TITLE ID TEXT           sets the text of control ID (a file dialog's name box)
 //   wintool list-controls TITLE              prints id, class and text of every control of the dialog
+//   wintool post-id CLASS ID MSG WPARAM LPARAM
+//                                            posts MSG to the first window of id ID below the
+//                                            top-level window of CLASS
 //   wintool post-child CLASS CHILD MSG WPARAM LPARAM [N]
 //                                            posts MSG to the N-th (from 0) window of class CHILD
 //                                            below the top-level window of CLASS
@@ -203,8 +206,8 @@ int wmain(int argc, wchar_t** argv) {
     HWND h = FindWindowW(argv[2], nullptr);
     return h && PostMessageW(h, WM_COMMAND, MAKEWPARAM(_wtoi(argv[3]), 0), 0) ? 0 : 1;
   }
-  if (cmd == L"post-child" && argc >= 7) {
-    // post-child TOPCLASS CHILDID MSG WPARAM LPARAM: to the first descendant with that id.
+  if (cmd == L"post-id" && argc >= 7) {
+    // post-id TOPCLASS CHILDID MSG WPARAM LPARAM: to the first descendant with that id.
     HWND h = FindWindowW(argv[2], nullptr);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
     return child && PostMessageW(child, static_cast<UINT>(wcstoul(argv[4], nullptr, 0)), _wtoi(argv[5]), _wtoi(argv[6]))
