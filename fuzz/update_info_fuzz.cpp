@@ -8,8 +8,7 @@
 //  - every path the rule accepts stays inside the install folder, has no
 //    "." / ".." part, no ':' past the drive, and fits below 260 characters.
 //
-// Build (clang): clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I core
-//   fuzz/update_info_fuzz.cpp core/update/*.cpp core/logs/sha1.cpp
+// Built with the other targets (fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
