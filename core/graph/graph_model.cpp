@@ -62,28 +62,6 @@ GraphOp Fill(GraphPart part, GraphRect r, uint32_t colour) {
   return op;
 }
 
-GraphOp Line(GraphPart part, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
-  GraphOp op;
-  op.kind = GraphOpKind::Line;
-  op.part = part;
-  op.points = {{x1, y1}, {x2, y2}};
-  op.colour = colour;
-  op.penWidth = width;
-  return op;
-}
-
-GraphOp Text(GraphPart part, std::wstring text, GraphRect r, GraphTextPlace place, uint32_t colour, int points) {
-  GraphOp op;
-  op.kind = GraphOpKind::Text;
-  op.part = part;
-  op.text = std::move(text);
-  op.rect = r;
-  op.place = place;
-  op.colour = colour;
-  op.font.points = points;
-  return op;
-}
-
 // Seconds from sample 1 to sample k at one sample per poll period. The
 // period is multiplied in milliseconds and only the product is cut to whole
 // seconds: a period cut first would stop the clock for polls under a second
@@ -107,6 +85,28 @@ int ColumnLabelPoints(int64_t firstIndex) {
 }
 
 }  // namespace
+
+GraphOp MakeLineOp(GraphPart part, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
+  GraphOp op;
+  op.kind = GraphOpKind::Line;
+  op.part = part;
+  op.points = {{x1, y1}, {x2, y2}};
+  op.colour = colour;
+  op.penWidth = width;
+  return op;
+}
+
+GraphOp MakeTextOp(GraphPart part, std::wstring text, GraphRect r, GraphTextPlace place, uint32_t colour, int points) {
+  GraphOp op;
+  op.kind = GraphOpKind::Text;
+  op.part = part;
+  op.text = std::move(text);
+  op.rect = r;
+  op.place = place;
+  op.colour = colour;
+  op.font.points = points;
+  return op;
+}
 
 // ---- Geometry ------------------------------------------------------------------
 
@@ -322,8 +322,8 @@ GraphScene GraphModel::Paint(const IGraphSamples& samples, int clientWidth, int 
   DrawGrid(scene);
 
   if (CursorX > 0 && CursorX <= L.w) {
-    scene.ops.push_back(Line(GraphPart::CursorLine, CursorX, kGraphPlotTop + 1, CursorX, PlotHeight + 9,
-                             Settings.SELECTED_LINE_COLOR, 2));
+    scene.ops.push_back(MakeLineOp(GraphPart::CursorLine, CursorX, kGraphPlotTop + 1, CursorX, PlotHeight + 9,
+                                   Settings.SELECTED_LINE_COLOR, 2));
   }
 
   // The set value goes under the process value.
@@ -334,21 +334,21 @@ GraphScene GraphModel::Paint(const IGraphSamples& samples, int clientWidth, int 
 
   std::wstring header = HeaderText(samples, ctx);
   if (!header.empty()) {
-    scene.ops.push_back(Text(GraphPart::Header, std::move(header), {30, L.plotBottom + 28, 30, L.plotBottom + 28},
-                             GraphTextPlace::At, Settings.LINE_COLOR_1, 9));
+    scene.ops.push_back(MakeTextOp(GraphPart::Header, std::move(header), {30, L.plotBottom + 28, 30, L.plotBottom + 28},
+                                   GraphTextPlace::At, Settings.LINE_COLOR_1, 9));
   }
 
   if (CursorX > 0 && CursorX <= L.w) {
     std::wstring readout = ReadoutText(samples, ctx);
     if (!readout.empty()) {
-      scene.ops.push_back(Text(GraphPart::Readout, std::move(readout), {100, 10, 100, 10}, GraphTextPlace::At,
-                               Settings.SELECTED_LINE_COLOR, 9));
+      scene.ops.push_back(MakeTextOp(GraphPart::Readout, std::move(readout), {100, 10, 100, 10}, GraphTextPlace::At,
+                                     Settings.SELECTED_LINE_COLOR, 9));
     }
   }
 
   std::wstring title = GraphYTitle(Kind, Settings.Y_NAME, ctx.tempScale);
   if (!title.empty()) {
-    GraphOp op = Text(GraphPart::YTitle, std::move(title), {5, 0, 200, L.h}, GraphTextPlace::VCentre, kWhite, 0);
+    GraphOp op = MakeTextOp(GraphPart::YTitle, std::move(title), {5, 0, 200, L.h}, GraphTextPlace::VCentre, kWhite, 0);
     op.font.height = 15;
     op.font.escapement = -2700;
     scene.ops.push_back(std::move(op));
@@ -372,9 +372,9 @@ void GraphModel::DrawGrid(GraphScene& scene) {
     if (index % kGraphGridStep != 0) {
       continue;
     }
-    scene.ops.push_back(Line(GraphPart::GridColumn, x, kGraphPlotTop, x, pb, s.BACKGROUND_LINE_COLOR, 1));
-    scene.ops.push_back(Text(GraphPart::ColumnLabel, std::to_wstring(index), {x - 20, pb + 2, x + 25, pb + 17},
-                             GraphTextPlace::Centre, s.FONT_COLOR, labelPoints));
+    scene.ops.push_back(MakeLineOp(GraphPart::GridColumn, x, kGraphPlotTop, x, pb, s.BACKGROUND_LINE_COLOR, 1));
+    scene.ops.push_back(MakeTextOp(GraphPart::ColumnLabel, std::to_wstring(index), {x - 20, pb + 2, x + 25, pb + 17},
+                                   GraphTextPlace::Centre, s.FONT_COLOR, labelPoints));
   }
 
   // The slider, once there are clearly more samples than fit.
@@ -409,9 +409,9 @@ void GraphModel::DrawGrid(GraphScene& scene) {
       const int y = kGraphPlotTop + r * L.rowH;
       const int k = (r * (100 / split)) / 10;
       const double value = s.ScreenYMax - k * range / 10.0;
-      scene.ops.push_back(Text(GraphPart::RowLabel, FormatScaleLabel(Kind, value), {35, y - 7, 84, y + 15},
-                               GraphTextPlace::Right, s.FONT_COLOR, 8));
-      scene.ops.push_back(Line(GraphPart::GridRow, kGraphPlotLeft, y, w, y, s.BACKGROUND_LINE_COLOR, 1));
+      scene.ops.push_back(MakeTextOp(GraphPart::RowLabel, FormatScaleLabel(Kind, value), {35, y - 7, 84, y + 15},
+                                     GraphTextPlace::Right, s.FONT_COLOR, 8));
+      scene.ops.push_back(MakeLineOp(GraphPart::GridRow, kGraphPlotLeft, y, w, y, s.BACKGROUND_LINE_COLOR, 1));
     }
   }
 
@@ -419,8 +419,9 @@ void GraphModel::DrawGrid(GraphScene& scene) {
     DrawLegend(scene);
   }
 
-  scene.ops.push_back(Line(GraphPart::Axis, kGraphPlotLeft, kGraphPlotTop, kGraphPlotLeft, pb, s.AXIS_LINE_COLOR, 2));
-  scene.ops.push_back(Line(GraphPart::Axis, kGraphPlotLeft, pb, w - 1, pb, s.AXIS_LINE_COLOR, 2));
+  scene.ops.push_back(
+      MakeLineOp(GraphPart::Axis, kGraphPlotLeft, kGraphPlotTop, kGraphPlotLeft, pb, s.AXIS_LINE_COLOR, 2));
+  scene.ops.push_back(MakeLineOp(GraphPart::Axis, kGraphPlotLeft, pb, w - 1, pb, s.AXIS_LINE_COLOR, 2));
 }
 
 void GraphModel::DrawLegend(GraphScene& scene) {
@@ -439,25 +440,25 @@ void GraphModel::DrawLegend(GraphScene& scene) {
   }
   LegendRect = {w - 100, 0, w, 20};
   scene.ops.push_back(
-      Text(GraphPart::LegendTitle, L"Legend", {w - 100, 0, w - 10, 20}, GraphTextPlace::Right, s.FONT_COLOR, 12));
+      MakeTextOp(GraphPart::LegendTitle, L"Legend", {w - 100, 0, w - 10, 20}, GraphTextPlace::Right, s.FONT_COLOR, 12));
 
   // A small triangle of strokes 7, 5, 3 and 1 pixels long: pointing up
   // while expanded, down while collapsed.
   for (int i = 0; i < 4; ++i) {
     const int y = LegendExpanded ? 10 - i : 7 + i;
     const int x = w - 90 + i;
-    scene.ops.push_back(Line(GraphPart::LegendMarker, x, y, x + 7 - 2 * i, y, kWhite, 1));
+    scene.ops.push_back(MakeLineOp(GraphPart::LegendMarker, x, y, x + 7 - 2 * i, y, kWhite, 1));
   }
 
   if (LegendExpanded) {
     for (int i = 0; i < 2; ++i) {
       const int y = 32 + 16 * i;
       const uint32_t colour = i == 0 ? s.LINE_COLOR_1 : s.LINE_COLOR_2;
-      GraphOp sample = Line(GraphPart::LegendSample, w - 80, y, w - 60, y, colour, 3);
+      GraphOp sample = MakeLineOp(GraphPart::LegendSample, w - 80, y, w - 60, y, colour, 3);
       sample.flatEnds = true;
       scene.ops.push_back(std::move(sample));
-      scene.ops.push_back(
-          Text(GraphPart::LegendName, s.LineName[i], {w - 50, y - 7, w - 50, y - 7}, GraphTextPlace::At, colour, 9));
+      scene.ops.push_back(MakeTextOp(GraphPart::LegendName, s.LineName[i], {w - 50, y - 7, w - 50, y - 7},
+                                     GraphTextPlace::At, colour, 9));
     }
   }
 }

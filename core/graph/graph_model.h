@@ -231,6 +231,10 @@ struct GraphOp {
   GraphTextPlace place = GraphTextPlace::At;
 };
 
+// One line or one text of a scene, in the form every drawing builds them.
+GraphOp MakeLineOp(GraphPart part, int x1, int y1, int x2, int y2, uint32_t colour, int width);
+GraphOp MakeTextOp(GraphPart part, std::wstring text, GraphRect r, GraphTextPlace place, uint32_t colour, int points);
+
 // What the window does with its slider window after a paint.
 struct GraphSliderPlan {
   enum class Action : uint8_t {

@@ -31,25 +31,11 @@ std::wstring MarkTime(int64_t t) {
 }
 
 GraphOp PageText(GraphPart part, std::wstring text, GraphRect rect, GraphTextPlace place, uint32_t colour, int points) {
-  GraphOp op;
-  op.kind = GraphOpKind::Text;
-  op.part = part;
-  op.text = std::move(text);
-  op.rect = rect;
-  op.place = place;
-  op.colour = colour;
-  op.font.points = points;
-  return op;
+  return MakeTextOp(part, std::move(text), rect, place, colour, points);
 }
 
 GraphOp PageLine(GraphPart part, GraphPoint from, GraphPoint to, uint32_t colour, int width) {
-  GraphOp op;
-  op.kind = GraphOpKind::Line;
-  op.part = part;
-  op.points = {from, to};
-  op.colour = colour;
-  op.penWidth = width;
-  return op;
+  return MakeLineOp(part, from.x, from.y, to.x, to.y, colour, width);
 }
 
 GraphOp DottedLine(GraphPart part, GraphPoint from, GraphPoint to, uint32_t colour) {

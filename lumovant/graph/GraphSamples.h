@@ -8,6 +8,7 @@
 #include "device/records.h"
 #include "device/sample_store.h"
 #include "graph/graph_model.h"
+#include "graph/graph_page.h"
 
 class CGraphSamples : public core::IGraphSamples {
 public:
@@ -16,15 +17,7 @@ public:
   bool Get(uint32_t number, core::GraphSample& out) const override {
     core::SampleRecord r;
     if (!m_pStore || number == 0 || number > m_nCount || !m_pStore->Get(number, &r)) return false;
-    out.setValue = r.setValue;
-    out.presentValue = r.presentValue;
-    out.heating = r.heating;
-    out.familyValue = r.auxValue;
-    out.month = r.month;
-    out.day = r.day;
-    out.hour = r.hour;
-    out.minute = r.minute;
-    out.second = r.second;
+    out = core::ToGraphSample(r);
     return true;
   }
 
