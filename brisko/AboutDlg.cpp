@@ -5,10 +5,10 @@
 CAboutDlg::CAboutDlg() : fw::CDialog(IDD_ABOUTBOX) {}
 
 void CAboutDlg::RegisterTemplate() {
-  fw::DialogTemplateSpec spec;
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  spec.title = L"Brisko 정보";
-  fw::RegisterDialogTemplate(IDD_ABOUTBOX, spec);
+  fw::DialogTemplateLayout layout;
+  layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  layout.title = L"Brisko 정보";
+  fw::RegisterDialogTemplate(IDD_ABOUTBOX, layout);
 }
 
 BOOL CAboutDlg::OnInitDialog() {

@@ -44,11 +44,11 @@ CBriskoDlg::~CBriskoDlg() {
 }
 
 void CBriskoDlg::RegisterTemplate() {
-  fw::DialogTemplateSpec spec;
-  spec.style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  spec.exStyle = WS_EX_APPWINDOW;
-  spec.title = L"Korvanta Starter";
-  fw::RegisterDialogTemplate(IDD_BRISKO_DIALOG, spec);
+  fw::DialogTemplateLayout layout;
+  layout.style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  layout.exStyle = WS_EX_APPWINDOW;
+  layout.title = L"Korvanta Starter";
+  fw::RegisterDialogTemplate(IDD_BRISKO_DIALOG, layout);
   CAboutDlg::RegisterTemplate();
 }
 

@@ -5,16 +5,16 @@
 namespace fw {
 namespace {
 
-std::map<UINT, DialogTemplateSpec>& Templates() {
-  static std::map<UINT, DialogTemplateSpec> t = [] {
-    std::map<UINT, DialogTemplateSpec> m;
-    DialogTemplateSpec popup;  // 311: skinned popups, panels, frame-level dialogs
+std::map<UINT, DialogTemplateLayout>& Templates() {
+  static std::map<UINT, DialogTemplateLayout> t = [] {
+    std::map<UINT, DialogTemplateLayout> m;
+    DialogTemplateLayout popup;  // 311: skinned popups, panels, frame-level dialogs
     m[311] = popup;
-    DialogTemplateSpec child;  // 325: property pages, tiles
+    DialogTemplateLayout child;  // 325: property pages, tiles
     child.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | DS_CONTROL;
     child.exStyle = WS_EX_CONTROLPARENT;
     m[325] = child;
-    DialogTemplateSpec small;  // 332: small popups
+    DialogTemplateLayout small;  // 332: small popups
     m[332] = small;
     return m;
   }();
@@ -28,9 +28,9 @@ void PushString(std::vector<WORD>& out, const std::wstring& s) {
 
 }  // namespace
 
-void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& layout) { Templates()[id] = layout; }
+void RegisterDialogTemplate(UINT id, const DialogTemplateLayout& layout) { Templates()[id] = layout; }
 
-bool FindDialogTemplate(UINT id, DialogTemplateSpec* layout) {
+bool FindDialogTemplate(UINT id, DialogTemplateLayout* layout) {
   auto& t = Templates();
   auto it = t.find(id);
   if (it == t.end()) return false;
@@ -38,7 +38,7 @@ bool FindDialogTemplate(UINT id, DialogTemplateSpec* layout) {
   return true;
 }
 
-std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& layout) {
+std::vector<WORD> BuildDialogTemplate(const DialogTemplateLayout& layout) {
   std::vector<WORD> out;
   DLGTEMPLATE head{};
   head.style = layout.style & ~DS_SETFONT;  // no font block: controls get theirs in code
@@ -56,7 +56,7 @@ std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& layout) {
 
 bool CDialog::Create(UINT templateId, CWnd* parent) {
   if (m_hWnd) return false;
-  DialogTemplateSpec layout;
+  DialogTemplateLayout layout;
   if (!FindDialogTemplate(templateId, &layout)) return false;
   m_nTemplateId = templateId;
   m_bModal = false;
@@ -73,7 +73,7 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
 
 INT_PTR CDialog::DoModal(CWnd* parent) {
   if (m_hWnd) return -1;
-  DialogTemplateSpec layout;
+  DialogTemplateLayout layout;
   if (!FindDialogTemplate(m_nTemplateId, &layout)) return -1;
   m_bModal = true;
   std::vector<WORD> tpl = BuildDialogTemplate(layout);

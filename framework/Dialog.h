@@ -8,7 +8,7 @@
 
 namespace fw {
 
-struct DialogTemplateSpec {
+struct DialogTemplateLayout {
   DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   DWORD exStyle = 0;
   short cx = 0, cy = 0;  // dialog units; owners usually size in pixels afterwards
@@ -18,10 +18,10 @@ struct DialogTemplateSpec {
 // The empty templates the programs use: 311 (panels and frame-level dialogs),
 // 325 (property pages and tiles), 332 (small dialogs), and any registered by
 // the program (its About box, for instance).
-void RegisterDialogTemplate(UINT id, const DialogTemplateSpec& layout);
-bool FindDialogTemplate(UINT id, DialogTemplateSpec* layout);
+void RegisterDialogTemplate(UINT id, const DialogTemplateLayout& layout);
+bool FindDialogTemplate(UINT id, DialogTemplateLayout* layout);
 // The DLGTEMPLATE bytes for layout (no controls, no menu, standard class).
-std::vector<WORD> BuildDialogTemplate(const DialogTemplateSpec& layout);
+std::vector<WORD> BuildDialogTemplate(const DialogTemplateLayout& layout);
 
 class CDialog : public CWnd {
 public:

@@ -7,12 +7,12 @@
 namespace fw {
 namespace {
 
-struct ButtonSpec {
+struct ButtonLook {
   UINT id;
   const wchar_t* text;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonLook kButtons[] = {
     {CWindowsDialog::IDC_ACTIVATE, L"&Activate"},
     {IDOK, L"&OK"},
     {CWindowsDialog::IDC_CLOSE_WINDOWS, L"&Close Window(s)"},
@@ -28,7 +28,7 @@ constexpr int kMargin = 10, kListW = 300, kButtonW = 124, kButtonH = 25, kGap = 
 
 CWindowsDialog::CWindowsDialog(CMDIFrameWnd* frame) : CDialog(kTemplateId), m_pFrame(frame) {
   if (!FindDialogTemplate(kTemplateId, nullptr)) {
-    DialogTemplateSpec layout;
+    DialogTemplateLayout layout;
     layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     layout.title = L"Windows";
     RegisterDialogTemplate(kTemplateId, layout);
@@ -57,7 +57,7 @@ BOOL CWindowsDialog::OnInitDialog() {
       inst, nullptr);
   ::SendMessageW(m_hList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   int y = kMargin;
-  for (const ButtonSpec& b : kButtons) {
+  for (const ButtonLook& b : kButtons) {
     HWND button = ::CreateWindowExW(
         0, L"BUTTON", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
         kMargin * 2 + kListW, y, kButtonW, kButtonH, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), inst,

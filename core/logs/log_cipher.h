@@ -41,7 +41,7 @@ bool DeriveLogKey(const std::wstring& password, LogKey* key);
 class ILogBlockCipher {
 public:
   // Enciphers / deciphers len bytes at data in place. False when there is
-  // no key or the cipher fails; the data is then unspecified.
+  // no key or the cipher fails; the data may then be changed and must not be used.
   virtual bool EncryptBlock(uint8_t* data, size_t len) = 0;
   virtual bool DecryptBlock(uint8_t* data, size_t len) = 0;
 

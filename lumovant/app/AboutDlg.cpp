@@ -7,7 +7,7 @@
 namespace {
 struct AboutTemplate {
   AboutTemplate() {
-    fw::DialogTemplateSpec layout;
+    fw::DialogTemplateLayout layout;
     layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     layout.cx = 180;
     layout.cy = 62;

@@ -11,13 +11,13 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLook {
   UINT id;
   UINT strip;
   const wchar_t* caption;
 };
 // Strips 310 (close, 92 x 23), 312 (216 x 22) and 313 (332 x 22).
-constexpr ButtonSpec kButtonSpecs[CDlgFullScreen::kButtons] = {
+constexpr ButtonLook kButtonLooks[CDlgFullScreen::kButtons] = {
     {CDlgFullScreen::kIdClose, 310, nullptr},         {CDlgFullScreen::kIdPrevious, 312, L"\u25C0"},
     {CDlgFullScreen::kIdNext, 312, L"\u25B6"},        {CDlgFullScreen::kIdPrint, 312, L"Print"},
     {CDlgFullScreen::kIdPrintAll, 313, L"Print All"}, {CDlgFullScreen::kIdCancel, 312, L"Cancel"},
@@ -93,18 +93,18 @@ void CDlgFullScreen::CreateButtons() {
   const HFONT font = theApp.m_fontControl ? static_cast<HFONT>(theApp.m_fontControl)
                                           : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   for (int i = 0; i < kButtons; ++i) {
-    const ButtonSpec& spec = kButtonSpecs[i];
+    const ButtonLook& look = kButtonLooks[i];
     if (m_pButtons[i]) continue;
-    auto* button = new CBtnSkin(spec.id);
-    const POINT at = ButtonPlace(spec.id, client);
-    if (!button->Create(spec.strip, WS_CHILD | WS_VISIBLE | WS_TABSTOP, this, spec.id, at.x, at.y)) {
+    auto* button = new CBtnSkin(look.id);
+    const POINT at = ButtonPlace(look.id, client);
+    if (!button->Create(look.strip, WS_CHILD | WS_VISIBLE | WS_TABSTOP, this, look.id, at.x, at.y)) {
       delete button;
       continue;
     }
     m_pButtons[i] = button;
     button->SetFont(font, FALSE);
-    if (spec.caption)
-      button->SetCaption(spec.caption, 0, 0, button->GetStateWidth(), button->GetStateHeight(), RGB(255, 255, 255), 9,
+    if (look.caption)
+      button->SetCaption(look.caption, 0, 0, button->GetStateWidth(), button->GetStateHeight(), RGB(255, 255, 255), 9,
                          TRUE, FALSE, TRUE);
   }
 }
