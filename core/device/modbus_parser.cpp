@@ -121,10 +121,12 @@ void ModbusReplyParser::OnRequestSent(const uint8_t* frame, size_t length) {
   if (bytes == 0 || bytes == StatusBlockBytes(m_family)) {
     return;  // a status block is always expected
   }
-  // The oldest read gives way: a request never answered must not widen
-  // the counts taken for ever.
-  std::move(m_asked.begin() + 1, m_asked.end(), m_asked.begin());
-  m_asked.back() = 0;
+  // With every slot taken the oldest read gives way: a request never
+  // answered must not widen the counts taken for ever.
+  if (m_asked.back() != 0) {
+    std::move(m_asked.begin() + 1, m_asked.end(), m_asked.begin());
+    m_asked.back() = 0;
+  }
   for (uint16_t& slot : m_asked) {
     if (slot == 0) {
       slot = static_cast<uint16_t>(bytes);

@@ -95,7 +95,7 @@ enum class ReplyForm : uint8_t {
 
 enum class DropReason : uint8_t {
   kNotSlaveAddress,  // bytes before a frame that are not the slave address
-  kBadByteCount,     // LED and shaker read reply whose count is no status size (3 bytes dropped)
+  kBadByteCount,     // a read reply's count that no request in flight could produce (1 byte dropped)
   kBadCrc,           // a frame whose CRC failed, up to the next possible frame start
   kUnknownFunction,  // no rule for the function code: the whole buffer
   kNotRouted,        // a good frame nobody takes (a write echo of an LED or shaker device)

@@ -84,13 +84,14 @@ void COldGraphDoc::StoreSample() {
   const core::LocalStamp when{true, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
   const core::SampleRecord sample = core::LegacySampleOf(m_link.Status(), when);
   const bool portOpen = IsPortFlagSet();
-  if (portOpen) m_samples.Append(sample);
+  // The graphs count only what the store took (a full store refuses).
+  const bool stored = portOpen && m_samples.Append(sample) != 0;
   if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, sample);
   if (!portOpen) return;
   const core::StatusRecord status = m_link.Status();
   for (CPanelDialog* panel : {m_pController, m_pTimer, m_pProgram})
     if (MayFeed(panel)) panel->OnStatus(status);
-  if (m_pView) m_pView->OnNewSample();
+  if (stored && m_pView) m_pView->OnNewSample();
 }
 
 bool COldGraphDoc::IsPortFlagSet() const { return m_nPort != 0 && IsPortOpen(m_nPort); }

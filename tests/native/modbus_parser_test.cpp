@@ -516,10 +516,14 @@ TEST(ModbusReplyParser, ReadCountsFollowTheRequestsInFlight) {
   AskRead(p, 2);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");  // that read was answered
-  // Only the last reads are kept: an unanswered one gives way.
-  for (int i = 0; i < 5; ++i) AskRead(p, 1);
+  // Up to four reads wait together, each for its own count ...
   AskRead(p, 2);
   for (int i = 0; i < 3; ++i) AskRead(p, 1);
+  EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
+  // ... and with four waiting the oldest unanswered one gives way.
+  for (int i = 0; i < 5; ++i) AskRead(p, 1);
+  AskRead(p, 2);
+  for (int i = 0; i < 4; ++i) AskRead(p, 1);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");
   // Another slave's request, a write and the status read ask nothing.
   Bytes other = {5, 4, 0x00, 0x10, 0x00, 0x02};
