@@ -23,19 +23,29 @@ void CDownloadWorker::Join() {
   // A message handled inside the wait may ask again: the outer wait finishes.
   if (!m_hThread || m_bJoining) return;
   m_bJoining = true;
+  // A quit seen meanwhile is posted again only after the wait: posted at
+  // once, it would wake the wait again and again without a pause.
+  bool quit = false;
+  int quitCode = 0;
   for (;;) {
     const DWORD r = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, INFINITE, QS_ALLINPUT);
-    if (r != WAIT_OBJECT_0 + 1) break;  // the thread ended (or the wait failed)
+    if (r == WAIT_FAILED) {
+      ::WaitForSingleObject(m_hThread, INFINITE);  // the thread still uses this object
+      break;
+    }
+    if (r != WAIT_OBJECT_0 + 1) break;  // the thread ended
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
-        ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
-        break;
+        quit = true;
+        quitCode = static_cast<int>(msg.wParam);
+        continue;
       }
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
     }
   }
+  if (quit) ::PostQuitMessage(quitCode);  // for the outer loop
   ::CloseHandle(m_hThread);
   m_hThread = nullptr;
   m_bJoining = false;

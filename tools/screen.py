@@ -28,14 +28,20 @@ def read_ppm(path):
                           capture_output=True, timeout=60).stdout
     fields, pos = [], 0
     while len(fields) < 4:  # P6 width height maxval, blank separated
-        while data[pos:pos + 1].isspace():
+        while pos < len(data) and data[pos:pos + 1].isspace():
             pos += 1
         end = pos
-        while not data[end:end + 1].isspace():
+        while end < len(data) and not data[end:end + 1].isspace():
             end += 1
+        if end == pos:
+            raise ValueError("%s: not a whole picture" % path)
         fields.append(data[pos:end])
         pos = end
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:]
+    if fields[0] != b"P6" or len(pixels) < width * height * 3:
+        raise ValueError("%s: not a whole picture" % path)
+    return width, height, pixels
 
 
 def longest_curve(width, height, pixels, colour):

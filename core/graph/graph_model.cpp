@@ -62,14 +62,6 @@ GraphOp Fill(GraphPart part, GraphRect r, uint32_t colour) {
   return op;
 }
 
-// Seconds from sample 1 to sample k at one sample per poll period. The
-// period is multiplied in milliseconds and only the product is cut to whole
-// seconds: a period cut first would stop the clock for polls under a second
-// (0 s per sample) and run 1.5 s polls at 1 s per sample.
-int64_t SampleTimeSeconds(int64_t k, uint32_t pollPeriodMs) {
-  return k > 1 ? (k - 1) * static_cast<int64_t>(pollPeriodMs) / 1000 : 0;
-}
-
 // Bottom labels shrink as the sample numbers grow longer.
 int ColumnLabelPoints(int64_t firstIndex) {
   if (firstIndex >= 10000000) {
@@ -85,6 +77,10 @@ int ColumnLabelPoints(int64_t firstIndex) {
 }
 
 }  // namespace
+
+int64_t SampleTimeSeconds(int64_t k, uint32_t pollPeriodMs) {
+  return k > 1 ? (k - 1) * static_cast<int64_t>(pollPeriodMs) / 1000 : 0;
+}
 
 GraphOp MakeLineOp(GraphPart part, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
   GraphOp op;

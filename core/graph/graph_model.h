@@ -99,6 +99,12 @@ struct GraphLayout {
   int visibleSamples = 0;
 };
 
+// Seconds from sample 1 to sample k at one sample per poll period. The
+// period is multiplied in milliseconds and only the product is cut to whole
+// seconds: a period cut first would stop the clock for polls under a second
+// (0 s per sample) and run 1.5 s polls at 1 s per sample.
+int64_t SampleTimeSeconds(int64_t k, uint32_t pollPeriodMs);
+
 // The split count the rows of a drawing h pixels high are laid out for:
 // Y_SPLIT_COUNT inside 1..10 (outside, the nearest end), but 10 where the
 // count's rows would run past h (6 to 8 draw ten rows of h / (count + 1)).

@@ -16,22 +16,12 @@ namespace {
 constexpr uint32_t kBlack = 0x00000000;
 constexpr int kPageSeriesPen = 2;
 
-// Seconds from sample 1 to sample k, as the screen counts them: the period
-// is multiplied in milliseconds and only the product is cut to seconds.
-int64_t PageSeconds(int64_t k, uint32_t pollPeriodMs) {
-  return k > 1 ? (k - 1) * static_cast<int64_t>(pollPeriodMs) / 1000 : 0;
-}
-
 // "%02d:%02d:%02d", the marks' form of the elapsed time.
 std::wstring MarkTime(int64_t t) {
   wchar_t buf[64];
   std::swprintf(buf, 64, L"%02lld:%02lld:%02lld", static_cast<long long>(t / 3600),
                 static_cast<long long>((t / 60) % 60), static_cast<long long>(t % 60));
   return buf;
-}
-
-GraphOp PageText(GraphPart part, std::wstring text, GraphRect rect, GraphTextPlace place, uint32_t colour, int points) {
-  return MakeTextOp(part, std::move(text), rect, place, colour, points);
 }
 
 GraphOp PageLine(GraphPart part, GraphPoint from, GraphPoint to, uint32_t colour, int width) {
@@ -89,8 +79,8 @@ private:
       const int k = (r * (100 / split)) / 10;
       const double value = m_s.PageYMax - k * range / 10.0;
       const GraphRect rect = r == 0 ? GraphRect{35, 0, 84, 30} : GraphRect{35, y - 7, 84, y + 15};
-      m_scene.ops.push_back(PageText(GraphPart::RowLabel, FormatScaleLabel(m_setup.kind, value), rect,
-                                     GraphTextPlace::Right, m_s.FONT_COLOR_FULL_SCREEN, 8));
+      m_scene.ops.push_back(MakeTextOp(GraphPart::RowLabel, FormatScaleLabel(m_setup.kind, value), rect,
+                                       GraphTextPlace::Right, m_s.FONT_COLOR_FULL_SCREEN, 8));
       if (r != 0) {
         m_scene.ops.push_back(
             DottedLine(GraphPart::GridRow, {kPagePlotLeft, y}, {kPageWidth, y}, m_s.BACKGROUND_LINE_COLOR_FULL_SCREEN));
@@ -111,8 +101,9 @@ private:
     const int y0 = m_geo.usable - m_geo.rowH;  // the label line just below the plot
     const uint32_t textColour = m_s.FONT_COLOR_FULL_SCREEN;
     if (series == 0) {
-      m_scene.ops.push_back(PageText(GraphPart::ColumnLabel, FormatElapsed(PageSeconds(a, m_setup.pollPeriodMs)),
-                                     {kPagePlotLeft, y0 + 2, 240, y0 + 30}, GraphTextPlace::At, textColour, 18));
+      m_scene.ops.push_back(MakeTextOp(GraphPart::ColumnLabel,
+                                       FormatElapsed(SampleTimeSeconds(a, m_setup.pollPeriodMs)),
+                                       {kPagePlotLeft, y0 + 2, 240, y0 + 30}, GraphTextPlace::At, textColour, 18));
     }
     GraphOp line;
     line.kind = GraphOpKind::Polyline;
@@ -137,11 +128,11 @@ private:
     if (series != 0 || !reachedEnd) {
       return;
     }
-    m_scene.ops.push_back(PageText(GraphPart::ColumnLabel, FormatElapsed(PageSeconds(b, m_setup.pollPeriodMs)),
-                                   {1690, y0 + 2, 1880, y0 + 30}, GraphTextPlace::Right, textColour, 18));
+    m_scene.ops.push_back(MakeTextOp(GraphPart::ColumnLabel, FormatElapsed(SampleTimeSeconds(b, m_setup.pollPeriodMs)),
+                                     {1690, y0 + 2, 1880, y0 + 30}, GraphTextPlace::Right, textColour, 18));
     m_scene.ops.push_back(
-        PageText(GraphPart::Header, std::to_wstring(int64_t{m_page} + 1) + L"/" + std::to_wstring(PageCount(m_c)),
-                 {885, m_geo.usable - 18, 1005, m_geo.usable + 10}, GraphTextPlace::Centre, textColour, 18));
+        MakeTextOp(GraphPart::Header, std::to_wstring(int64_t{m_page} + 1) + L"/" + std::to_wstring(PageCount(m_c)),
+                   {885, m_geo.usable - 18, 1005, m_geo.usable + 10}, GraphTextPlace::Centre, textColour, 18));
     DrawLegend();
   }
 
@@ -157,7 +148,7 @@ private:
       sample.flatEnds = true;
       m_scene.ops.push_back(std::move(sample));
       m_scene.ops.push_back(
-          PageText(GraphPart::LegendName, name, {1775, y - 12, 1775, y - 12}, GraphTextPlace::At, colour, 16));
+          MakeTextOp(GraphPart::LegendName, name, {1775, y - 12, 1775, y - 12}, GraphTextPlace::At, colour, 16));
     }
   }
 
@@ -165,8 +156,8 @@ private:
     if (m_s.Y_NAME.empty()) {
       return;
     }
-    GraphOp op = PageText(GraphPart::YTitle, m_s.Y_NAME, {5, m_setup.titleRect.top, 200, m_setup.titleRect.bottom},
-                          GraphTextPlace::VCentre, kBlack, 0);
+    GraphOp op = MakeTextOp(GraphPart::YTitle, m_s.Y_NAME, {5, m_setup.titleRect.top, 200, m_setup.titleRect.bottom},
+                            GraphTextPlace::VCentre, kBlack, 0);
     op.font.height = 15;
     op.font.escapement = -2700;
     m_scene.ops.push_back(std::move(op));
@@ -188,7 +179,7 @@ void PushValueLines(GraphScene& scene, GraphKind kind, const GraphSample& sample
                     int points) {
   const std::vector<std::wstring> lines = PageValueLines(kind, sample);
   for (size_t i = 0; i < lines.size() && i < 2; ++i) {
-    GraphOp op = PageText(GraphPart::Readout, lines[i], i == 0 ? first : second, GraphTextPlace::At, kBlack, points);
+    GraphOp op = MakeTextOp(GraphPart::Readout, lines[i], i == 0 ? first : second, GraphTextPlace::At, kBlack, points);
     op.opaque = true;
     scene.ops.push_back(std::move(op));
   }
@@ -337,8 +328,8 @@ GraphScene BuildPageMarks(const PageSetup& setup, const IGraphSamples& samples, 
     // than the text cut at both ends.
     const GraphRect box = printing ? GraphRect{left - 57, mb + 2, left + 244, mb + 50}
                                    : GraphRect{21 + left, mb + 2, 166 + left, mb + 40};
-    GraphOp time = PageText(GraphPart::ColumnLabel, MarkTime(PageSeconds(s, setup.pollPeriodMs)), box,
-                            GraphTextPlace::Centre, kBlack, points);
+    GraphOp time = MakeTextOp(GraphPart::ColumnLabel, MarkTime(SampleTimeSeconds(s, setup.pollPeriodMs)), box,
+                              GraphTextPlace::Centre, kBlack, points);
     time.opaque = true;
     scene.ops.push_back(std::move(time));
     if (s < 1 || s > b || !samples.Get(static_cast<uint32_t>(s), sample)) {

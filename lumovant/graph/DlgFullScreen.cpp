@@ -221,7 +221,8 @@ void CDlgFullScreen::StopPrinting() {
   if (m_job) m_job->cancel = true;
   // The thread may be waiting on a box this window shows (a sent message):
   // messages are dispatched while it finishes its page.
-  while (::WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) fw::WaitWithMessagePump(20);
+  // Its end notice may be handled meanwhile, which closes the thread's handle.
+  while (m_hThread && ::WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) fw::WaitWithMessagePump(20);
   if (m_job) OnPrintDone(m_job->id);
 }
 

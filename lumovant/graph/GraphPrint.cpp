@@ -56,7 +56,7 @@ fw::CCriticalSection& PrintLock() {
   return lock;
 }
 
-HGLOBAL CreateDibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette) {
+HGLOBAL CreateDibFromBitmap(HBITMAP bitmap, HPALETTE palette) {
   BITMAP bm{};
   if (!bitmap || ::GetObjectW(bitmap, sizeof(bm), &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
   const int bits = bm.bmPlanes * bm.bmBitsPixel;
@@ -67,7 +67,7 @@ HGLOBAL CreateDibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette)
   bi.biHeight = bm.bmHeight;
   bi.biPlanes = 1;
   bi.biBitCount = static_cast<WORD>(bits);
-  bi.biCompression = compression;
+  bi.biCompression = BI_RGB;
   const size_t headerSize = sizeof(bi) + colours * sizeof(RGBQUAD);
 
   HDC screen = ::GetDC(nullptr);
@@ -88,7 +88,6 @@ HGLOBAL CreateDibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette)
     if (bi.biSizeImage == 0) {
       const DWORD row = ((static_cast<DWORD>(bm.bmWidth) * static_cast<DWORD>(bits) + 31) & ~31u) / 8;
       bi.biSizeImage = row * static_cast<DWORD>(bm.bmHeight);
-      if (compression != BI_RGB) bi.biSizeImage = bi.biSizeImage * 3 / 2;
     }
     ::GlobalFree(header);
     result = ::GlobalAlloc(GMEM_MOVEABLE, headerSize + bi.biSizeImage);
@@ -182,12 +181,13 @@ PrintResult PrintGraphPage(PrintJob& job, HDC pageImage, int pageHeight, size_t 
   // GetDIBits wants the bitmap out of every DC.
   HBITMAP bitmap = static_cast<HBITMAP>(::GetCurrentObject(paper, OBJ_BITMAP));
   HGDIOBJ selected = ::SelectObject(paper, ::CreateCompatibleBitmap(paper, 1, 1));
-  CGlobal dib(CreateDibFromBitmap(bitmap, BI_RGB, palette));
+  CGlobal dib(CreateDibFromBitmap(bitmap, palette));
   ::DeleteObject(::SelectObject(paper, selected));
   if (palette) ::DeleteObject(palette);
   if (!dib.Get()) return PrintResult::NoBitmap;
 
   auto* info = static_cast<BITMAPINFO*>(::GlobalLock(dib.Get()));
+  if (!info) return PrintResult::NoBitmap;
   const DWORD colours = info->bmiHeader.biBitCount <= 8 ? (1u << info->bmiHeader.biBitCount) : 0;
   const BYTE* bits = reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD);
   const PrintResult result =

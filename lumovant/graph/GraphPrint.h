@@ -81,7 +81,7 @@ PrintResult PrintGraphPage(PrintJob& job, HDC pageImage, int pageHeight, size_t 
 // A packed device-independent bitmap of bitmap (header, colour table for 8
 // bits or fewer, pixels) in movable global memory, read through the screen
 // with palette (or the default palette); null on failure. The caller frees it.
-HGLOBAL CreateDibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette);
+HGLOBAL CreateDibFromBitmap(HBITMAP bitmap, HPALETTE palette);
 
 // One for the whole program: two previews never print at the same time.
 fw::CCriticalSection& PrintLock();

@@ -48,7 +48,6 @@ lumo_build_win32() {
 
 # The libFuzzer targets (fuzz/), built with clang into build/fuzz.
 lumo_build_fuzz() {
-  CC=clang CXX=clang++ cmake -S "$LUMO_ROOT" -B "$LUMO_ROOT/build/fuzz" $(lumo_generator "$LUMO_ROOT/build/fuzz") \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON >/dev/null &&
+  CC=clang CXX=clang++ lumo_configure "$LUMO_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON &&
     cmake --build "$LUMO_ROOT/build/fuzz" -j "$LUMO_JOBS"
 }
