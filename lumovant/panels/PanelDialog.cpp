@@ -55,7 +55,19 @@ uint32_t CPanelDialog::GetModelCode() const { return IsWindow() ? m_nModelCode :
 void CPanelDialog::OnStatus(const core::StatusRecord& status) {
   m_lastStatus = status;
   m_bHasStatus = true;
-  if (m_hWnd && ShowsReadout()) ::SetDlgItemTextW(m_hWnd, kValuesTextId, ValuesText(m_lastStatus).c_str());
+  if (m_hWnd && ShowsReadout()) SetReadout(kValuesTextId, ValuesText(m_lastStatus));
+}
+
+void CPanelDialog::SetReadout(int id, const std::wstring& text) {
+  HWND ctl = ::GetDlgItem(m_hWnd, id);
+  if (!ctl) return;
+  ::SetWindowTextW(ctl, text.c_str());
+  // The statics are transparent on the skin: the old text goes only when
+  // the panel paints its background under them again.
+  RECT rc{};
+  ::GetWindowRect(ctl, &rc);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+  ::RedrawWindow(m_hWnd, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 std::wstring CPanelDialog::ValuesText(const core::StatusRecord& status) const {
@@ -104,9 +116,9 @@ void CPanelDialog::RefreshTexts() {
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
   if (!ShowsReadout()) return;
   const std::wstring device = L"Device " + std::to_wstring(m_nDeviceNumber);
-  ::SetDlgItemTextW(m_hWnd, kDeviceTextId, device.c_str());
-  ::SetDlgItemTextW(m_hWnd, kValuesTextId, m_bHasStatus ? ValuesText(m_lastStatus).c_str() : L"SV -   PV -");
-  ::SetDlgItemTextW(m_hWnd, kStateTextId, StateText().c_str());
+  SetReadout(kDeviceTextId, device);
+  SetReadout(kValuesTextId, m_bHasStatus ? ValuesText(m_lastStatus) : std::wstring(L"SV -   PV -"));
+  SetReadout(kStateTextId, StateText());
 }
 
 // ---- Requests ----------------------------------------------------------------

@@ -158,6 +158,7 @@ private:
   void FreeImageLibraries();
   void ResetOldGenerationRequests();
   void CreateText(int id, int top);
+  void SetReadout(int id, const std::wstring& text);
   bool Deliver(const std::vector<uint8_t>& request);
 
   const LPARAM m_nCloseCode;
