@@ -55,6 +55,8 @@ public:
 
   const std::vector<Frame>& Frames() const { return m_frames; }
   size_t OutCalls() const { return m_outCalls; }
+  // What each Out call took, in order.
+  const std::vector<std::vector<uint8_t>>& Writes() const { return m_writes; }
   size_t BytesWritten() const { return m_written; }
   uint64_t LineFreeUs() const { return m_lineFreeUs; }
 
@@ -66,6 +68,7 @@ public:
     ++m_outCalls;
     uint32_t n = length;
     if (maxPerWrite && n > maxPerWrite) n = maxPerWrite;
+    m_writes.emplace_back(bytes, bytes + n);
     for (uint32_t i = 0; i < n; ++i) Carry(bytes[i]);
     m_written += n;
     if (onPartial && !m_current.bytes.empty() && !FrameComplete()) {
@@ -148,6 +151,7 @@ private:
   uint64_t m_lineFreeUs = 0;
   size_t m_outCalls = 0;
   size_t m_written = 0;
+  std::vector<std::vector<uint8_t>> m_writes;
 };
 
 // An image held in memory; a read error can be set for the nth read.
