@@ -123,6 +123,11 @@ BOOL CFirmwareDlg::PreTranslateMessage(MSG* msg) {
 LRESULT CFirmwareDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_COMMAND:
+      // Cancel (the close box's, or sent) ends the dialog as its close does.
+      if (LOWORD(wParam) == IDCANCEL) {
+        OnClose();
+        return 0;
+      }
       if (lParam && HIWORD(wParam) == BN_CLICKED) {
         OnCommand(LOWORD(wParam));
         return 0;
