@@ -202,6 +202,8 @@ void CGraphDoc::ShowLoadedSamples() {
   if (m_pView && m_pView->m_hWnd) ::PostMessageW(m_pView->m_hWnd, WM_SAMPLES_LOADED, 0, 0);
 }
 
+CDlgProgTypeBase* CGraphDoc::GetPTDialog() const { return dynamic_cast<CDlgProgTypeBase*>(m_pPT); }
+
 CPanelHostDialog* CGraphDoc::FamilyDialog() const {
   switch (core::LinkFamilyOf(m_nModelCode)) {
     case LinkFamily::kPt: return dynamic_cast<CPanelHostDialog*>(m_pPT);

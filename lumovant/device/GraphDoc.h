@@ -90,6 +90,8 @@ public:
   void OpenGeneralSettingPanel();
   void OpenConfigPanel();
   CPanelDialog* GetMainPanel() const;
+  // The PT dialog while one is open, else null.
+  CDlgProgTypeBase* GetPTDialog() const;
   CPanelDialog* GetTimerPanel() const;
   void ShowMainPanel(bool show);
   void ShowTimerPanel(bool show);

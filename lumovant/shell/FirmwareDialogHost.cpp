@@ -2,25 +2,41 @@
 
 #include <cstdint>
 
-#include "Dialog.h"
 #include "Portuna.h"
+#include "serial/PortRx.h"
+#include "shell/FirmwareDlg.h"
+#include "ymodem/launcher_rx.h"
 
 bool CFirmwareDialogHost::IsOpen() const { return m_pDialog && m_pDialog->m_hWnd; }
 
 bool CFirmwareDialogHost::ShowExisting() {
   if (!IsOpen()) return false;
-  m_pDialog->ShowWindow(SW_SHOW);
-  ::SetFocus(m_pDialog->m_hWnd);
+  m_pDialog->ShowAndDisableOwner();
+  return true;
+}
+
+bool CFirmwareDialogHost::Open(fw::CWnd* frame, core::SerialRouter& router, uint32_t deviceNumber, int port) {
+  if (ShowExisting()) return true;
+  if (!core::IsValidComPort(port)) return false;
+  auto* dlg = new CFirmwareDlg(router, deviceNumber, port);
+  if (!dlg->Create(frame)) {
+    delete dlg;
+    return false;
+  }
+  m_pDialog = dlg;
   return true;
 }
 
 void CFirmwareDialogHost::OnClosed(WPARAM port) {
   const auto com = static_cast<int>(static_cast<intptr_t>(port));
-  if (com > 0 && com <= 260) {
-    static const uint8_t kLeaveUpdateMode[] = {0x02, 0x35, 0x00, 0x03};
-    Portuna_WriteChar(com, kLeaveUpdateMode, 4);
-  }
+  if (core::IsValidComPort(com)) Portuna_WriteChar(com, core::FW_CMD_FINISH, 4);
   Destroy();
 }
 
-void CFirmwareDialogHost::Destroy() { fw::DestroyAndDelete(m_pDialog); }
+void CFirmwareDialogHost::Destroy() {
+  if (!m_pDialog) return;
+  CFirmwareDlg* dlg = m_pDialog;
+  m_pDialog = nullptr;
+  if (dlg->m_hWnd) dlg->DestroyWindow();
+  delete dlg;
+}

@@ -672,9 +672,8 @@ void CMainFrame::OnToolsOptions() {
 }
 
 void CMainFrame::ShowFirmwareDialog() {
-  // Otherwise the firmware dialog is made (template 332, hidden) once it
-  // exists, and the frame is disabled while it is open.
-  m_firmware.ShowExisting();
+  const IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice);
+  m_firmware.Open(this, m_serial.Router(), m_nActiveDevice, doc ? doc->GetPort() : 0);
 }
 
 bool CMainFrame::OnCommand(UINT id) {

@@ -28,6 +28,12 @@ ReaderTable& Readers() {
   return table;
 }
 
+// Opened from the UI thread only.
+std::array<PortLineSettings, core::kComPortCount>& LineSettings() {
+  static std::array<PortLineSettings, core::kComPortCount> settings{};
+  return settings;
+}
+
 // Closes the handle of a reader that has ended. Caller holds the lock.
 // True when the slot is free afterwards.
 bool ReapLocked(ReaderTable& table, int index) {
@@ -126,6 +132,7 @@ int OpenPortWithReader(int port, int baud, int byteSize, int parity, int stopBit
   if (!core::IsValidComPort(port) || IsSerialReaderRunning(port)) return 0;
   if (Portuna_Open(port, baud, byteSize, parity, stopBits) != port) return 0;
   Portuna_ClearReceiveBuff(port);
+  LineSettings()[static_cast<size_t>(port - 1)] = PortLineSettings{baud, byteSize, parity, stopBits};
   SetPortOpen(port, true);
   if (!StartSerialReader(port)) {
     SetPortOpen(port, false);
@@ -133,6 +140,11 @@ int OpenPortWithReader(int port, int baud, int byteSize, int parity, int stopBit
     return 0;
   }
   return port;
+}
+
+PortLineSettings GetPortLineSettings(int port) {
+  const int index = core::ComPortIndex(port);
+  return index < 0 ? PortLineSettings{} : LineSettings()[static_cast<size_t>(index)];
 }
 
 bool StopReaderAndClosePort(int port) {

@@ -56,6 +56,17 @@ bool IsAnySerialReaderActive();
 // port may already be open) or the reader cannot start (the port is closed
 // again).
 int OpenPortWithReader(int port, int baud, int byteSize, int parity, int stopBits);
+// The line settings a port was last opened with by OpenPortWithReader, so a
+// caller that takes the port over for a while can give it back as it was.
+// 9600 baud, 8 data bits, no parity, one stop bit for a port never opened.
+struct PortLineSettings {
+  int baud = 9600;
+  int byteSize = 8;
+  int parity = 0;
+  int stopBits = 0;
+};
+PortLineSettings GetPortLineSettings(int port);
+
 // Clears the port's open flag, stops its reader (waiting up to 500 ms for it
 // to end) and closes the port when it is open. True when the reader ended.
 bool StopReaderAndClosePort(int port);
