@@ -31,10 +31,7 @@ double FromShown(double v, bool f) { return f ? (v - 32.0) / 1.8 : v; }
 }  // namespace
 
 PtBasicPage::PtBasicPage(uint32_t modelCode)
-    : m_model(modelCode),
-      m_series(PtSeriesOf(modelCode)),
-      m_regs(PtBasicRegistersOf(m_series)),
-      m_bits(PtStatusBitsOf(m_series)) {
+    : m_series(PtSeriesOf(modelCode)), m_regs(PtBasicRegistersOf(m_series)), m_bits(PtStatusBitsOf(m_series)) {
   PanelSpec specs[5];
   PanelSpecs(modelCode, m_series, specs);
   for (int i = 0; i < 5; ++i) m_panels.emplace_back(kPtBasicPanelFirst + i, specs[i].kind, specs[i].tag);

@@ -96,7 +96,6 @@ private:
   void ShowTemp(int panel, double celsius, const PtBasicHost& host);
   void ReadTime(bool on, uint32_t delayMs);
 
-  uint32_t m_model;
   PtSeries m_series;
   PtBasicRegisters m_regs;
   PtStatusBits m_bits;

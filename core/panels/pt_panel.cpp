@@ -519,7 +519,7 @@ void PtPanelEditor::StepUp(int dir) {
     }
     std::string hours = m_entry.substr(0, colon), minutes = m_entry.substr(colon + 1);
     std::string& field = m_secondField ? minutes : hours;
-    int32_t v = ParseInt(field) + dir;
+    int64_t v = static_cast<int64_t>(ParseInt(field)) + dir;
     v = v < 0 ? 0 : v > 99 ? 99 : v;
     field = Format("%02lld", v);
     m_entry = hours + ":" + minutes;
