@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/notice_latch.h"
+#include "ymodem/launcher_rx.h"
 
 namespace core {
 
@@ -74,7 +75,7 @@ struct PtPidTrigger {
 struct PtSettings {
   static constexpr uint32_t kDefaultTriggerKey = 0x78;  // F9
   static constexpr uint32_t kDefaultTriggerCount = 5;
-  static constexpr uint16_t kDefaultFirmwareGuard = 0x5A5A;
+  static constexpr uint16_t kDefaultFirmwareGuard = kFwUpdateGuard;  // one guard for both uses
   uint32_t triggerKey = kDefaultTriggerKey;
   uint32_t triggerCount = kDefaultTriggerCount;
   uint16_t firmwareGuard = kDefaultFirmwareGuard;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ymodem/launcher_rx.h"
 #include "device/records.h"
 
 namespace core {
@@ -82,7 +83,7 @@ constexpr uint16_t kPidLast = 40;
 // Register acknowledged by the notice popup's OK (kind 32), := 1.
 constexpr uint16_t kPtNoticeAckRegister = 1047;
 // The firmware dialog's boot-loader request; the value is a setting.
-constexpr uint16_t kPtFirmwareGuardRegister = 1336;
+constexpr uint16_t kPtFirmwareGuardRegister = kRegFwUpdateMode;  // 1336
 
 enum class PtReceiver : uint8_t { kNone, kRange, kBasic, kProgram, kConfig, kPid };
 
