@@ -4,11 +4,12 @@ namespace core {
 
 using um::Request;
 
-UmDialogLogic::UmDialogLogic(uint32_t modelCode, uint16_t page, UmDialogHost* host)
-    : series_(UmSeriesOf(modelCode)), page_(page), host_(host) {}
+UmDialogLogic::UmDialogLogic(uint32_t modelCode, uint16_t page, UmDialogHost* host, bool hostKeepsKinds)
+    : series_(UmSeriesOf(modelCode)), page_(page), host_(host), hostKeepsKinds_(hostKeepsKinds) {}
 
 bool UmDialogLogic::Request(const um::Request& request) {
   if (request.type == Request::Type::kWait) return true;
+  if (hostKeepsKinds_) return host_ && host_->Send(request);
   pending_.push_back(request.kind);
   if (host_ && host_->Send(request)) return true;
   pending_.pop_back();
@@ -22,9 +23,14 @@ bool UmDialogLogic::RequestRangeData() {
 
 uint16_t UmDialogLogic::OnReadReply(const um::Reply& reply) {
   const uint16_t kind = PopRequestKind(pending_);
+  OnKindReply(kind, reply);
+  return kind;
+}
+
+void UmDialogLogic::OnKindReply(uint16_t kind, const um::Reply& reply) {
   const size_t need = um::ReadReplySize(kind, series_);
   // A read reply too short for its kind answers it but carries nothing.
-  if (reply.IsRead() && (reply.data == nullptr || reply.size < need)) return kind;
+  if (reply.IsRead() && (reply.data == nullptr || reply.size < need)) return;
   switch (um::RouteOf(kind)) {
     case um::Route::kRange:
       if (!reply.IsRead() || !um::ParseRange(series_, reply.data, reply.size, &limits_)) break;
@@ -51,7 +57,6 @@ uint16_t UmDialogLogic::OnReadReply(const um::Reply& reply) {
       break;
     case um::Route::kIgnore: break;
   }
-  return kind;
 }
 
 UmDamagedReply UmDialogLogic::OnDamagedReply() {

@@ -44,7 +44,10 @@ public:
   static constexpr uint32_t kTimerRetryGeneral = 13, kTimerRetryDeviation = 14, kTimerRetryStartStop = 15;
   static constexpr uint32_t kCodeKeyPadClosed = 1230, kCodeNoticeClosed = 3550;
 
-  UmDialogLogic(uint32_t modelCode, uint16_t page, UmDialogHost* host);
+  // hostKeepsKinds: the host's Send appends each request's kind to a list
+  // of its own and pops it per reply (then OnKindReply is called with the
+  // popped kind); otherwise this object keeps the PendingRequestList.
+  UmDialogLogic(uint32_t modelCode, uint16_t page, UmDialogHost* host, bool hostKeepsKinds = false);
 
   UmSeries Series() const { return series_; }
   uint16_t Page() const { return page_; }
@@ -65,6 +68,8 @@ public:
 
   // A reply: pops the head kind and acts on it. Returns the kind.
   uint16_t OnReadReply(const um::Reply& reply);
+  // The reply of a kind already popped.
+  void OnKindReply(uint16_t kind, const um::Reply& reply);
   // A read reply that failed its CRC: by the head kind the list is emptied
   // and a re-read scheduled (kRetry: the document also empties its packet
   // queue), or the head dropped.
@@ -91,6 +96,7 @@ private:
   UmSeries series_;
   uint16_t page_;
   UmDialogHost* host_;
+  bool hostKeepsKinds_;
   PendingRequestList pending_;
   um::Limits limits_;
   bool rangeLoaded_ = false;
