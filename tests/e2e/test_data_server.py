@@ -21,6 +21,7 @@ import fake_dataserver  # noqa: E402
 
 KEY = r"HKCU\Software\Lumova\Lumovant"
 LOGIN, PASSWORD = "lab@example.com", "pw123456"
+LOCAL_OFF = "127.0.0.1:1"
 
 
 def reg(env, *args):
@@ -46,9 +47,12 @@ def data_server(wine_env):
     reg(wine_env, "add", KEY, "/v", "TestHooks", "/t", "REG_DWORD", "/d", "1", "/f")
     yield server
     server.stop()
-    for name in list(values) + ["TestHooks"]:
-        subprocess.run(["wine", "reg", "delete", KEY, "/v", name, "/f"], env=wine_env, capture_output=True,
-                       timeout=60, stdin=subprocess.DEVNULL)
+    # Back to the closed local port the test prefix keeps (never the
+    # vendor's addresses).
+    for name in values:
+        reg(wine_env, "add", KEY, "/v", name, "/t", "REG_SZ", "/d", LOCAL_OFF, "/f")
+    subprocess.run(["wine", "reg", "delete", KEY, "/v", "TestHooks", "/f"], env=wine_env, capture_output=True,
+                   timeout=60, stdin=subprocess.DEVNULL)
 
 
 def frames(server, command, device=None):
