@@ -92,6 +92,13 @@ public:
     return true;
   }
 
+  // Removes frame i from the head; false outside 0..Count()-1.
+  bool RemoveAt(size_t i) {
+    if (i >= m_frames.size()) return false;
+    m_frames.erase(m_frames.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+  }
+
   void Clear() { m_frames.clear(); }
 
 private:

@@ -33,6 +33,20 @@ public:
   }
   bool Empty() const { return m_frames.Empty(); }
   size_t Count() const { return m_frames.Count(); }
+  const QueuedFrame* At(size_t i) const { return m_frames.At(i); }
+  void Clear() { m_frames.Clear(); }
+
+  // Bytes 6-7 of a queued frame, big-endian: the device it is about.
+  static bool CarriesDevice(const QueuedFrame& f, uint16_t device) {
+    return f.length >= 8 && ((f.bytes[6] << 8) | f.bytes[7]) == device;
+  }
+  // The index of the first frame about device from the head; false when none.
+  bool FindDevice(uint16_t device, size_t* index) const {
+    for (size_t i = 0; i < m_frames.Count(); ++i)
+      if (CarriesDevice(*m_frames.At(i), device)) return *index = i, true;
+    return false;
+  }
+  bool RemoveAt(size_t i) { return m_frames.RemoveAt(i); }
 
 private:
   FrameQueue m_frames;

@@ -64,3 +64,28 @@ std::wstring GetProgramVersion() {
            HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
   return text;
 }
+
+std::wstring GetProgramFileVersion() {
+  wchar_t path[MAX_PATH * 4] = {};
+  if (!::GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)))) return L"";
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(path, &ignored);
+  if (size == 0) return L"";
+  std::vector<BYTE> data(size);
+  if (!::GetFileVersionInfoW(path, 0, size, data.data())) return L"";
+  WORD language = LANGIDFROMLCID(::GetUserDefaultLCID()), codePage = 0x04B0;
+  struct Translation {
+    WORD language, codePage;
+  }* table = nullptr;
+  UINT len = 0;
+  if (::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&table), &len) && table &&
+      len >= sizeof(Translation)) {
+    language = table->language;
+    codePage = table->codePage;
+  }
+  wchar_t key[64];
+  swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", language, codePage);
+  wchar_t* text = nullptr;
+  if (!::VerQueryValueW(data.data(), key, reinterpret_cast<void**>(&text), &len) || !text || len == 0) return L"";
+  return std::wstring(text, wcsnlen(text, len));
+}

@@ -23,3 +23,7 @@ void WaitWithMessagePump(DWORD ms);
 
 // The file version of the running executable as "a.b.c.d" ("" when it has none).
 std::wstring GetProgramVersion();
+// The FileVersion text of the program's version resource, under the
+// language and code page of its translation table (or the user's default
+// language with code page 04B0); empty when there is none.
+std::wstring GetProgramFileVersion();

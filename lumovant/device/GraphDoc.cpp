@@ -43,7 +43,8 @@ CGraphDoc::CGraphDoc()
       m_nPort(theApp.m_nPendingPort),
       m_parser(theApp.m_nPendingModel, static_cast<uint8_t>(theApp.m_nPendingPort & 0xFF)),
       m_link(theApp.m_nPendingModel, theApp.m_nPendingPort, *this, *this),
-      m_decoder(theApp.m_nPendingModel) {}
+      m_decoder(theApp.m_nPendingModel),
+      m_reports(theApp.m_nPendingDeviceNumber, theApp.m_nPendingModel) {}
 
 CGraphDoc::~CGraphDoc() {
   DestroyPanels();
@@ -140,6 +141,7 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   core::DecodeContext context;
+  context.reporting = CDeviceReports::Reporting();
   context.when = {true, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
   core::NoticeDialog noticeDialog;
   const core::LinkFamily family = core::LinkFamilyOf(m_nModelCode);
@@ -188,6 +190,13 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
   if (pt) noticeDialog = {&pt->Notices(), pt->GetNotifyPopup() != nullptr, pt->GetPage()}, handDialog = &noticeDialog;
   if (um) noticeDialog = {&um->Notices(), um->GetNotifyPopup() != nullptr, um->GetPage()}, handDialog = &noticeDialog;
   const core::NoticeHandOver handOver = m_decoder.HandOverNotice(block, handDialog);
+  if (context.reporting) {
+    if (outcome.event.report) {
+      uint8_t* bytes = outcome.event.separateValue ? outcome.event.value : m_decoder.RunState();
+      m_reports.SendEventReport(bytes, outcome.event.direction);
+    }
+    SendStatusReport(status, outcome.sample);
+  }
   if (handOver.startOpenPanelTimer) StartTimer(core::kNoticeOpenPanelTimerId, core::kNoticeOpenPanelDelayMs);
   if (handOver.startShowTimer) {
     CPanelDialog* dialog = pt ? static_cast<CPanelDialog*>(pt) : um;
@@ -426,11 +435,31 @@ void CGraphDoc::SetDeviceRun(uint32_t run) {
     m_pView->RequestWriteRegister(core::RunRegisterForModel(static_cast<int>(m_nModelCode)), run ? 1 : 0);
 }
 
+void CGraphDoc::SendStatusReport(const core::StatusRecord& status, const core::SampleRecord& sample) {
+  m_reports.QueueStatusReport(core::BuildStatusReport(m_nDeviceNumber, m_nModelCode, status, sample),
+                              m_pView ? m_pView->m_hWnd : nullptr);
+}
+
+void CGraphDoc::SendServerReply() {
+  uint8_t bytes[4] = {core::ServerReplyByte(m_nModelCode, m_decoder.Current()), 0, 0, 0};
+  if (bytes[0] != 0) m_reports.SendEventReport(bytes, 1);
+}
+
+void CGraphDoc::OnServerCommand(const uint8_t* frame, size_t length) {
+  const auto r = m_reports.TakeServerFrame(frame, length, m_pView ? m_pView->m_hWnd : nullptr);
+  if (!r.command) return;
+  uint16_t reg = 0, value = 0;
+  if (m_pView && m_nPort != 0 && core::RemoteCommandWrite(m_nModelCode, r.code, r.argument, &reg, &value))
+    m_pView->RequestWriteRegister(reg, value);
+  CDeviceReports::SendNow(std::vector<uint8_t>(frame, frame + length));
+}
+
 void CGraphDoc::SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) {
   if (m_pView) m_pView->SetGraphRange(graph, minimum, maximum);
 }
 
 void CGraphDoc::Disconnect() {
+  m_reports.SendPresence(false);
   DestroyPanels();
   fw::DestroyAndDelete(m_pDlgProgress);
   if (m_nPort != 0) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Document.h"
+#include "device/DeviceReports.h"
 #include "device/PanelLink.h"
 #include "device/decoders.h"
 #include "device/modbus_parser.h"
@@ -65,6 +66,12 @@ public:
   void OnPanelClosed(uint32_t code) override;
   void Disconnect() override;
   void SetDeviceRun(uint32_t run) override;
+  // A remote command is written and echoed; answers to the device's
+  // reports leave the server queue.
+  void OnServerCommand(const uint8_t* frame, size_t length) override;
+  // The view's timer 4: the run state 2 s after the server acknowledged the
+  // presence report (LED and shaker codes).
+  void SendServerReply();
   void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) override;
   core::ControlPanelState GetControlState() const override;
   void DoControlAction(const core::ControlAction& action) override;
@@ -122,6 +129,7 @@ private:
   // A panel that exists, serves this device and may be fed now.
   bool MayFeed(const CPanelDialog* panel) const;
   void OnStatusBlock(const core::ParseAction& action);
+  void SendStatusReport(const core::StatusRecord& status, const core::SampleRecord& sample);
   void OnUmReadFailure();
 
   CGraphFormView* m_pView = nullptr;
@@ -148,4 +156,5 @@ private:
   core::PollMachine m_link;
   core::StatusDecoder m_decoder;
   core::SampleStore m_samples;
+  CDeviceReports m_reports;
 };

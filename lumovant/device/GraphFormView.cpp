@@ -86,7 +86,12 @@ void CGraphFormView::OnTimer(UINT_PTR id) {
     // A status report still unanswered after 800 ms is not waited for: the
     // next decoded reply sends a fresh one.
     ::KillTimer(m_hWnd, id);
-    if (g_pMainFrame) g_pMainFrame->ServerRequests().DropHeadIfCommand(kStatusReportCommand);
+    if (g_pMainFrame) g_pMainFrame->Server().Link().DropHeadIfCommand(kStatusReportCommand);
+    return;
+  }
+  if (id == CDeviceReports::kServerReplyTimer) {
+    ::KillTimer(m_hWnd, id);
+    m_pDoc->SendServerReply();
     return;
   }
   if (id == static_cast<UINT_PTR>(core::kReplyTimerId)) m_pDoc->OnReplyTimeout();

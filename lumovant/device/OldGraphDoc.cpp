@@ -22,7 +22,8 @@ COldGraphDoc::COldGraphDoc()
     : m_nDeviceNumber(theApp.m_nPendingDeviceNumber),
       m_nOldModelIndex(theApp.m_nPendingModel),
       m_nPort(theApp.m_nPendingPort),
-      m_link(theApp.m_nPendingPort, *this, *this) {}
+      m_link(theApp.m_nPendingPort, *this, *this),
+      m_reports(theApp.m_nPendingDeviceNumber, theApp.m_nPendingModel) {}
 
 COldGraphDoc::~COldGraphDoc() {
   DestroyPanels();
@@ -87,6 +88,15 @@ void COldGraphDoc::StoreSample() {
   // The graphs count only what the store took (a full store refuses).
   const bool stored = portOpen && m_samples.Append(sample) != 0;
   if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, sample);
+  const bool reporting = CDeviceReports::Reporting();
+  const core::OldEventDetector::Result event = m_events.Check(m_nOldModelIndex, m_link.Status(), reporting);
+  if (reporting) {
+    m_reports.QueueStatusReport(
+        core::BuildOldStatusReport(m_nDeviceNumber, m_nOldModelIndex, IsKnownIndex(), m_link.Status()), nullptr);
+    if (event.due)
+      CDeviceReports::SendNow(
+          core::BuildOldEventReport(m_nDeviceNumber, m_nOldModelIndex, event.code != 0, event.code, 1));
+  }
   if (!portOpen) return;
   const core::StatusRecord status = m_link.Status();
   for (CPanelDialog* panel : {m_pController, m_pTimer, m_pProgram})
@@ -179,7 +189,22 @@ void COldGraphDoc::SetDeviceRun(uint32_t /*run*/) {
   if (m_nPort != 0) Requests().m_bRunStopRequest = 1;
 }
 
+void COldGraphDoc::CheckEventChange() {
+  const uint8_t code = core::OldEventCode(m_nOldModelIndex, m_link.Status());
+  if (code != 0) CDeviceReports::SendNow(core::BuildOldEventReport(m_nDeviceNumber, m_nOldModelIndex, true, code, 0));
+}
+
+void COldGraphDoc::OnServerCommand(const uint8_t* frame, size_t length) {
+  const HWND view = m_pView ? m_pView->m_hWnd : nullptr;
+  const auto r = m_reports.TakeServerFrame(frame, length, view);
+  if (!r.command) return;
+  if (r.code == 1 && m_nPort != 0) Requests().m_bRunStopRequest = 1;
+  CDeviceReports::SendNow(std::vector<uint8_t>(frame, frame + length));
+  if (view) ::SetTimer(view, CDeviceReports::kServerReplyTimer, CDeviceReports::kServerReplyMs, nullptr);
+}
+
 void COldGraphDoc::Disconnect() {
+  m_reports.SendPresence(false);
   DestroyPanels();
   fw::DestroyAndDelete(m_pDlgProgress);
   m_bControllerShown = m_bTimerShown = m_bProgramShown = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Document.h"
+#include "device/DeviceReports.h"
 #include "device/sample_store.h"
 #include "legacy/legacy_link.h"
 #include "device/PanelLink.h"
@@ -62,8 +63,12 @@ public:
   // One values page: stored as a sample and handed to the panels, the
   // overview and the graphs.
   void StoreSample();
-  // The event report of the data-server link (its timer 4 expired).
-  void CheckEventChange() {}
+  // The view's timer 4, 2 s after a remote command or an acknowledged
+  // presence: the run state as an event report, when it is not 0.
+  void CheckEventChange();
+  // A remote run/stop presses the key at the next values page and is
+  // echoed; answers to the device's reports leave the server queue.
+  void OnServerCommand(const uint8_t* frame, size_t length) override;
 
   void OpenTimerPanel();
   void OpenProgramPanel();
@@ -106,4 +111,6 @@ private:
   CPanelDialog* m_pProgram = nullptr;
   core::SampleStore m_samples;
   core::LegacyLink m_link;
+  CDeviceReports m_reports;
+  core::OldEventDetector m_events;
 };

@@ -83,6 +83,7 @@ void CLumovaApp::OpenEquipmentWindow() {
     if (m_nPendingPort != 0) frame->AddConnectedEquipment(number, m_nPendingPort);
     frame->AddDeviceWindow(number, w.doc, w.sink, w.view);
     if (m_nPendingPort != 0) w.doc->OpenMainPanel();
+    if (frame->Server().Reporting()) frame->Server().Link().SendEquipmentPresence(number, w.doc->GetModel(), true);
   }
   frame->RebuildControlList(m_nPendingModel, number, 0);
   clearPending();

@@ -39,6 +39,9 @@ public:
   virtual void Disconnect() = 0;
   // Starts (1) or stops (0) the device.
   virtual void SetDeviceRun(uint32_t run) = 0;
+  // A data-server frame naming this device (a remote command, or the
+  // answer to one of its reports).
+  virtual void OnServerCommand(const uint8_t* /*frame*/, size_t /*length*/) {}
   // The Y range of graph 0 or 1; windows without such a graph ignore it.
   virtual void SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) = 0;
 

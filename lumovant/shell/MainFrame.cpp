@@ -143,7 +143,7 @@ int CMainFrame::OnCreate() {
   // The pane button images (bitmaps 329 and 328) join with the device lists.
   m_hBackground = static_cast<HBITMAP>(
       ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_MDI_BACKGROUND), IMAGE_BITMAP, 0, 0, 0));
-  SetTimer(kServerConnectTimer, 100);
+  m_server.Start();  // the first data-server attempt, 100 ms from now
   LoadSetup();
   g_pMainFrame = this;
   // The readers post to the frame; its first tick already needs g_pMainFrame.
@@ -229,6 +229,13 @@ IDeviceWindowDoc* CMainFrame::FindDeviceWindow(uint32_t deviceNumber) const {
   if (it == m_mapDeviceWindows.end()) return nullptr;
   auto doc = it->second.find(deviceNumber);
   return doc == it->second.end() ? nullptr : doc->second;
+}
+
+std::vector<IDeviceWindowDoc*> CMainFrame::DeviceWindows() const {
+  std::vector<IDeviceWindowDoc*> docs;
+  for (const auto& category : m_mapDeviceWindows)
+    for (const auto& entry : category.second) docs.push_back(entry.second);
+  return docs;
 }
 
 uint16_t CMainFrame::GetOpenWindowCount() const {
@@ -549,14 +556,13 @@ void CMainFrame::DestroyFrameDialogs() {
   DestroyAndDelete(m_pDlgLinkProc);
   DestroyAndDelete(m_pDlgShowAllStates);
   DestroyAndDelete(m_pDlgProgress);
-  DestroyAndDelete(m_pTCPMngrClient);
+  m_server.DestroyClient();  // closes every connection
   // Not a frame-level dialog of the shut-down list, but owned all the same.
   m_firmware.Destroy();
 }
 
 void CMainFrame::OnDestroy() {
   KillTimer(kHandoverTimer);
-  KillTimer(kServerConnectTimer);
   m_pollTimer.Stop();  // also when the window goes without WM_CLOSE
   SetSerialDataTarget(nullptr);
   for (int pane : {m_nEquipmentPane, m_nControlPane}) m_wndOutlookBar.SetPaneImages(pane, nullptr);
@@ -639,11 +645,7 @@ void CMainFrame::OnHandoverTimer() {
 void CMainFrame::OnTimer(UINT_PTR id) {
   switch (id) {
     case kHandoverTimer: OnHandoverTimer(); break;
-    case kServerConnectTimer:
-      // The first data-server connection attempt goes here with the
-      // data-server link.
-      KillTimer(kServerConnectTimer);
-      break;
+    default: m_server.OnTimer(id); break;
   }
 }
 
@@ -743,6 +745,7 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (fw::CMDIFrameWnd::WindowProc(msg, wParam, lParam) == -1) return -1;
       return OnCreate();
     case WM_CLOSE: OnClose(); return 0;
+    case WM_COPYDATA: return m_server.OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_DESTROY: {
       const LRESULT r = fw::CMDIFrameWnd::WindowProc(msg, wParam, lParam);
       OnDestroy();

@@ -16,10 +16,10 @@
 #include "OutlookBar.h"
 #include "StatusBar.h"
 #include "ToolBar.h"
-#include "server/server_requests.h"
 #include "shell/FirmwareDialogHost.h"
 #include "shell/MultimediaTimer.h"
 #include "shell/PollFanout.h"
+#include "shell/ServerLink.h"
 #include "shell/SerialDispatcher.h"
 
 class CDlgProgressBar;
@@ -89,6 +89,8 @@ public:
   // view and Equipment List button go.
   void RemoveDeviceWindow(uint32_t deviceNumber);
   IDeviceWindowDoc* FindDeviceWindow(uint32_t deviceNumber) const;
+  // Every registered document, in registry order.
+  std::vector<IDeviceWindowDoc*> DeviceWindows() const;
   // 0 while closing, else the number of registered device windows.
   uint16_t GetOpenWindowCount() const;
   // Device categories with at least one registered window.
@@ -162,9 +164,8 @@ public:
   uint16_t m_nPollPeriod = 1000;
   CSerialDispatcher m_serial;  // holds the connected-equipment map
   CPollFanout m_pollFanout;
-  // Requests to the data server, sent one at a time, each waiting for its
-  // reply.
-  core::ServerRequestQueue& ServerRequests() { return m_serverRequests; }
+  // The data-server link: its request queue, reports and commands.
+  CServerLink& Server() { return m_server; }
 
   // Frame-level dialogs, each null while closed; destroyed and deleted by
   // the frame.
@@ -173,7 +174,6 @@ public:
   CDlgShowAllStates* m_pDlgShowAllStates = nullptr;  // overview
   fw::CDialog* m_pDlgOptions = nullptr;              // Options sheet, while shown modally
   CFirmwareDialogHost m_firmware;
-  fw::CWnd* m_pTCPMngrClient = nullptr;       // network client window
   CDlgProgressBar* m_pDlgProgress = nullptr;  // while a data-log file loads
 
   uint32_t m_nActiveDevice = 0;
@@ -189,7 +189,6 @@ public:
 
   static constexpr UINT_PTR kHandoverTimer = 1;
   static constexpr UINT kHandoverMs = 2000;
-  static constexpr UINT_PTR kServerConnectTimer = 1004;
   static constexpr UINT kMaxOpenWindows = 250;
 
 protected:
@@ -239,8 +238,8 @@ private:
   std::map<uint32_t, std::map<uint32_t, IDeviceWindowDoc*>> m_mapDeviceWindows;
   int m_nLastX = 0, m_nLastY = 0;
   bool m_bCreated = false;
-  bool m_bInClose = false;  // OnClose is running
-  core::ServerRequestQueue m_serverRequests;
+  bool m_bInClose = false;     // OnClose is running
+  CServerLink m_server{this};  // holds the network client window
 };
 
 extern CMainFrame* g_pMainFrame;

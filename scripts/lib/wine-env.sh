@@ -54,6 +54,19 @@ lumo_wine_env() {
   wineserver -p >/dev/null 2>&1 </dev/null || true
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "${LUMO_WINE_MANAGED:-N}" /f \
     >/dev/null 2>&1 </dev/null || true
+  lumo_wine_local_data_server
+}
+
+# Lumovant's data-server addresses in this prefix point at a closed port on
+# this machine: tests and the demo never reach out to the vendor's server
+# (a test that needs one starts its own and sets them for its run).
+LUMO_DATA_SERVER_OFF="127.0.0.1:1"
+lumo_wine_local_data_server() {
+  local v
+  for v in ServerAddress ServerHostName; do
+    wine reg add 'HKCU\Software\Lumova\Lumovant' /v "$v" /t REG_SZ /d "$LUMO_DATA_SERVER_OFF" /f \
+      >/dev/null 2>&1 </dev/null || true
+  done
 }
 
 lumo_wine_stop() {

@@ -202,6 +202,18 @@ int wmain(int argc, wchar_t** argv) {
     HWND h = FindWindowW(argv[2], nullptr);
     return h && PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
   }
+  if (cmd == L"server-login" && argc >= 5) {
+    // server-login TOPCLASS ID [PASSWORD]: the main program's test login
+    // (taken only while its TestHooks setting is 1).
+    HWND h = FindWindowW(argv[2], nullptr);
+    std::wstring text = std::wstring(argv[3]) + L"\n" + (argc >= 5 ? argv[4] : L"");
+    COPYDATASTRUCT data{0x4C534C31, static_cast<DWORD>(text.size() * sizeof(wchar_t)), &text[0]};
+    DWORD_PTR result = 0;
+    return h && SendMessageTimeoutW(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000, &result) &&
+                   result
+               ? 0
+               : 1;
+  }
   if (cmd == L"command" && argc >= 4) {
     HWND h = FindWindowW(argv[2], nullptr);
     return h && PostMessageW(h, WM_COMMAND, MAKEWPARAM(_wtoi(argv[3]), 0), 0) ? 0 : 1;
