@@ -49,8 +49,10 @@ constexpr size_t kReadOverhead = 5;    // header + CRC around the register data
 constexpr size_t kEchoBytes = 8;       // address, function, register, value, CRC
 constexpr size_t kExceptionBytes = 5;  // address, function, code, CRC
 
-// The length argument a PT dialog expects with each echo.
-constexpr uint32_t kWriteSingleEchoSize = 9;
+// The length handed on with each echo: a single write's echo has 7 bytes
+// from its function code on (CRC included), a block write's is known by its
+// first 4 (function, register, count high byte).
+constexpr uint32_t kWriteSingleEchoSize = 7;
 constexpr uint32_t kWriteMultipleEchoSize = 4;
 
 bool IsLedBranch(LinkFamily f) { return f == LinkFamily::kLed || f == LinkFamily::kShaker; }
@@ -346,6 +348,7 @@ ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable, std:
     TakeAsked(count);
     if (panelDeliverable) {
       a.kind = ParseActionKind::kPanelReply;
+      a.function = kReadInputRegisters;
       a.form = ReplyForm::kRead;
       a.data.assign(data, data + count);
       a.size = count;
@@ -378,13 +381,11 @@ ModbusReplyParser::Step ModbusReplyParser::ParseWriteEcho(uint8_t function, bool
   if (panelDeliverable) {
     ParseAction a;
     a.kind = ParseActionKind::kPanelReply;
+    a.function = function;
     const bool single = function == kWriteSingleRegister;
     a.form = single ? ReplyForm::kWriteSingle : ReplyForm::kWriteMultiple;
     a.size = single ? kWriteSingleEchoSize : kWriteMultipleEchoSize;
     a.data.assign(m_buffer.data() + 1, m_buffer.data() + kEchoBytes);
-    if (a.data.size() < a.size) {
-      a.data.resize(a.size, 0);
-    }
     out.push_back(std::move(a));
   } else {
     Pop(PopReason::kUndeliverable, out, kEchoBytes);

@@ -111,15 +111,15 @@ struct ParseAction {
 
   // kPollReply: the register data (byte count bytes).
   // kPanelReply: the bytes for OnReadReply; never shorter than `size`
-  //   (the echo of a single write is 7 bytes from its function code and
-  //   is passed with size 9: the two bytes behind it are zero).
+  //   (a read's register data; a write echo's 7 bytes from its function
+  //   code on, passed with size 7 for function 6 and 4 for function 16).
   std::vector<uint8_t> data;
   uint32_t modelCode = 0;             // kPollReply
   uint16_t registers = 0;             // kPollReply: byte count / 2 (19, 29, 25, 18 or 13)
   ReplyForm form = ReplyForm::kRead;  // kPanelReply
   uint32_t size = 0;                  // kPanelReply: OnReadReply's length argument
 
-  uint8_t function = 0;       // kException: the function byte (0x80-0x86)
+  uint8_t function = 0;       // kException: the function byte (0x80-0x86); kPanelReply: 4, 6 or 16
   uint8_t exceptionCode = 0;  // kException
   bool crcOk = false;         // kException: whether its CRC held
 

@@ -213,12 +213,12 @@ void PollMachine::Disconnect() {
   m_portNumber = 0;
 }
 
-bool PollMachine::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelQueueing queueing) {
+FrameQueue::AppendResult PollMachine::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelQueueing queueing) {
   QueuedFrame f;
   if (!QueuedFrame::Make(frame, length, &f)) {
-    return false;
+    return FrameQueue::AppendResult::kFull;
   }
-  const bool queued = m_packetQueue.AppendUnlessSameAsLast(f) != FrameQueue::AppendResult::kFull;
+  const FrameQueue::AppendResult queued = m_packetQueue.AppendUnlessSameAsLast(f);
   if (queueing == PanelQueueing::kWriteLoneFrame) {
     if (m_packetQueue.Count() == 1) {
       SendQueuedPacket();

@@ -159,7 +159,9 @@ public:
   // not, a queue of exactly one frame is written at once and a longer one
   // starts the packet timer. False when the frame was refused (bad length,
   // queue full).
-  bool QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelQueueing queueing);
+  // kSameAsLast: dropped as equal to the last frame queued; kFull also
+  // stands for a frame of a length no queue element takes.
+  FrameQueue::AppendResult QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelQueueing queueing);
 
   // -- State --
 

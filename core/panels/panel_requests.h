@@ -22,6 +22,18 @@ constexpr uint16_t kRequestKindRange = 1;
 // Removes and returns the head; kRequestKindNone when the list is empty.
 uint16_t PopRequestKind(PendingRequestList& list);
 
+// What became of a request's frame when it was offered to the packet queue.
+enum class FrameFate : uint8_t {
+  kNotReturned,  // no frame came back (nothing to pair; the kind stays)
+  kQueued,       // appended: a reply will come for it
+  kDuplicate,    // equal to the last frame queued, dropped: that one stands for it
+  kRefused,      // no document or a full queue: it goes nowhere
+};
+
+// The kind appended for a request (appended = it was) stays only while its
+// frame may bring a reply: one frame sent, one kind waiting.
+void SettleRequestKind(PendingRequestList& list, bool appended, FrameFate fate);
+
 struct RegisterSpan {
   uint16_t startRegister = 0;
   uint16_t count = 0;

@@ -101,7 +101,8 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
         break;
       case core::ParseActionKind::kPanelReply:
         // Looked up again: a reply handler may have closed the dialog.
-        if (CPanelHostDialog* host = FamilyDialog()) host->OnReadReply(action.data.data(), action.size);
+        if (CPanelHostDialog* host = FamilyDialog())
+          host->DeliverReply(action.function, action.data.data(), action.size);
         break;
       case core::ParseActionKind::kPopPending:
         if (CPanelHostDialog* host = FamilyDialog()) host->DropPendingHead();
@@ -396,11 +397,16 @@ void CGraphDoc::DestroyPanels() {
     fw::DestroyAndDelete(*slot);
 }
 
-bool CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {
-  if (m_nPort == 0) return false;
-  return m_link.QueuePanelPacket(
+PanelPacketResult CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {
+  if (m_nPort == 0) return PanelPacketResult::kRefused;
+  switch (m_link.QueuePanelPacket(
       frame, length,
-      write == PanelWrite::kAppendOnly ? core::PanelQueueing::kAppendOnly : core::PanelQueueing::kWriteLoneFrame);
+      write == PanelWrite::kAppendOnly ? core::PanelQueueing::kAppendOnly : core::PanelQueueing::kWriteLoneFrame)) {
+    case core::FrameQueue::AppendResult::kAppended: return PanelPacketResult::kQueued;
+    case core::FrameQueue::AppendResult::kSameAsLast: return PanelPacketResult::kDuplicate;
+    case core::FrameQueue::AppendResult::kFull: break;
+  }
+  return PanelPacketResult::kRefused;
 }
 
 // ---- The window ------------------------------------------------------------------

@@ -97,7 +97,7 @@ public:
   void ShowUMPanel();
 
   // A panel's framed request into the packet queue.
-  bool QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write);
+  PanelPacketResult QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write);
 
   // The link: queues, ready flag, retries.
   core::PollMachine& Link() { return m_link; }

@@ -10,6 +10,7 @@
 #include "Document.h"
 #include "device/sample_store.h"
 #include "legacy/legacy_link.h"
+#include "device/PanelLink.h"
 #include "serial/SerialRouter.h"
 #include "shell/DeviceWindowDoc.h"
 
@@ -76,7 +77,10 @@ public:
   core::LegacyRequests& Requests() { return m_link.Requests(); }
   const core::StatusRecord& Status() const { return m_link.Status(); }
   // A panel's frame into the packet queue (written by the view's timer 2).
-  bool QueuePanelPacket(const uint8_t* frame, uint32_t length) { return m_link.QueuePacket(frame, length); }
+  // Its panels keep no request kinds: a duplicate counts as queued.
+  PanelPacketResult QueuePanelPacket(const uint8_t* frame, uint32_t length) {
+    return m_link.QueuePacket(frame, length) ? PanelPacketResult::kQueued : PanelPacketResult::kRefused;
+  }
   bool IsKnownIndex() const;
 
 private:

@@ -1,7 +1,7 @@
 // How a front panel reaches its device: panels own no port. A panel frames
 // its request (MakeMODBusPacket with itself as owner), and its
-// WM_MODBUS_PACKET handler hands the finished frame to the device's document
-// here, found through the frame's device-window registry by device number.
+// WM_MODBUS_PACKET handler hands the finished frame to the packet queue of
+// the device's document.
 #pragma once
 #include <cstdint>
 
@@ -14,8 +14,12 @@ enum class PanelWrite {
   kWriteLoneOrLater,
 };
 
-// Appends the frame to the packet queue of the device's document, unless it
-// equals the last frame queued there. False when the device has no
-// registered current-generation window, the frame is empty or too long, or
-// the queue is full.
-bool SubmitPanelPacket(uint32_t deviceNumber, const uint8_t* frame, uint32_t length, PanelWrite write);
+enum class PanelPacketResult {
+  kQueued,     // appended to the packet queue
+  kDuplicate,  // equal to the last frame queued: dropped, that one stands for it
+  kRefused,    // no document, no port, a bad length or a full queue
+};
+
+// Queues the frame on the packet queue of the current-generation document
+// registered for deviceNumber.
+PanelPacketResult SubmitPanelPacket(uint32_t deviceNumber, const uint8_t* frame, uint32_t length, PanelWrite write);

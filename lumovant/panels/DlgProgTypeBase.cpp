@@ -24,7 +24,7 @@ bool CDlgProgTypeBase::RequestReadInputRegisters(uint16_t startRegister, uint16_
 }
 
 bool CDlgProgTypeBase::RequestWriteRegister(uint16_t reg, uint16_t kind, uint16_t value) {
-  return QueueWriteRegister(reg, value, kind, false);
+  return QueueWriteRegister(reg, value, kind, KindRule::kUnlessNone);
 }
 
 void CDlgProgTypeBase::SwitchPage(uint16_t page) {

@@ -14,5 +14,6 @@ public:
   core::PanelClass GetPanelClass() const override { return core::PanelClass::SetProgram; }
 
 protected:
+  BOOL OnInitDialog() override;
   std::wstring CaptionText() const override;
 };

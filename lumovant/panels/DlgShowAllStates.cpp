@@ -2,13 +2,9 @@
 
 #include "app/Messages.h"
 
-namespace {
-
-constexpr int kButtonSize = 22;
-
-}  // namespace
-
-CDlgShowAllStates::CDlgShowAllStates(fw::CWnd* owner) : fw::CDialog(kTemplateId), m_pOwner(owner) {}
+CDlgShowAllStates::CDlgShowAllStates(fw::CWnd* owner) : m_pOwner(owner), m_btnClose(kCloseButtonId) {
+  m_nTemplateId = kTemplateId;
+}
 
 CDlgShowAllStates::~CDlgShowAllStates() {
   // Destroy while this is still the overview, so the tile area goes first.
@@ -36,24 +32,20 @@ void CDlgShowAllStates::OnButton(UINT id) {
 }
 
 BOOL CDlgShowAllStates::OnInitDialog() {
-  fw::CDialog::OnInitDialog();
   SetWindowText(L"Show All States");
-  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE) | WS_CAPTION | WS_SYSMENU;
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style);
+  SetTitle(L"Show All States", 16, 6, kClientWidth - 40, 26);
+  LoadSkin();
+  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
   RECT rc{0, 0, kClientWidth, kClientHeight};
   ::AdjustWindowRectEx(&rc, static_cast<DWORD>(style), FALSE,
                        static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)));
   const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
   ::SetWindowPos(m_hWnd, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - cx) / 2,
-                 (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                 (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
   RECT client{};
   GetClientRect(&client);
-  if (HWND close = ::CreateWindowExW(0, L"BUTTON", L"X", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                     client.right - 30, client.top + 5, kButtonSize, kButtonSize, m_hWnd,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCloseButtonId)),
-                                     ::GetModuleHandleW(nullptr), nullptr))
-    ::SendMessageW(close, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  if (!m_btnClose.IsWindow()) m_btnClose.Create(310, WS_CHILD | WS_VISIBLE, this, kCloseButtonId, client.right - 30, 5);
 
   auto area = std::make_unique<CDlgShowAllListBG>(this);
   if (area->Create(CDlgShowAllListBG::kTemplateId, this)) m_pTileArea = std::move(area);
@@ -71,7 +63,14 @@ LRESULT CDlgShowAllStates::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box ends the overview like its button
       OnButton(kCloseButtonId);
       return 0;
-    case WM_DESTROY: m_pTileArea.reset(); break;
+    case WM_LBUTTONDOWN:
+      OnLButtonDownDrag(static_cast<UINT>(wParam),
+                        POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 0;
+    case WM_DESTROY:
+      CDlgSkin::OnDestroy();
+      m_pTileArea.reset();
+      return 0;
   }
-  return fw::CDialog::WindowProc(msg, wParam, lParam);
+  return CDlgSkin::WindowProc(msg, wParam, lParam);
 }

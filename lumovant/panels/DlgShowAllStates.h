@@ -12,12 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "Dialog.h"
+#include "skin/BtnSkin.h"
+#include "skin/DlgSkin.h"
 #include "app/Messages.h"
 #include "device/records.h"
 #include "panels/DlgShowAllListBG.h"
 
-class CDlgShowAllStates : public fw::CDialog {
+class CDlgShowAllStates : public CDlgSkin {
 public:
   static constexpr UINT kTemplateId = 311;
   static constexpr UINT kCloseButtonId = 1700;
@@ -59,4 +60,5 @@ protected:
 private:
   fw::CWnd* m_pOwner;
   std::unique_ptr<CDlgShowAllListBG> m_pTileArea;
+  CBtnSkin m_btnClose;
 };

@@ -13,7 +13,7 @@ bool CDlgTBXTypeBase::RequestRangeData() {
 }
 
 bool CDlgTBXTypeBase::RequestWriteRegister(uint16_t reg, uint16_t kind, uint16_t value) {
-  return QueueWriteRegister(reg, value, kind, true);
+  return QueueWriteRegister(reg, value, kind, KindRule::kAlways);
 }
 
 void CDlgTBXTypeBase::CreateBasicPage() {

@@ -24,7 +24,7 @@ bool CDlgUMTypeBase::RequestReadInputRegisters(uint16_t startRegister, uint16_t 
 }
 
 bool CDlgUMTypeBase::RequestWriteRegister(uint16_t reg, uint16_t kind, uint16_t value) {
-  return QueueWriteRegister(reg, value, kind, true);
+  return QueueWriteRegister(reg, value, kind, KindRule::kAlways);
 }
 
 void CDlgUMTypeBase::SwitchPage(uint16_t page) {

@@ -173,7 +173,7 @@ TEST(ModbusReplyParser, SplitFrameWaitsForItsRest) {
   // Echoes and exceptions wait for their full length as well.
   ModbusReplyParser p(kPtCode, kSlave);
   EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin(), kEcho6.begin() + 7))), "");
-  EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin() + 7, kEcho6.end()))), "reply(1,9)");
+  EXPECT_EQ(Describe(Feed(p, Bytes(kEcho6.begin() + 7, kEcho6.end()))), "reply(1,7)");
   EXPECT_EQ(Describe(Feed(p, Bytes(kException84.begin(), kException84.begin() + 3))), "");
   EXPECT_EQ(Describe(Feed(p, Bytes(kException84.begin() + 3, kException84.end()))), "exception(132,2) pop(exception)");
 }
@@ -191,7 +191,7 @@ TEST(ModbusReplyParser, SeveralFramesInOneArrival) {
   // A short read reply between two status blocks: a loop that kept the
   // first frame's count would misframe the ones behind it.
   actions = Feed(p, Cat({kPtRead, kPtStatus1, kEcho16, kEcho6, Bytes(kPtStatus2.begin(), kPtStatus2.begin() + 20)}));
-  EXPECT_EQ(Describe(actions), "reply(0,4) poll(25) reply(2,4) reply(1,9)");
+  EXPECT_EQ(Describe(actions), "reply(0,4) poll(25) reply(2,4) reply(1,7)");
   EXPECT_EQ(p.HeldCount(), 20u);
   EXPECT_EQ(Describe(Feed(p, Bytes(kPtStatus2.begin() + 20, kPtStatus2.end()))), "poll(25)");
 }
@@ -204,11 +204,14 @@ TEST(ModbusReplyParser, PanelReplyData) {
   EXPECT_EQ(actions[0].form, core::ReplyForm::kRead);
   EXPECT_EQ(actions[0].data, (Bytes{0x00, 0x01, 0x00, 0x02}));
   EXPECT_EQ(actions[0].size, 4u);
-  // From the function code on; the single-write echo goes with size 9, so
-  // its data reach that far (zeros behind the frame).
+  // From the function code on, with the bytes the frame has: the size of a
+  // single-write echo never reaches past its CRC.
+  EXPECT_EQ(actions[0].function, 4);
   EXPECT_EQ(actions[1].form, core::ReplyForm::kWriteSingle);
-  EXPECT_EQ(actions[1].data, (Bytes{0x06, 0x03, 0xE0, 0x00, 0x01, 0x48, 0x5A, 0x00, 0x00}));
-  EXPECT_EQ(actions[1].size, 9u);
+  EXPECT_EQ(actions[1].function, 6);
+  EXPECT_EQ(actions[1].data, (Bytes{0x06, 0x03, 0xE0, 0x00, 0x01, 0x48, 0x5A}));
+  EXPECT_EQ(actions[1].size, 7u);
+  EXPECT_EQ(actions[2].function, 16);
   EXPECT_EQ(actions[2].form, core::ReplyForm::kWriteMultiple);
   EXPECT_EQ(actions[2].data, (Bytes{0x10, 0x17, 0x6F, 0x00, 0x04, 0xF5, 0x81}));
   EXPECT_EQ(actions[2].size, 4u);

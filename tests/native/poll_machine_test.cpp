@@ -371,27 +371,29 @@ TEST(PollMachine, PacketRoutingAndPacing) {
 // lone frame at once (also a dropped duplicate of a lone frame whose write
 // failed), else start the packet timer.
 TEST(PollMachine, PanelQueueing) {
+  using enum_t = core::FrameQueue::AppendResult;
+  constexpr enum_t kAppended = enum_t::kAppended, kSameAsLast = enum_t::kSameAsLast, kFull = enum_t::kFull;
   Link led(kLedCode);
-  EXPECT_TRUE(led.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kAppendOnly));
-  EXPECT_TRUE(led.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kAppendOnly));
+  EXPECT_EQ(led.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kAppendOnly), kAppended);
+  EXPECT_EQ(led.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kAppendOnly), kSameAsLast);
   EXPECT_EQ(led.machine.PacketQueue().Count(), 1u);
   EXPECT_TRUE(led.wire.writes.empty());
 
   Link pt(kPtCode);
   pt.wire.succeed = false;
-  EXPECT_TRUE(pt.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kWriteLoneFrame));
-  EXPECT_TRUE(pt.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kWriteLoneFrame));
+  EXPECT_EQ(pt.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kWriteLoneFrame), kAppended);
+  EXPECT_EQ(pt.machine.QueuePanelPacket(kWrite5503.data(), 8, core::PanelQueueing::kWriteLoneFrame), kSameAsLast);
   EXPECT_EQ(pt.wire.writes.size(), 2u);
   EXPECT_EQ(pt.machine.PacketQueue().Count(), 1u);
   pt.wire.succeed = true;
-  EXPECT_TRUE(pt.machine.QueuePanelPacket(kWrite44.data(), 8, core::PanelQueueing::kWriteLoneFrame));
+  EXPECT_EQ(pt.machine.QueuePanelPacket(kWrite44.data(), 8, core::PanelQueueing::kWriteLoneFrame), kAppended);
   EXPECT_EQ(pt.wire.writes.size(), 2u);
   EXPECT_EQ(pt.clock.Period(core::kPacketTimerId), 500u);
   pt.RunUntil(500);
   EXPECT_EQ(pt.wire.writes.back(), kWrite5503);
   EXPECT_EQ(pt.machine.PacketQueue().Count(), 1u);
   const Bytes tooLong(201, 0x03);
-  EXPECT_FALSE(pt.machine.QueuePanelPacket(tooLong.data(), 201, core::PanelQueueing::kWriteLoneFrame));
+  EXPECT_EQ(pt.machine.QueuePanelPacket(tooLong.data(), 201, core::PanelQueueing::kWriteLoneFrame), kFull);
 }
 
 // The parser and the machine together: a poll reply that arrives in two

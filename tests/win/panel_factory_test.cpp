@@ -193,11 +193,7 @@ TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
   const std::vector<std::pair<const char*, std::function<void(CPanelDialog&)>>> closers = {
       {"WM_CLOSE", [](CPanelDialog& p) { p.SendMessage(WM_CLOSE); }},
       {"close box", [](CPanelDialog& p) { p.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
-      {"Escape",
-       [](CPanelDialog& p) {
-         MSG msg{p.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
-         p.PreTranslateMessage(&msg);
-       }},
+      {"close key", [](CPanelDialog& p) { p.SendMessage(WM_COMMAND, CPanelDialog::kCloseKeyId); }},
   };
   for (const auto& c : cases) {
     std::unique_ptr<CPanelDialog> panel(c.factory(c.device, c.code, 3));
@@ -212,10 +208,13 @@ TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
       EXPECT_EQ(events[0].wParam, c.device) << c.what << ", " << closer.first;
       EXPECT_EQ(events[0].code, c.closeCode) << c.what << ", " << closer.first;
     }
-    // Enter closes nothing.
+    // Enter and Escape are swallowed: they close nothing.
     panel->ShowWindow(SW_SHOW);
-    MSG enter{panel->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-    panel->PreTranslateMessage(&enter);
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+      MSG msg{panel->m_hWnd, WM_KEYDOWN, key, 0, 0, {}};
+      EXPECT_TRUE(panel->PreTranslateMessage(&msg)) << c.what;
+      panel->SendMessage(WM_COMMAND, IDCANCEL);
+    }
     EXPECT_TRUE(panel->IsWindowVisible()) << c.what;
     EXPECT_TRUE(Events().empty()) << c.what;
   }
@@ -278,9 +277,9 @@ TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {
 
   // Each reply takes the head; an empty list answers kind 0.
   const uint8_t reply[2] = {0, 0};
-  EXPECT_EQ(ptDlg.OnReadReply(reply, 2), 1);
-  EXPECT_EQ(ptDlg.OnReadReply(reply, 2), 3);
-  EXPECT_EQ(ptDlg.OnReadReply(reply, 2), 0);
+  EXPECT_EQ(ptDlg.DeliverReply(4, reply, 2), 1);
+  EXPECT_EQ(ptDlg.DeliverReply(4, reply, 2), 3);
+  EXPECT_EQ(ptDlg.DeliverReply(4, reply, 2), 0);
   EXPECT_TRUE(ptDlg.GetPendingRequests().empty());
   EXPECT_FALSE(ptDlg.HasRangeData());
 
