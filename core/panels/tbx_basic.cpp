@@ -318,6 +318,9 @@ void BasicPageLogic::OnPanelValue(long long wParam, long lParam) {
       if ((m_nRunState & 1) == 0 || timerWasOff) m_pHost->WriteRegister(kRegTimerOn, kKindTimer, 1);
     } else {
       m_nLocalMinutes = lParam < 1 ? 1 : static_cast<int32_t>(lParam);
+      // Set while running, the timer counts from now: no change to running
+      // will come to take its start.
+      if ((m_nRunState & 1) != 0 && !m_bLocalTimer) m_nLocalStart = static_cast<int32_t>(TimeAt(m_last, kRunTime));
       m_bLocalTimer = true;
     }
   }

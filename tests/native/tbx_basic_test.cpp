@@ -224,6 +224,19 @@ TEST(TbxBasic, A220LocalTimerStopsTheDevice) {
   EXPECT_EQ(page.host.writes, (std::vector<Write>{{14, 2, 0}}));
 }
 
+TEST(TbxBasic, A220LocalTimerSetWhileRunningCountsFromThen) {
+  Page page(kModelA220);
+  Status s;
+  s.state = kRun;
+  s.runTime = 500;
+  page.logic.UpdateStatus(s.Record());
+  page.logic.OnPanelValue(3734, 2);
+  EXPECT_EQ(page.logic.LocalStart(), 500);
+  s.runTime = 530;
+  page.logic.UpdateStatus(s.Record());
+  EXPECT_EQ(page.Time().GetText(), "000:01");  // 90 s left
+}
+
 TEST(TbxBasic, RunPressesAllWriteAndLockOnlyTheTimerKeys) {
   Page page(kModelA120);
   page.logic.UpdateStatus(Status().Record());
