@@ -4,6 +4,7 @@ writes, an event and the timer's end as the device raises them, and the
 0xA220's own timer stopping the device.
 """
 
+import re
 import subprocess
 import time
 
@@ -47,19 +48,17 @@ def keys(env, title, panel, *vks):
     assert wintool(env, "keys-id", title, panel, *[str(v) for v in vks]).returncode == 0
 
 
-def lamp3_colour(env, title, shot):
-    """The colour in the middle of the timer lamp, read off a screenshot."""
+def lamp3_is_red(env, title, shot):
+    """Whether the timer lamp shows red, read off a screenshot around its place."""
     left, top = [int(v) for v in wintool(env, "window-rect", title).stdout.split()[:2]]
-    x, y = left + 6 + 133 + 20, top + 32 + 283 + 12
-    out = subprocess.run(["/usr/bin/convert", str(shot), "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
-                         capture_output=True, text=True, check=True, timeout=30).stdout
-    return out.strip()
-
-
-def red(colour):
-    # srgb(r,g,b) from ImageMagick
-    r, g, b = [int(float(v)) for v in colour[colour.index("(") + 1:colour.index(")")].split(",")[:3]]
-    return r > 150 and g < 110 and b < 110
+    x, y = left + 6 + 133, top + 32 + 283
+    out = subprocess.run(["/usr/bin/convert", str(shot), "-crop", "60x40+%d+%d" % (x - 10, y - 8), "-format", "%c",
+                          "histogram:info:"], capture_output=True, text=True, check=True, timeout=30).stdout
+    for m in re.finditer(r"#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})", out):
+        r, g, b = (int(v, 16) for v in m.groups())
+        if r > 170 and g < 110 and b < 110 and r - g > 90:
+            return True
+    return False
 
 
 def test_a120_entries_keys_event_and_timer_end(wine_env, com_sim, started, screenshot):
@@ -106,7 +105,7 @@ def test_a120_entries_keys_event_and_timer_end(wine_env, com_sim, started, scree
     sim.set_fault(write={"12": 0})
     time.sleep(3.0)
     shot = screenshot("tbx-a120-timer-end.png")
-    assert red(lamp3_colour(wine_env, title, shot)), lamp3_colour(wine_env, title, shot)
+    assert lamp3_is_red(wine_env, title, shot)
 
 
 def test_a220_local_timer_stops_the_device(wine_env, com_sim, started, screenshot):

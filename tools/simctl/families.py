@@ -359,6 +359,8 @@ class TbxFamily(Family):
         self.timer_left = 0.0
         self.timer_end = False
         self.events = 0
+        # Event bits preset in the bank (--reg) stand until an alarm reset.
+        self.preset_events_cleared = False
         self.torque = 0
         self.torque_zero = 0
         self._tick = None
@@ -369,6 +371,7 @@ class TbxFamily(Family):
         super().on_write(state, address, value)
         if address == 5 and value == 0:
             self.events = 0
+            self.preset_events_cleared = True
             self.timer_end = False
         elif address == 12:
             self.minutes = value
@@ -411,7 +414,8 @@ class TbxFamily(Family):
         regs[9] = (seconds // 60 % 60) << 8 | seconds % 60
         low = with_bits(bank[12] & 0xFF, self.RUN_BIT, state.running)
         low = with_bits(low, self.TIMER_END_BIT, self.timer_end)
-        regs[12] = (self.events << 8) | (low & 0xFF)
+        high = self.events | (0 if self.preset_events_cleared else bank[12] >> 8)
+        regs[12] = (high << 8) | (low & 0xFF)
         return regs
 
 
