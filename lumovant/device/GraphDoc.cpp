@@ -374,11 +374,29 @@ void CGraphDoc::ShowUMPanel() {
   CPanelDialog::Show(m_pUM, true);
 }
 
+namespace {
+
+// A TBX dialog closed while its page waits with the message pump inside a
+// handler (the 500 ms between the timer writes) is destroyed now and
+// deleted once the message loop turns, never under the running handler.
+void DestroyPanel(CPanelDialog*& slot) {
+  auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(slot);
+  if (!tbx || !tbx->IsHandlerBusy()) {
+    fw::DestroyAndDelete(slot);
+    return;
+  }
+  slot = nullptr;
+  if (tbx->m_hWnd) tbx->DestroyWindow();
+  tbx->DeleteLater();
+}
+
+}  // namespace
+
 void CGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
     case kEventMainPanelClosed: {
       ShowMainPanel(false);
-      fw::DestroyAndDelete(*MainPanelSlot());
+      DestroyPanel(*MainPanelSlot());
       break;
     }
     case kEventTimerPanelClosed:
@@ -405,7 +423,7 @@ void CGraphDoc::HidePanels() {
 void CGraphDoc::DestroyPanels() {
   for (CPanelDialog** slot :
        {&m_pLedController, &m_pShakerController, &m_pLedTimer, &m_pShakerTimer, &m_pPT, &m_pUM, &m_pTBX, &m_pProgram})
-    fw::DestroyAndDelete(*slot);
+    DestroyPanel(*slot);
 }
 
 PanelPacketResult CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {

@@ -30,10 +30,12 @@ Per family (r = register of the block, from the poll's start register):
                      r9 speed; 0x2701-0x2705 (speed only): r8 SV, r9 PV as
                      whole numbers; r10-11 running seconds (i32); r14 temperature
                      run 0x0200, speed run 0x0400
-  TBX     12 x 13    the device registers 12-24 themselves: r2 (register 14)
-                     the run flag, r3 (15) SV, r5 (17) PV as whole numbers,
+  TBX     12 x 13    the device registers 12-24 themselves: r0 (register 12)
+                     timer minutes, r1 (13) timer on, r2 (14) the run flag,
+                     r3 (15) SV, r5 (17) PV as whole numbers, r6 (18) torque,
                      r8-9 (20-21) running time as hours and minutes:seconds,
-                     r12 (24) state bits, run 0x0001
+                     r12 (24) event bits (high byte) and state bits, run
+                     0x0001, timer end 0x0004 (TbxFamily tells the writes)
 UM devices also start with "accepts settings" (register 61 bit 3) and the
 settings-enable byte (register 62 high byte) set in the bank, as a device
 does that the computer may set up.
@@ -327,21 +329,93 @@ class UmFamily(Family):
 
 
 class TbxFamily(Family):
+    """0xA120 / 0xA220. Besides the run flag (14) and the set value (15):
+
+    8-11   the range data the dialog reads (bank defaults: 50, 1500, 600, 0)
+    5      := 0 clears the event bits and a timer's end
+    12     the timer set time in minutes; 13 := 1 starts the timer, which
+           counts down while the controller runs and at 0 stops it, clears
+           13 and sets state bit 2 (timer end); 13 := 0 switches it off.
+           A write of 12 while the timer runs restarts its count from the
+           new time (a test writes 0 to end it at once).
+    16     torque zero: the torque read from then on counts from the present one
+    18, 19 torque x 10 (signed) and temperature, settable by writes
+    24     a write of 24 sets the event bits (its high byte), as the device
+           raises them on its own
+    """
+
     name = "TBX"
     count = 13
     run_registers = {14: RUN}
     word_value_register = 15
-    RUN_BIT = 0x0001  # register 24 low byte bit 0
+    bank_defaults = {8: 50, 9: 1500, 10: 600, 11: 0}
+    RUN_BIT = 0x0001        # register 24 low byte bit 0
+    TIMER_END_BIT = 0x0004  # register 24 low byte bit 2
+
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        self.minutes = 0
+        self.timer_on = False
+        self.timer_left = 0.0
+        self.timer_end = False
+        self.events = 0
+        # Event bits preset in the bank (--reg) stand until an alarm reset.
+        self.preset_events_cleared = False
+        self.torque = 0
+        self.torque_zero = 0
+        self._tick = None
+
+    def on_write(self, state, address, value):
+        if address == 14 and value != 0:
+            self.timer_end = False
+        super().on_write(state, address, value)
+        if address == 5 and value == 0:
+            self.events = 0
+            self.preset_events_cleared = True
+            self.timer_end = False
+        elif address == 12:
+            self.minutes = value
+            if self.timer_on:
+                self.timer_left = value * 60.0
+        elif address == 13:
+            self.timer_on = value != 0
+            self.timer_left = self.minutes * 60.0
+        elif address == 16:
+            self.torque_zero = self.torque
+        elif address == 18:
+            self.torque = value - 0x10000 if value & 0x8000 else value
+        elif address == 24:
+            self.events = (value >> 8) & 0xFF
+
+    def _count_down(self, state):
+        now = state._last
+        elapsed = 0.0 if self._tick is None else max(0.0, now - self._tick)
+        self._tick = now
+        if not (self.timer_on and state.running):
+            return
+        self.timer_left -= elapsed
+        if self.timer_left <= 0:
+            self.timer_on = False
+            self.timer_left = 0.0
+            self.timer_end = True
+            state.set_running(False)
 
     def block(self, state, bank):
+        self._count_down(state)
         regs = list(bank)
         seconds = state.running_seconds()
+        regs[0] = self.minutes if self.model == 0xA120 else bank[0]
+        regs[1] = 1 if self.timer_on else 0
         regs[2] = 1 if state.running else 0
         regs[3] = word(state.set_value)
         regs[5] = word(state.process_value)
+        regs[6] = (self.torque - self.torque_zero) & 0xFFFF
         regs[8] = min(0xFFFF, seconds // 3600)
         regs[9] = (seconds // 60 % 60) << 8 | seconds % 60
-        regs[12] = with_bits(bank[12], self.RUN_BIT, state.running)
+        low = with_bits(bank[12] & 0xFF, self.RUN_BIT, state.running)
+        low = with_bits(low, self.TIMER_END_BIT, self.timer_end)
+        high = self.events | (0 if self.preset_events_cleared else bank[12] >> 8)
+        regs[12] = (high << 8) | (low & 0xFF)
         return regs
 
 

@@ -24,6 +24,9 @@ class Faults:
     flip_count: Optional[int] = None   # XOR mask for the byte count of read replies (the CRC stays)
     reply_address: Optional[int] = None  # replies carry this slave address (with a good CRC)
     times: Optional[int] = None        # the faults touch only this many matching replies, then lapse
+    # Registers written into the device once, when the file is applied, as
+    # function-6 writes ({"24": 256} raises a TBX event bit).
+    write: Optional[dict] = None
 
     def __post_init__(self):
         for name in ("silence", "bad_crc", "lock", "garbage"):
@@ -39,6 +42,11 @@ class Faults:
                 continue
             if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
                 raise ValueError("%s must be an integer in %d..%d" % (name, low, high))
+        if self.write is not None:
+            if not isinstance(self.write, dict) or not all(
+                    str(a).isdigit() and 0 <= int(a) <= 0xFFFF and isinstance(v, int) and not isinstance(v, bool)
+                    and 0 <= v <= 0xFFFF for a, v in self.write.items()):
+                raise ValueError("write must map register numbers to values 0..65535")
         if self.noise is not None:
             try:
                 noise = bytes.fromhex(self.noise) if isinstance(self.noise, str) else None

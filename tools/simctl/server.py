@@ -100,6 +100,8 @@ class FramedPeer:
             self.faulted_left = result.times
             self.control_seq = seq
             self.log.write({"dir": "ctl", "seq": seq, "faults": result.to_dict()})
+            for address, value in (result.write or {}).items():
+                self.device.write_register(int(address), value)
         else:
             self.log.write({"dir": "ctl", "seq": seq, "error": result})
 

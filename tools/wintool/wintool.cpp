@@ -23,6 +23,9 @@
 //                                            below the top-level window of CLASS
 //   wintool list-items TITLE ID              prints the rows of list view ID, columns joined by a tab
 //   wintool window-rect TITLE                prints the dialog's screen rectangle: left top right bottom
+//   wintool click-id TITLE ID [CLASS]        a left click (down, up) in the middle of child ID
+//                                            (of CLASS, where two children share the id)
+//   wintool keys-id TITLE ID VK...           posts WM_KEYDOWN of each virtual key to child ID
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
@@ -290,6 +293,22 @@ int wmain(int argc, wchar_t** argv) {
     if (!h || !GetWindowRect(h, &rc)) return 1;
     wprintf(L"%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
     fflush(stdout);
+    return 0;
+  }
+  if (cmd == L"click-id" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 5 ? argv[4] : nullptr) : nullptr;
+    RECT rc{};
+    if (!child || !GetClientRect(child, &rc)) return 1;
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    return PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at) && PostMessageW(child, WM_LBUTTONUP, 0, at) ? 0 : 1;
+  }
+  if (cmd == L"keys-id" && argc >= 5) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
+    if (!child) return 1;
+    for (int i = 4; i < argc; ++i)
+      if (!PostMessageW(child, WM_KEYDOWN, static_cast<WPARAM>(wcstoul(argv[i], nullptr, 0)), 1)) return 1;
     return 0;
   }
   if (cmd == L"foreground") {
