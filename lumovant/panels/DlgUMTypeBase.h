@@ -5,7 +5,11 @@
 #pragma once
 
 #include "device/notice_latch.h"
+#include <memory>
+
 #include "panels/PanelHostDialog.h"
+
+class CWndUMTypeMainDisp;
 
 class CDlgUMTypeBase : public CPanelHostDialog {
 public:
@@ -13,6 +17,11 @@ public:
 
   // page: the first page shown (0..2). Closes with code 1003.
   CDlgUMTypeBase(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress, uint16_t page);
+  ~CDlgUMTypeBase() override;
+
+  void OnStatus(const core::StatusRecord& status) override;
+  // The main display page while it is on show, else null.
+  CWndUMTypeMainDisp* GetMainDisplay() const { return m_pMainDisp.get(); }
 
   core::PanelClass GetPanelClass() const override { return core::PanelClass::UM; }
 
@@ -46,10 +55,20 @@ public:
 protected:
   std::wstring CaptionText() const override;
   std::wstring StateText() const override;
+  SIZE ClientSize() const override { return SIZE{333, 278}; }
+  bool ShowsReadout() const override { return m_nPage != 0; }
+  std::vector<std::wstring> ImageLibraryNames() const override;
+  BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
   uint16_t m_nPage;
   bool m_bRangeLoaded = false;
   uint32_t m_nLockFlag = 0;
   core::NoticeList m_lstNotice;
+  uint32_t m_nSettingsLockMarker = 0;
+  // The page windows, created and destroyed with their page.
+  std::unique_ptr<CWndUMTypeMainDisp> m_pMainDisp;
+
+  void CreatePageWindow();
 };

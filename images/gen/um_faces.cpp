@@ -1,0 +1,354 @@
+// Draws the pictures of the UM controllers' image libraries into a folder.
+// Runs on the build machine; each library's .rc file names the pictures by
+// resource id as "um_<id>.bmp" in the library's own folder.
+//
+//   um_faces common OUTPUT_DIR    "FaceUmCommon.dll" 101-249: six segment
+//     character sets (A 101-117, A' 118-133, B 134-147, B' 150-165, C
+//     181-193, C' 196-212), unit signs 148-149, labels 211 and 221-224,
+//     value backgrounds 213-220, entry boxes 225-230 (plain and active),
+//     key strips 231-249 (four states side by side).
+//   um_faces maindisp OUTPUT_DIR  "FaceUmMainDisp.dll": page backgrounds 101
+//     (temperature and speed) and 102 (speed only), lamps 103-115, key 121.
+//   um_faces genset OUTPUT_DIR    "FaceUmGenSet.dll": background 101, button
+//     strips 106 and 107.
+//   um_faces sysset OUTPUT_DIR    "FaceUmSysSet.dll": backgrounds 101-103,
+//     button strips 104-108.
+//   um_faces notify OUTPUT_DIR    "FaceUmNotify.dll": background 101, the
+//     message pictures 102-110 (each names its notice code), OK strip 111.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "raster.h"
+
+using raster::Box;
+using raster::Canvas;
+using raster::Hex;
+using raster::Mix;
+
+namespace {
+
+constexpr uint32_t kKey = 0xFF00FF;
+constexpr uint32_t kPage = 0xF5F5F5;
+constexpr uint32_t kDisplay = 0x044759;
+constexpr uint32_t kLit = 0x7CF0E0;
+constexpr uint32_t kInk = 0x30405A;
+
+bool Write(const std::string& dir, int id, const Canvas& c) {
+  const std::string path = dir + "/um_" + std::to_string(id) + ".bmp";
+  if (raster::WriteBmp(path, c)) return true;
+  std::fprintf(stderr, "um_faces: cannot write %s\n", path.c_str());
+  return false;
+}
+
+void Line(Canvas& c, double ax, double ay, double bx, double by, double half, uint32_t ink) {
+  const int x0 = static_cast<int>(std::min(ax, bx) - half - 1), x1 = static_cast<int>(std::max(ax, bx) + half + 2);
+  const int y0 = static_cast<int>(std::min(ay, by) - half - 1), y1 = static_cast<int>(std::max(ay, by) + half + 2);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const double v = raster::StrokeCoverage(ax, ay, bx, by, half, x, y);
+      if (v > 0) c.Blend(x, y, Hex(ink), v);
+    }
+}
+
+// Seven segments a-g as bits 0-6.
+constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+void Segments(Canvas& c, uint8_t on, uint32_t lit, uint32_t dim) {
+  const double w = c.Width(), h = c.Height(), m = w * 0.2, t = w * 0.09;
+  const double l = m, r = w - m, top = m, mid = h / 2, bot = h - m;
+  const double seg[7][4] = {{l, top, r, top}, {r, top, r, mid}, {r, mid, r, bot}, {l, bot, r, bot},
+                            {l, mid, l, bot}, {l, top, l, mid}, {l, mid, r, mid}};
+  for (int s = 0; s < 7; ++s) {
+    const double* p = seg[s];
+    const bool horiz = p[1] == p[3];
+    const double gap = t * 1.6;
+    Line(c, p[0] + (horiz ? gap : 0), p[1] + (horiz ? 0 : gap), p[2] - (horiz ? gap : 0), p[3] - (horiz ? 0 : gap), t,
+         (on >> s) & 1 ? lit : dim);
+  }
+}
+
+// A 5 x 7 pixel font for the labels: one row per byte, bit 4 leftmost.
+const char* const kFontChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:.- ";
+const uint8_t kFont[][7] = {{14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},      {14, 17, 1, 2, 4, 8, 31},
+                            {31, 2, 4, 2, 1, 17, 14},     {2, 6, 10, 18, 31, 2, 2},     {31, 16, 30, 1, 1, 17, 14},
+                            {6, 8, 16, 30, 17, 17, 14},   {31, 1, 2, 4, 8, 8, 8},       {14, 17, 17, 14, 17, 17, 14},
+                            {14, 17, 17, 15, 1, 2, 12},   {14, 17, 17, 31, 17, 17, 17}, {30, 17, 17, 30, 17, 17, 30},
+                            {14, 17, 16, 16, 16, 17, 14}, {28, 18, 17, 17, 17, 18, 28}, {31, 16, 16, 30, 16, 16, 31},
+                            {31, 16, 16, 30, 16, 16, 16}, {14, 17, 16, 23, 17, 17, 15}, {17, 17, 17, 31, 17, 17, 17},
+                            {14, 4, 4, 4, 4, 4, 14},      {7, 2, 2, 2, 2, 18, 12},      {17, 18, 20, 24, 20, 18, 17},
+                            {16, 16, 16, 16, 16, 16, 31}, {17, 27, 21, 21, 17, 17, 17}, {17, 17, 25, 21, 19, 17, 17},
+                            {14, 17, 17, 17, 17, 17, 14}, {30, 17, 17, 30, 16, 16, 16}, {14, 17, 17, 17, 21, 18, 13},
+                            {30, 17, 17, 30, 20, 18, 17}, {15, 16, 16, 14, 1, 1, 30},   {31, 4, 4, 4, 4, 4, 4},
+                            {17, 17, 17, 17, 17, 17, 14}, {17, 17, 17, 17, 17, 10, 4},  {17, 17, 17, 21, 21, 21, 10},
+                            {17, 17, 10, 4, 10, 17, 17},  {17, 17, 10, 4, 4, 4, 4},     {31, 1, 2, 4, 8, 16, 31},
+                            {0, 12, 12, 0, 12, 12, 0},    {0, 0, 0, 0, 0, 12, 12},      {0, 0, 0, 31, 0, 0, 0},
+                            {0, 0, 0, 0, 0, 0, 0}};
+
+int TextWidth(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale; }
+
+void Text(Canvas& c, int x, int y, const std::string& s, uint32_t ink, int scale = 1) {
+  for (char ch : s) {
+    const char* at = std::strchr(kFontChars, ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    if (at && *at) {
+      const uint8_t* g = kFont[at - kFontChars];
+      for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col)
+          if ((g[row] >> (4 - col)) & 1)
+            c.FillRect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, ink);
+    }
+    x += 6 * scale;
+  }
+}
+
+void CentredText(Canvas& c, const std::string& s, uint32_t ink, int scale = 1) {
+  Text(c, (c.Width() - TextWidth(s, scale)) / 2 + scale / 2, (c.Height() - 7 * scale) / 2, s, ink, scale);
+}
+
+// One character of a segment set: digit d (0-9), or a sign.
+enum class Sign { kColon, kColonOff, kPoint, kCelsius, kFahrenheit, kUnit, kDash, kBlank };
+
+struct SetLook {
+  int width, height;
+  uint32_t back, lit, dim;
+};
+
+Canvas Digit(const SetLook& s, int d) {
+  Canvas c(s.width, s.height, s.back);
+  Segments(c, kDigitSegments[d], s.lit, s.dim);
+  return c;
+}
+
+Canvas SignPicture(const SetLook& s, Sign sign) {
+  const bool narrow = sign == Sign::kColon || sign == Sign::kColonOff || sign == Sign::kPoint;
+  Canvas c(narrow ? s.width / 2 : s.width, s.height, s.back);
+  const double w = c.Width(), h = c.Height(), dot = s.width * 0.1;
+  switch (sign) {
+    case Sign::kColon:
+    case Sign::kColonOff: {
+      const uint32_t ink = sign == Sign::kColon ? s.lit : s.dim;
+      Line(c, w / 2, h * 0.32, w / 2, h * 0.32, dot, ink);
+      Line(c, w / 2, h * 0.68, w / 2, h * 0.68, dot, ink);
+      break;
+    }
+    case Sign::kPoint: Line(c, w / 2, h - s.width * 0.2, w / 2, h - s.width * 0.2, dot, s.lit); break;
+    case Sign::kDash: Segments(c, 0x40, s.lit, s.dim); break;
+    case Sign::kCelsius:
+    case Sign::kFahrenheit: {
+      Line(c, w * 0.2, h * 0.2, w * 0.2, h * 0.2, dot * 1.2, s.lit);
+      const double l = w * 0.45, r = w * 0.9, t = h * 0.2, b = h * 0.8, th = s.width * 0.07;
+      Line(c, l, t, r, t, th, s.lit);
+      Line(c, l, t, l, b, th, s.lit);
+      if (sign == Sign::kCelsius)
+        Line(c, l, b, r, b, th, s.lit);
+      else
+        Line(c, l, h / 2, r * 0.9, h / 2, th, s.lit);
+      break;
+    }
+    case Sign::kUnit: {  // rpm, drawn small
+      const int scale = s.height >= 28 ? 2 : 1;
+      const int x = (c.Width() - 3 * 4 * scale) / 2;
+      for (int i = 0; i < 3; ++i)
+        Text(c, x + i * 4 * scale, c.Height() - 8 * scale, std::string(1, "RPM"[i]), s.lit, scale > 1 ? 1 : 1);
+      break;
+    }
+    case Sign::kBlank: break;
+  }
+  return c;
+}
+
+// The ids of one set, 0 where it has no such sign.
+struct SetIds {
+  int zero, colon, point, celsius, fahrenheit, unit, dash, colonOff;
+  SetLook look;
+};
+
+Canvas KeyStrip(int cell, int height, const std::string& label, uint32_t tint) {
+  struct State {
+    uint32_t top, bottom, edge, ink;
+    int press;
+  };
+  const State states[4] = {{0xFDFDFD, 0xD2D8E2, 0x6C7C94, kInk, 0},
+                           {0xFFFFFF, 0xD6E2F4, 0x3C6CB4, 0x1E3C78, 0},
+                           {0xBCC8DA, 0xE6ECF4, 0x4C5C74, 0x20304A, 1},
+                           {0xE8EAEE, 0xDCDFE4, 0xA8AEB8, 0x9CA2AC, 0}};
+  Canvas strip(4 * cell, height, kKey);
+  for (int s = 0; s < 4; ++s) {
+    const State& st = states[s];
+    const int x0 = s * cell;
+    const Box outer{x0 + 1.0, 1.0, x0 + cell - 1.0, height - 1.0, 5, 5, 5, 5};
+    for (int y = 0; y < height; ++y)
+      for (int x = x0; x < x0 + cell; ++x) {
+        const double cover = raster::Coverage(outer, x, y);
+        if (cover > 0) strip.Set(x, y, Mix(Hex(kPage), Hex(st.edge), cover));
+      }
+    strip.PaintBox(outer.Inset(1.5), [&](int, int y) {
+      return Mix(Mix(Hex(st.top), Hex(tint), 0.15), Hex(st.bottom), y / double(height));
+    });
+    const int scale = height >= 36 && TextWidth(label, 2) < cell - 6 ? 2 : 1;
+    Text(strip, x0 + (cell - TextWidth(label, scale)) / 2 + scale / 2, (height - 7 * scale) / 2 + st.press, label,
+         st.ink, scale);
+  }
+  return strip;
+}
+
+Canvas Panel(int w, int h, uint32_t fill, uint32_t edge) {
+  Canvas c(w, h, fill);
+  for (int x = 0; x < w; ++x) c.SetRaw(x, 0, edge), c.SetRaw(x, h - 1, edge);
+  for (int y = 0; y < h; ++y) c.SetRaw(0, y, edge), c.SetRaw(w - 1, y, edge);
+  return c;
+}
+
+Canvas Titled(int w, int h, const std::string& title) {
+  Canvas c = Panel(w, h, kPage, 0x8C96A8);
+  c.FillRect(1, 1, w - 1, 24, 0x2C5C7C);
+  Text(c, 8, 9, title, 0xFFFFFF);
+  return c;
+}
+
+bool DrawCommon(const std::string& dir) {
+  const SetIds sets[] = {
+      {101, 112, 113, 114, 115, 116, 117, 0, {22, 40, kDisplay, kLit, 0x0E5A6C}},
+      {118, 129, 130, 131, 132, 133, 0, 0, {22, 40, kDisplay, 0xFFC850, 0x0E5A6C}},
+      {134, 145, 147, 0, 0, 0, 0, 146, {14, 22, kDisplay, kLit, 0x0E5A6C}},
+      {150, 161, 162, 0, 0, 0, 165, 0, {14, 22, kDisplay, 0xFFC850, 0x0E5A6C}},
+      {181, 192, 193, 0, 0, 0, 0, 0, {10, 16, kPage, kInk, 0xE4E6EA}},
+      {196, 0, 208, 209, 210, 212, 0, 0, {7, 12, kDisplay, kLit, 0x0E5A6C}},
+  };
+  std::vector<bool> done(250, false);
+  bool ok = true;
+  auto put = [&](int id, const Canvas& c) {
+    if (id <= 0 || done[id]) return;
+    done[id] = true;
+    ok = Write(dir, id, c) && ok;
+  };
+  for (const SetIds& s : sets) {
+    for (int d = 0; d < 10; ++d) put(s.zero + d, Digit(s.look, d));
+    put(s.colon, SignPicture(s.look, Sign::kColon));
+    put(s.colonOff, SignPicture(s.look, Sign::kColonOff));
+    put(s.point, SignPicture(s.look, Sign::kPoint));
+    put(s.celsius, SignPicture(s.look, Sign::kCelsius));
+    put(s.fahrenheit, SignPicture(s.look, Sign::kFahrenheit));
+    put(s.unit, SignPicture(s.look, Sign::kUnit));
+    put(s.dash, SignPicture(s.look, Sign::kDash));
+  }
+  // Unit signs of the settings pages, on the page colour.
+  const SetLook page{14, 22, kPage, kInk, kPage};
+  put(148, SignPicture(page, Sign::kCelsius));
+  put(149, SignPicture(page, Sign::kFahrenheit));
+  // Labels.
+  auto label = [](int w, int h, const std::string& s, uint32_t back, uint32_t ink) {
+    Canvas c(w, h, back);
+    CentredText(c, s, ink);
+    return c;
+  };
+  put(211, label(30, 12, "PV", kDisplay, kLit));
+  put(221, label(80, 14, "SET VALUE", kPage, kInk));
+  put(222, label(80, 14, "PRESENT", kPage, kInk));
+  put(223, label(80, 14, "RANGE", kPage, kInk));
+  put(224, label(80, 14, "TIMER", kPage, kInk));
+  // Value backgrounds.
+  put(213, Panel(85, 26, kDisplay, 0x0A6A80));
+  put(214, Panel(106, 26, kDisplay, 0x0A6A80));
+  put(215, Panel(106, 26, 0x0A5A46, 0x2AB070));
+  put(216, Panel(90, 26, kDisplay, 0x0A6A80));
+  for (int id = 217; id <= 220; ++id) put(id, Panel(90, 26, 0xDBDBDB, 0x9CA2AC));
+  // Entry boxes: three, two and one place, plain then active.
+  const int boxWidths[3] = {72, 50, 28};
+  for (int i = 0; i < 3; ++i) {
+    put(225 + 2 * i, Panel(boxWidths[i], 44, kDisplay, 0x0A6A80));
+    put(226 + 2 * i, Panel(boxWidths[i], 44, 0x0A5E78, 0xFFC850));
+  }
+  // Key strips of the key pad and the pages.
+  const char* const keys[] = {"0",   "1",  "2",     "3",     "4",    "5",  "6",   "7",     "8",   "9",
+                              "CLR", "BS", "ENTER", "START", "STOP", "ON", "OFF", "CLOSE", "BACK"};
+  for (int i = 0; i < 19; ++i) {
+    const bool wide = i >= 10;
+    put(231 + i, KeyStrip(wide ? 60 : 40, 36, keys[i], i == 13 ? 0x30D040 : i == 14 ? 0xF03C30 : 0xFFFFFF));
+  }
+  // Ids in 101-249 that no set uses stay present as blanks, so every id of
+  // the range loads.
+  for (int id = 101; id <= 249; ++id) put(id, Canvas(8, 8, kDisplay));
+  return ok;
+}
+
+// The device's lamps are small square LEDs with a bevelled rim.
+Canvas Lamp(uint32_t core, uint32_t rim) {
+  Canvas c(16, 16, kPage);
+  c.FillRect(2, 2, 14, 14, rim);
+  for (int y = 4; y < 12; ++y)
+    for (int x = 4; x < 12; ++x) c.Set(x, y, Mix(Hex(core), Hex(0xFFFFFF), (12 - x + 12 - y) / 40.0));
+  return c;
+}
+
+Canvas MainBackground(bool temperature) {
+  Canvas c = Panel(320, 240, kPage, 0x8C96A8);
+  auto window = [&](int l, int t, int r, int b, const std::string& name) {
+    c.FillRect(l - 2, t - 2, r + 2, b + 2, 0x1C3440);
+    c.FillRect(l, t, r, b, kDisplay);
+    Text(c, l, t - 11, name, kInk);
+  };
+  if (temperature) {
+    window(52, 46, 307, 93, "TEMP");
+    window(52, 131, 310, 178, "SPEED");
+    window(136, 189, 242, 215, "TIMER");
+  } else {
+    window(52, 67, 310, 114, "SPEED");
+    window(174, 125, 280, 151, "TIMER");
+  }
+  return c;
+}
+
+bool DrawMainDisp(const std::string& dir) {
+  bool ok = Write(dir, 101, MainBackground(true));
+  ok = Write(dir, 102, MainBackground(false)) && ok;
+  const uint32_t cores[] = {0x30D040, 0xF0B030, 0xF03C30, 0x40A0F0, 0x30D040, 0xB4BAC4, 0xB4BAC4,
+                            0xF0B030, 0xB4BAC4, 0xB4BAC4, 0xB4BAC4, 0x30D040, 0xF03C30};
+  for (int id = 103; id <= 115; ++id) ok = Write(dir, id, Lamp(cores[id - 103], 0x5C6470)) && ok;
+  return Write(dir, 121, KeyStrip(50, 28, "KEY", 0xFFFFFF)) && ok;
+}
+
+bool DrawGenSet(const std::string& dir) {
+  bool ok = Write(dir, 101, Titled(320, 240, "GENERAL SETTINGS"));
+  ok = Write(dir, 106, KeyStrip(90, 32, "SETTING A", 0xFFFFFF)) && ok;
+  return Write(dir, 107, KeyStrip(90, 32, "SETTING B", 0xFFFFFF)) && ok;
+}
+
+bool DrawSysSet(const std::string& dir) {
+  bool ok = Write(dir, 101, Titled(320, 240, "SYSTEM SETTINGS"));
+  ok = Write(dir, 102, Titled(320, 240, "DEVIATION LIMITS")) && ok;
+  ok = Write(dir, 103, Titled(320, 240, "START STOP KEY")) && ok;
+  const char* const labels[] = {"DEVIATION", "START KEY", "OFF", "START", "START STOP"};
+  for (int i = 0; i < 5; ++i) ok = Write(dir, 104 + i, KeyStrip(i < 2 ? 120 : 90, 32, labels[i], 0xFFFFFF)) && ok;
+  return ok;
+}
+
+bool DrawNotify(const std::string& dir) {
+  Canvas back = Panel(320, 220, kPage, 0x8C96A8);
+  back.FillRect(1, 1, 319, 22, kDisplay);
+  Text(back, 8, 8, "NOTICE", kLit);
+  bool ok = Write(dir, 101, back);
+  for (int code = 0; code <= 8; ++code) {
+    Canvas c = Panel(284, 130, 0xFFFFFF, 0xC0C6D0);
+    const std::string name = "NOTICE " + std::to_string(code);
+    Text(c, (c.Width() - TextWidth(name, 3)) / 2, 50, name, code == 0 || code == 3 ? kInk : 0xB02820, 3);
+    ok = Write(dir, 102 + code, c) && ok;
+  }
+  return Write(dir, 111, KeyStrip(132, 32, "OK", 0xFFFFFF)) && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3) {
+    const std::string what = argv[1], dir = argv[2];
+    if (what == "common") return DrawCommon(dir) ? 0 : 1;
+    if (what == "maindisp") return DrawMainDisp(dir) ? 0 : 1;
+    if (what == "genset") return DrawGenSet(dir) ? 0 : 1;
+    if (what == "sysset") return DrawSysSet(dir) ? 0 : 1;
+    if (what == "notify") return DrawNotify(dir) ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: um_faces common|maindisp|genset|sysset|notify OUTPUT_DIR\n");
+  return 2;
+}

@@ -1,0 +1,102 @@
+#include "panels/WndUMTypeMainDisp.h"
+
+namespace {
+
+const wchar_t kClassName[] = L"LumoUmMainDisp";
+
+struct FieldPlace {
+  uint16_t type, style;
+  int rightEdge, top;
+  RECT tempSpeed, speedOnly;
+};
+// Index as core::UmMainDisplay::FieldIndex; an empty rectangle: not made.
+const FieldPlace kFieldPlaces[core::UmMainDisplay::kFieldCount] = {
+    {7, 1, 80, 4, {52, 46, 137, 72}, {0, 0, 0, 0}},
+    {0, 0, 0, 0, {140, 49, 307, 93}, {0, 0, 0, 0}},
+    {11, 2, 80, 4, {52, 131, 137, 157}, {52, 67, 137, 93}},
+    {4, 3, 0, 0, {154, 134, 310, 178}, {154, 70, 310, 114}},
+    {12, 4, 100, 4, {136, 189, 242, 215}, {174, 125, 280, 151}},
+};
+
+// Top-left corners of the ten lamps, by series.
+const POINT kLampTempSpeed[core::UmMainDisplay::kLamps] = {{188, 2},  {204, 2}, {220, 2}, {236, 2},  {11, 75},
+                                                           {11, 159}, {0, 0},   {54, 73}, {54, 170}, {54, 158}};
+const POINT kLampSpeedOnly[core::UmMainDisplay::kLamps] = {{188, 2}, {204, 2}, {220, 2}, {236, 2},  {0, 0},
+                                                           {11, 95}, {0, 0},   {54, 73}, {54, 106}, {54, 94}};
+
+}  // namespace
+
+CWndUMTypeMainDisp::CWndUMTypeMainDisp(core::UmSeries series) : m_logic(series) {}
+
+CWndUMTypeMainDisp::~CWndUMTypeMainDisp() {
+  if (m_hWnd) DestroyWindow();
+}
+
+bool CWndUMTypeMainDisp::Create(HWND parent, const RECT& rc, HMODULE commonLibrary, HMODULE pageLibrary) {
+  m_hPage = pageLibrary;
+  if (!RegisterClass(kClassName, 0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW))) return false;
+  if (!CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc.left, rc.top, rc.right - rc.left,
+                rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
+    return false;
+  const bool speedOnly = m_logic.Series() == core::UmSeries::kSpeedOnly;
+  for (int i = 0; i < core::UmMainDisplay::kFieldCount; ++i) {
+    const FieldPlace& f = kFieldPlaces[i];
+    const RECT& r = speedOnly ? f.speedOnly : f.tempSpeed;
+    if (!m_logic.Field(i) || r.right == 0) continue;
+    m_logic.Field(i)->SetText(false, std::string());
+    m_fields[i] = std::make_unique<CWndUMTypePanel>(f.type, f.style, f.rightEdge, f.top);
+    m_fields[i]->Field() = *m_logic.Field(i);
+    m_fields[i]->Create(m_hWnd, r, core::UmMainDisplay::kFirstFieldId + i, commonLibrary);
+  }
+  ShowFields();
+  return true;
+}
+
+CWndUMTypePanel* CWndUMTypeMainDisp::FieldWindow(int i) const {
+  return i >= 0 && i < core::UmMainDisplay::kFieldCount ? m_fields[i].get() : nullptr;
+}
+
+void CWndUMTypeMainDisp::ShowFields() {
+  for (int i = 0; i < core::UmMainDisplay::kFieldCount; ++i) {
+    if (!m_fields[i] || !m_logic.Field(i)) continue;
+    // The logic holds the field's state; the window shows it.
+    m_fields[i]->Field() = *m_logic.Field(i);
+    m_fields[i]->Invalidate(FALSE);
+  }
+}
+
+core::UmMainDisplay::Effects CWndUMTypeMainDisp::OnStatus(const core::StatusRecord& record,
+                                                          core::UmMainDispHost& host) {
+  const core::UmMainDisplay::Effects effects = m_logic.OnStatus(record, host);
+  ShowFields();
+  if (m_hWnd) Invalidate(FALSE);
+  return effects;
+}
+
+void CWndUMTypeMainDisp::Paint(HDC dc) {
+  const bool speedOnly = m_logic.Series() == core::UmSeries::kSpeedOnly;
+  RECT rc;
+  GetClientRect(&rc);
+  ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  DrawUmBitmap(dc, m_hPage, speedOnly ? 102 : 101, 0, 0);
+  for (int i = 0; i < core::UmMainDisplay::kLamps; ++i) {
+    if (!m_logic.LampDrawn(i)) continue;
+    const POINT at = speedOnly ? kLampSpeedOnly[i] : kLampTempSpeed[i];
+    DrawUmBitmap(dc, m_hPage, m_logic.LampBitmap(i), at.x, at.y);
+  }
+}
+
+LRESULT CWndUMTypeMainDisp::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(m_hWnd, &ps);
+      Paint(dc);
+      ::EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    default: break;
+  }
+  return CWnd::WindowProc(msg, wParam, lParam);
+}
