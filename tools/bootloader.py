@@ -111,6 +111,10 @@ class BootLoader:
                 reg = (pdu[1] << 8) | pdu[2]
                 value = (pdu[3] << 8) | pdu[4]
                 if reg == REG_UPDATE_MODE and value == self.args.guard:
+                    if self.args.no_echo:
+                        # A device that never enters its boot loader.
+                        self.log.write(event="guard_ignored")
+                        continue
                     self.send(frame)
                     self.log.write(event="echo")
                     self.launcher = True
@@ -234,6 +238,7 @@ def main(argv=None):
     p.add_argument("--log")
     p.add_argument("--rb-dir", default=".")
     p.add_argument("--nak", action="store_true")
+    p.add_argument("--no-echo", action="store_true", help="never answer the guard write")
     p.add_argument("--fault", choices=["nak10", "can_ack", "can_block", "wrong_restart", "silence"])
     args = p.parse_args(argv)
     try:

@@ -31,7 +31,7 @@ def guard_value():
 
 
 class BootLoaderPeer:
-    def __init__(self, tmp_path, wineprefix, fault=None, nak=False):
+    def __init__(self, tmp_path, wineprefix, fault=None, nak=False, no_echo=False):
         self.port = harness.VirtualComPort(PT_COM, wineprefix=wineprefix)
         self.log_path = tmp_path / "bootloader.jsonl"
         self.rb_dir = tmp_path / "rb"
@@ -41,6 +41,8 @@ class BootLoaderPeer:
             self.args += ["--fault", fault]
         if nak:
             self.args.append("--nak")
+        if no_echo:
+            self.args.append("--no-echo")
         self.proc = None
 
     def open(self):
@@ -151,3 +153,31 @@ def test_nak_reply_is_reported(wine_env, peers, started):
     start_update(wine_env, boot)
     texts = dialog_texts(wine_env, "Lumovant", 20000)
     assert texts is not None and "Report : NAK" in " ".join(texts), texts
+
+
+def window_state(env, cls, title):
+    """(visible, enabled) of a top-level window, or None when there is none."""
+    r = wintool(env, "state", cls, title)
+    if r.returncode != 0:
+        return None
+    visible, enabled = r.stdout.split()
+    return visible == "1", enabled == "1"
+
+
+def test_device_that_never_echoes_leaves_a_usable_frame(wine_env, peers, started, screenshot):
+    led, boot = peers(no_echo=True)
+    start_update(wine_env, boot)
+    wait_for(lambda: boot.events("guard_ignored"), 15, "the guard write")
+    time.sleep(2.0)
+    # No echo: the dialog waits hidden, and the frame stays usable.
+    assert window_state(wine_env, "#32770", DLG) == (False, True)
+    assert window_state(wine_env, "Lumova", "-")[1]
+    # The menu shows the waiting dialog, which closes and gives the port back.
+    assert wintool(wine_env, "command", "Lumova", ID_FIRMWARE).returncode == 0
+    wait_for(lambda: (window_state(wine_env, "#32770", DLG) or (False,))[0], 10, "the dialog shown")
+    screenshot("firmware-no-echo.png")
+    polls_before = len(boot.polls())
+    assert wintool(wine_env, "press", DLG, 2).returncode == 0
+    wait_for(lambda: window_state(wine_env, "#32770", DLG) is None, 15, "the dialog closed")
+    assert window_state(wine_env, "Lumova", "-")[1]
+    wait_for(lambda: len(boot.polls()) > polls_before + 1, 20, "the PT window polling again")

@@ -25,6 +25,9 @@
 //   wintool window-rect TITLE                prints the dialog's screen rectangle: left top right bottom
 //   wintool click-id TITLE ID [CLASS]        a left click (down, up) in the middle of child ID
 //                                            (of CLASS, where two children share the id)
+//   wintool state CLASS TITLE                prints "visible enabled" (0 or 1 each) of the top-level
+//                                            window of CLASS and TITLE ("-" for either: any); exit 1
+//                                            when there is none
 //   wintool keys-id TITLE ID VK...           posts WM_KEYDOWN of each virtual key to child ID
 #include <windows.h>
 #include <commctrl.h>
@@ -192,6 +195,14 @@ int wmain(int argc, wchar_t** argv) {
     if (!h) return 1;
     const int id = _wtoi(argv[3]);
     PostMessageW(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(h, id)));
+    return 0;
+  }
+  if (cmd == L"state" && argc >= 4) {
+    auto any = [](const wchar_t* a) { return lstrcmpW(a, L"-") == 0 ? nullptr : a; };
+    HWND h = FindWindowW(any(argv[2]), any(argv[3]));
+    if (!h) return 1;
+    wprintf(L"%d %d\n", IsWindowVisible(h) ? 1 : 0, IsWindowEnabled(h) ? 1 : 0);
+    fflush(stdout);
     return 0;
   }
   if (cmd == L"window-exists" && argc >= 3) return FindWindowW(argv[2], nullptr) ? 0 : 1;
