@@ -10,6 +10,7 @@
 #include "ini/ini.h"
 #include "options/account_input.h"
 #include "options/email_address.h"
+#include "options/graph_colors.h"
 #include "options/general_settings.h"
 #include "options/range_edits.h"
 
@@ -247,6 +248,31 @@ TEST(RangeEdits, IgnoredBeforeLoadAndForOtherIds) {
   rules.Load(0, 10);
   rules.OnChange(1902);
   EXPECT_EQ(host.sets, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphColors, ChooseAndSaveOnlyWhatChanged) {
+  MemoryIniStore ini(L"[PSV]\r\nLINE_COLOR_1=10,20,30\r\nY_MIN_VALUE=-20\r\nY_MAX_VALUE=150\r\n");
+  core::GraphColors colors;
+  colors.Load(ini);
+  EXPECT_EQ(colors.Color(core::kColorPv), 10u | (20u << 8) | (30u << 16));
+  EXPECT_EQ(colors.Color(core::kColorSv), 0u);  // missing key: black
+
+  bool ok = false;
+  EXPECT_FALSE(core::SaveGraphOptions(colors, false, 0, false, 0, ini, &ok));          // nothing changed
+  EXPECT_FALSE(colors.Choose(core::kColorPv, 10u | (20u << 8) | (30u << 16), false));  // the colour shown
+  EXPECT_TRUE(colors.Choose(core::kColorPv, 0, true));                                 // "Default": 0,255,0
+  EXPECT_TRUE(core::SaveGraphOptions(colors, false, 0, true, 200, ini, &ok));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(ini.Read(L"PSV", L"LINE_COLOR_1"), L"0,255,0");
+  EXPECT_EQ(ini.Read(L"PV", L"LINE_COLOR_1"), L"0,255,0");
+  EXPECT_EQ(ini.Read(L"SV", L"LINE_COLOR_1"), L"");  // SV was not changed
+  EXPECT_EQ(ini.Read(L"PSV", L"Y_MIN_VALUE"), L"-20");
+  EXPECT_EQ(ini.Read(L"PV", L"Y_MIN_VALUE"), L"");
+  for (const wchar_t* s : {L"PSV", L"PV", L"SV"}) EXPECT_EQ(ini.Read(s, L"Y_MAX_VALUE"), L"200") << s;
 }
 
 }  // namespace
