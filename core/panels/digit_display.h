@@ -80,7 +80,6 @@ public:
   // point, the colon dot and the unit signs keep their state.
   void BlankDigits();
   void Show(int slot, bool shown);
-  uint32_t blank = 0;
 
   // The digit a place shows (0 to 9), -1 for none, -2 for the minus sign.
   int PlaceDigit(int place) const;
