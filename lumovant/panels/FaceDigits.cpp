@@ -78,6 +78,10 @@ void CFaceDigits::SetValue(double value) {
   if (!m_state) return;
   m_state->SetValue(value, g_nTempScale);
   Sync();
+  // The reading as text too, for window lists and screen readers.
+  wchar_t text[48];
+  std::swprintf(text, 48, L"%.1f", m_state->ShownValue());
+  ::SetWindowTextW(m_hWnd, text);
 }
 
 void CFaceDigits::SetTime(int32_t value) {
