@@ -32,7 +32,9 @@ HICON IconFromLibrary(HMODULE lib, UINT id) {
   ::GetObjectW(colour, sizeof bm, &bm);
   std::vector<uint8_t> zeros(static_cast<size_t>((bm.bmWidth + 15) / 16 * 2 * bm.bmHeight), 0);
   HBITMAP mask = ::CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, zeros.data());
-  ICONINFO info{TRUE, 0, 0, mask, colour};
+  // The lamp takes the icon's size from its hot spot, which stands in the
+  // middle of an icon.
+  ICONINFO info{TRUE, static_cast<DWORD>(bm.bmWidth / 2), static_cast<DWORD>(bm.bmHeight / 2), mask, colour};
   HICON icon = ::CreateIconIndirect(&info);
   ::DeleteObject(mask);
   ::DeleteObject(colour);
