@@ -8,8 +8,8 @@
 //     per state): strips of four states side by side (normal, focused,
 //     pressed, disabled), key colour outside the rounded shape, the same
 //     shape in every state.
-//     107 lit lamp, 108 lit alarm lamp, 109 unlit lamp: 16 x 16 icons drawn
-//     on the panel fill.
+//     107 lit lamp, 108 lit alarm lamp, 109 unlit lamp: a 14-pixel lamp in
+//     the upper left of a 32 x 32 picture of panel fill.
 //
 //   faces digits OUTPUT_DIR  the pictures of "FaceDigits.dll", each the size
 //     of the place it stands in: seven-segment digits 0-9, minus sign and
@@ -89,11 +89,14 @@ Canvas DrawKeyStrip(int cellWidth, int height, const Glyph& glyph) {
   return strip;
 }
 
+// A lamp caption starts 15 pixels before the icon's right edge, so the icon
+// is a 32 x 32 square with the lamp in its upper left, where a 20-pixel high
+// lamp control shows it, and panel fill elsewhere.
 Canvas DrawLamp(uint32_t core, uint32_t rim) {
-  Canvas c(16, 16, kPanelFill);
-  const Box ring{1, 1, 15, 15, 7, 7, 7, 7};
+  Canvas c(32, 32, kPanelFill);
+  const Box ring{1, 3, 15, 17, 7, 7, 7, 7};
   c.PaintBox(ring, [&](int, int) { return Hex(rim); });
-  c.PaintBox(ring.Inset(2), [&](int x, int y) { return Mix(Hex(0xFFFFFF), Hex(core), (x + y) / 16.0 + 0.3); });
+  c.PaintBox(ring.Inset(2), [&](int x, int y) { return Mix(Hex(0xFFFFFF), Hex(core), (x + y - 2) / 16.0 + 0.3); });
   return c;
 }
 
