@@ -207,7 +207,7 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
   if (m_lampTracker) {
     const auto changes = m_lampTracker->Update(b40, b41, status.GetU32(16));
     const core::LedLampGroup group = core::LedLampGroupOf(IsOld(), Code());
-    const bool lamp2Interlocks = group == core::LedLampGroup::Old || group == core::LedLampGroup::Classic;
+    const bool lamp2Interlocks = group != core::LedLampGroup::Freezer;
     for (int i = 0; i < core::kLedLamps; ++i) {
       if (!changes[i].changed) continue;
       if (m_lamps[i]) m_lamps[i]->SetCheckState(changes[i].lit ? 1 : 0);
