@@ -8,8 +8,17 @@
 //     per state): strips of four states side by side (normal, focused,
 //     pressed, disabled), key colour outside the rounded shape, the same
 //     shape in every state.
-//     107 lit lamp, 108 lit alarm lamp, 109 unlit lamp: 16 x 16 icons drawn
-//     on the panel fill.
+//     107 lit lamp, 108 lit alarm lamp, 109 unlit lamp: a 14-pixel lamp in
+//     the upper left of a 32 x 32 picture of panel fill.
+//
+//   faces digits OUTPUT_DIR  the pictures of "FaceDigits.dll", each the size
+//     of the place it stands in: seven-segment digits 0-9, minus sign and
+//     decimal point of the PV (101-112, 36 x 46), SV (113-124, 34 x 43) and
+//     RPM (125-134) displays; the rotation frames 135, 137-142 and the still
+//     picture 143 (30 x 43); the unit signs 146 (C) and 147 (F, also a
+//     letter) and the letters 144-156 of the PV words, 157-160 of the SV
+//     words, lit on the black digit area with the unlit segments faintly.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -80,11 +89,14 @@ Canvas DrawKeyStrip(int cellWidth, int height, const Glyph& glyph) {
   return strip;
 }
 
+// A lamp caption starts 15 pixels before the icon's right edge, so the icon
+// is a 32 x 32 square with the lamp in its upper left, where a 20-pixel high
+// lamp control shows it, and panel fill elsewhere.
 Canvas DrawLamp(uint32_t core, uint32_t rim) {
-  Canvas c(16, 16, kPanelFill);
-  const Box ring{1, 1, 15, 15, 7, 7, 7, 7};
+  Canvas c(32, 32, kPanelFill);
+  const Box ring{1, 3, 15, 17, 7, 7, 7, 7};
   c.PaintBox(ring, [&](int, int) { return Hex(rim); });
-  c.PaintBox(ring.Inset(2), [&](int x, int y) { return Mix(Hex(0xFFFFFF), Hex(core), (x + y) / 16.0 + 0.3); });
+  c.PaintBox(ring.Inset(2), [&](int x, int y) { return Mix(Hex(0xFFFFFF), Hex(core), (x + y - 2) / 16.0 + 0.3); });
   return c;
 }
 
@@ -124,10 +136,117 @@ bool DrawLampLibrary(const std::string& dir) {
   return ok;
 }
 
+// ---- FaceDigits.dll ----------------------------------------------------------
+
+constexpr uint32_t kDigitArea = 0x000000;
+
+// Segments a (top), b, c (right), d (bottom), e, f (left), g (middle) as bits.
+enum : int { kA = 1, kB = 2, kC = 4, kD = 8, kE = 16, kF = 32, kG = 64 };
+const int kDigitMasks[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+// Lit segments of mask in colour, the others dimly, in the box (x0, y0, w, h).
+void DrawSegments(Canvas& c, double x0, double y0, double w, double h, int mask, uint32_t lit) {
+  const double half = w * 0.075;
+  const double l = x0 + half, r = x0 + w - half, t = y0 + half, b = y0 + h - half, m = (t + b) / 2;
+  const double gap = half * 1.2;
+  const struct {
+    int bit;
+    double ax, ay, bx, by;
+  } segs[] = {{kA, l + gap, t, r - gap, t}, {kB, r, t + gap, r, m - gap}, {kC, r, m + gap, r, b - gap},
+              {kD, l + gap, b, r - gap, b}, {kE, l, m + gap, l, b - gap}, {kF, l, t + gap, l, m - gap},
+              {kG, l + gap, m, r - gap, m}};
+  const uint32_t dim = raster::Pack(Mix(Hex(kDigitArea), Hex(lit), 0.12));
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x)
+      for (const auto& s : segs) {
+        const double v = raster::StrokeCoverage(s.ax, s.ay, s.bx, s.by, half, x, y);
+        if (v > 0) c.Blend(x, y, Hex((mask & s.bit) ? lit : dim), v);
+      }
+}
+
+// A place-sized cell: the segments stand in from the left so that a
+// picture of place 1, which overlaps its neighbour, covers only black.
+Canvas DrawCell(int w, int h, int mask, uint32_t lit) {
+  Canvas c(w, h, kDigitArea);
+  DrawSegments(c, 7, 5, w - 13, h - 10, mask, lit);
+  return c;
+}
+
+Canvas DrawDot(uint32_t lit) {
+  Canvas c(5, 10, kDigitArea);
+  c.PaintBox(Box{0.5, 4.5, 4.5, 8.5, 2, 2, 2, 2}, [&](int, int) { return Hex(lit); });
+  return c;
+}
+
+// A unit sign: a degree ring and a smaller letter.
+Canvas DrawUnit(int w, int h, int mask, uint32_t lit) {
+  Canvas c(w, h, kDigitArea);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = std::hypot(x + 0.5 - 8.0, y + 0.5 - 9.0);
+      const double v = 1.0 - std::fabs(d - 3.5) / 1.5;
+      if (v > 0) c.Blend(x, y, Hex(lit), v > 1 ? 1 : v);
+    }
+  DrawSegments(c, 14, 7, w - 18, h - 16, mask, lit);
+  return c;
+}
+
+// Rotation frame f of 7: a spoke from the centre; still = the whole ring.
+Canvas DrawFrame(int w, int h, int f, bool still, uint32_t lit) {
+  Canvas c(w, h, kDigitArea);
+  const double cx = w / 2.0, cy = h / 2.0 - 2, rad = w * 0.38;
+  const double angle = f * 2 * 3.14159265358979 / 7 - 3.14159265358979 / 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+      const double ring = 1.0 - std::fabs(d - rad) / 1.2;
+      if (ring > 0) c.Blend(x, y, Hex(still ? lit : raster::Pack(Mix(Hex(kDigitArea), Hex(lit), 0.3))), ring);
+      if (!still) {
+        const double v =
+            raster::StrokeCoverage(cx, cy, cx + rad * std::cos(angle), cy + rad * std::sin(angle), 2.0, x, y);
+        if (v > 0) c.Blend(x, y, Hex(lit), v);
+      }
+    }
+  return c;
+}
+
+bool DrawDigitsLibrary(const std::string& dir) {
+  struct Set {
+    int first, w, h;
+    uint32_t lit;
+  };
+  const Set sets[] = {{101, 36, 46, 0xFF3A1E}, {113, 34, 43, 0x3CF04A}, {125, 34, 43, 0xFFA020}};
+  bool ok = true;
+  auto put = [&](int id, const Canvas& c) { ok = Write(dir, "digit_" + std::to_string(id) + ".bmp", c) && ok; };
+  for (const Set& s : sets) {
+    for (int d = 0; d < 10; ++d) put(s.first + d, DrawCell(s.w, s.h, kDigitMasks[d], s.lit));
+    if (s.first == 125) continue;
+    put(s.first + 10, DrawDot(s.lit));
+    put(s.first + 11, DrawCell(s.w, s.h, kG, s.lit));
+  }
+  const uint32_t rpm = sets[2].lit;
+  for (int f = 0; f < 6; ++f) put(137 + f, DrawFrame(30, 43, f, false, rpm));
+  put(135, DrawFrame(30, 43, 6, false, rpm));
+  put(143, DrawFrame(30, 43, 0, true, rpm));
+  const uint32_t pv = sets[0].lit, sv = sets[1].lit;
+  put(146, DrawUnit(36, 46, kA | kD | kE | kF, pv));
+  put(147, DrawUnit(36, 46, kA | kE | kF | kG, pv));
+  // The letters of the words: A C . . H L d E r P S n t (PV), E n o Y (SV).
+  const struct {
+    int id, mask;
+  } letters[] = {{144, 0x77}, {145, 0x39}, {148, 0x76}, {149, 0x38}, {150, 0x5E}, {151, 0x79},
+                 {152, 0x50}, {153, 0x73}, {154, 0x6D}, {155, 0x54}, {156, 0x78}};
+  for (const auto& l : letters) put(l.id, DrawCell(36, 46, l.mask, pv));
+  const struct { int id, mask; } svLetters[] = {{157, 0x79}, {158, 0x54}, {159, 0x5C}, {160, 0x6E}};
+  for (const auto& l : svLetters) put(l.id, DrawCell(34, 43, l.mask, sv));
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "lamp") return DrawLampLibrary(argv[2]) ? 0 : 1;
-  std::fprintf(stderr, "usage: faces lamp OUTPUT_DIR\n");
+  if (argc == 3 && std::string(argv[1]) == "digits") return DrawDigitsLibrary(argv[2]) ? 0 : 1;
+  std::fprintf(stderr, "usage: faces lamp|digits OUTPUT_DIR\n");
   return 2;
 }

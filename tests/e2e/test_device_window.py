@@ -31,15 +31,21 @@ def test_window_polls_and_feeds_its_panel(wine_env, com_sim, started, screenshot
     link, name = open_device(wine_env, com_sim, 3, 0x0101)
     # The LED status read: input registers 4999.. (0x1387), 19 of them, at slave 3.
     request = bytes([3, 4, 0x13, 0x87, 0, 19])
-    wait_for(lambda: len(polls(link.sim, request)) >= 4, 15, "four polls")
-    times = [r["t"] for r in polls(link.sim, request)]
+
+    # The set-value display (control 1301) carries its reading as its text.
+    def set_value_shown():
+        r = wintool(wine_env, "list-controls", name + " - Controller")
+        return any(line.split("\t")[0] == "1301" and line.endswith("\t37.0") for line in r.stdout.splitlines())
+
+    wait_for(set_value_shown, 15, "the panel's set-value display")
+    # Timed once the panel is up: building its pictures holds the window's
+    # thread for a moment, which may delay one tick.
+    first = len(polls(link.sim, request))
+    wait_for(lambda: len(polls(link.sim, request)) >= first + 4, 15, "four polls")
+    times = [r["t"] for r in polls(link.sim, request)][first:]
     gaps = [b - a for a, b in zip(times, times[1:])]
     # One poll per tick of the one-second clock (answered, so never resent).
     assert all(0.5 < gap < 1.8 for gap in gaps), gaps
-
-    texts = wait_for(lambda: [t for t in (dialog_texts(wine_env, name + " - Controller", 2000) or [])
-                              if t.startswith("SV 37.0")], 10, "the panel's readout")
-    assert texts
     time.sleep(0.5)
     screenshot("device-polling.png")
 

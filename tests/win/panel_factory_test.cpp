@@ -220,21 +220,78 @@ TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
   }
 }
 
-TEST_F(PanelTest, StatusReadoutFollowsTheTemperatureScale) {
+TEST_F(PanelTest, LedPanelShowsStatusesInTheUsersScale) {
   std::unique_ptr<CPanelDialog> panel(CreateControllerPanel(1001, 0x0401, 3));
   ASSERT_NE(panel, nullptr);
+  auto& led = static_cast<CDlgControllerLED&>(*panel);
   core::StatusRecord status;
   status.SetF64(0, 25.0);
   status.SetF64(8, -40.0);
   panel->OnStatus(status);
   EXPECT_TRUE(panel->HasStatus());
   EXPECT_EQ(panel->GetLastStatus().GetF64(0), 25.0);
-  const HWND values = panel->GetDlgItem(CPanelDialog::kValuesTextId);
-  EXPECT_EQ(TextOf(values), L"SV 25.0 \u00B0C   PV -40.0 \u00B0C");
+  EXPECT_DOUBLE_EQ(led.Display(1)->GetShownValue(), 25.0);
+  EXPECT_DOUBLE_EQ(led.Display(0)->GetShownValue(), -40.0);
   g_nTempScale = 1;
   panel->OnStatus(status);
-  EXPECT_EQ(TextOf(values), L"SV 77.0 \u00B0F   PV -40.0 \u00B0F");
-  EXPECT_EQ(TextOf(panel->GetDlgItem(CPanelDialog::kDeviceTextId)), L"Device 1001");
+  EXPECT_DOUBLE_EQ(led.Display(1)->GetShownValue(), 77.0);
+  EXPECT_DOUBLE_EQ(led.Display(0)->GetShownValue(), -40.0);
+  ASSERT_NE(led.Display(0)->Picture(44), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(led.Display(0)->Picture(44)->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(led.Display(0)->Picture(43)->m_hWnd));
+}
+
+// The request bytes (slave to the last data byte) the panel framed last.
+std::vector<uint8_t> LastRequest() { return g_captured.empty() ? std::vector<uint8_t>{} : g_captured.back().request; }
+
+TEST_F(PanelTest, LedPanelKeysWriteTheirRegisters) {
+  std::unique_ptr<CPanelDialog> panel(CreateControllerPanel(1001, 0x0101, 1));
+  ASSERT_NE(panel, nullptr);
+  auto& led = static_cast<CDlgControllerLED&>(*panel);
+  ASSERT_NE(led.Key(CDlgControllerLED::kIdHold), nullptr);
+  core::StatusRecord status;
+  status.SetF64(0, 20.0);
+  status.SetU8(41, 0x01);  // running
+  led.OnStatus(status);
+  EXPECT_TRUE(::IsWindowVisible(led.Key(CDlgControllerLED::kIdStop)->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(led.Key(CDlgControllerLED::kIdRun)->m_hWnd));
+  // Stopped with the level alarm: RUN shows but cannot be pressed.
+  status.SetU8(40, 0x01);
+  status.SetU8(41, 0x00);
+  led.OnStatus(status);
+  EXPECT_TRUE(::IsWindowVisible(led.Key(CDlgControllerLED::kIdRun)->m_hWnd));
+  EXPECT_FALSE(::IsWindowEnabled(led.Key(CDlgControllerLED::kIdRun)->m_hWnd));
+  EXPECT_EQ(led.Lamp(1)->GetCheckState(), 1);
+  status.SetU8(40, 0x00);
+  led.OnStatus(status);
+  EXPECT_TRUE(::IsWindowEnabled(led.Key(CDlgControllerLED::kIdRun)->m_hWnd));
+
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdRun, BN_CLICKED));
+  EXPECT_EQ(LastRequest(), (std::vector<uint8_t>{0x01, 0x06, 0x15, 0x7F, 0x00, 0x01}));
+
+  // Set mode, a short press of Up, then Set: 20.1 goes to 5999 as a double.
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdSetMode, BN_CLICKED));
+  EXPECT_TRUE(led.InSetMode());
+  led.SendMessage(WM_KEY_STATE, 1, CDlgControllerLED::kIdUp);
+  led.SendMessage(WM_KEY_STATE, 0, CDlgControllerLED::kIdUp);
+  fw::WaitWithMessagePump(400);
+  EXPECT_NEAR(led.EditValue(), 20.1, 1e-9);
+  led.SendMessage(WM_KEY_STATE, 1, CDlgControllerLED::kIdSet);
+  EXPECT_FALSE(led.InSetMode());
+  const std::vector<uint8_t> set = CMODBusMngr::BuildWriteValueRequest(5999, 1, false, 20.1);
+  EXPECT_EQ(LastRequest(), std::vector<uint8_t>(set.begin(), set.end()));
+}
+
+TEST_F(PanelTest, LedTimerPanelAppliesOnlyTheTimesThatAreSet) {
+  std::unique_ptr<CPanelDialog> panel(CreateTimerPanel(1001, 0x0101, 1));
+  ASSERT_NE(panel, nullptr);
+  ::SetWindowTextW(panel->GetDlgItem(CDlgControllerLED::kIdOffHours), L"1");
+  ::SetWindowTextW(panel->GetDlgItem(CDlgControllerLED::kIdOffMinutes), L"30");
+  g_captured.clear();
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdApply, BN_CLICKED));
+  ASSERT_EQ(g_captured.size(), 2u);
+  EXPECT_EQ(g_captured[0].request, CMODBusMngr::BuildWriteValueRequest(6017, 1, false, 5400));
+  EXPECT_EQ(g_captured[1].request, (std::vector<uint8_t>{0x01, 0x06, 0x15, 0x7D, 0x00, 0x01}));
 }
 
 TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {

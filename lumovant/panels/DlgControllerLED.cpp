@@ -1,0 +1,459 @@
+#include "panels/DlgControllerLED.h"
+
+#include <cstdio>
+#include <iterator>
+#include <cwchar>
+
+#include "app/LumovaApp.h"
+#include "device/GraphDoc.h"
+#include "device/OldGraphDoc.h"
+#include "panels/panel_units.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+constexpr COLORREF kLampBack = 0xEEE5E1;
+constexpr COLORREF kLabelText = 0x454545;
+
+struct KeyPlace {
+  UINT id;
+  UINT bitmap;
+  int x, y;
+};
+
+bool InRange(uint32_t c, uint32_t lo, uint32_t hi) { return c >= lo && c <= hi; }
+
+// A 16 x 16 lamp picture of the library as an icon (fully opaque).
+HICON IconFromLibrary(HMODULE lib, UINT id) {
+  if (!lib) return nullptr;
+  HBITMAP colour = ::LoadBitmapW(lib, MAKEINTRESOURCEW(id));
+  if (!colour) return nullptr;
+  BITMAP bm{};
+  ::GetObjectW(colour, sizeof bm, &bm);
+  std::vector<uint8_t> zeros(static_cast<size_t>((bm.bmWidth + 15) / 16 * 2 * bm.bmHeight), 0);
+  HBITMAP mask = ::CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, zeros.data());
+  // The lamp takes the icon's size from its hot spot, which stands in the
+  // middle of an icon.
+  ICONINFO info{TRUE, static_cast<DWORD>(bm.bmWidth / 2), static_cast<DWORD>(bm.bmHeight / 2), mask, colour};
+  HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(mask);
+  ::DeleteObject(colour);
+  return icon;
+}
+
+}  // namespace
+
+CDlgControllerLED::CDlgControllerLED(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress,
+                                     uint16_t panelKind)
+    : CFacePanelDialog(deviceNumber, modelCode, slaveAddress, panelKind) {}
+
+CDlgControllerLED::~CDlgControllerLED() {
+  for (HICON& icon : m_icons)
+    if (icon) ::DestroyIcon(icon);
+}
+
+uint32_t CDlgControllerLED::Code() const {
+  if (m_pGraphDoc) return m_pGraphDoc->GetModel();
+  return m_nModelCode;
+}
+
+bool CDlgControllerLED::HasHoldKey() const {
+  if (m_nPanelKind != core::kPanelKindController || m_nDeviceNumber / 1000 == 2) return false;
+  const uint32_t c = m_nModelCode;
+  return !(InRange(c, 0x401, 0x40A) || InRange(c, 0x410, 0x423) || InRange(c, 0x500, 0x50A));
+}
+
+CBtnSkin* CDlgControllerLED::Key(UINT id) const {
+  if (id < kIdSetMode || id > kIdHold) return nullptr;
+  return m_keys[id - kIdSetMode].get();
+}
+
+BOOL CDlgControllerLED::OnInitDialog() {
+  CPanelDialog::OnInitDialog();
+  CreateKeys();
+  CreateLamps();
+  m_displays[0] = std::make_unique<CFaceDigits>(core::kDigitsPv);
+  m_displays[0]->Create(this, RECT{115, 48, 303, 118});
+  m_displays[1] = std::make_unique<CFaceDigits>(core::kDigitsSv);
+  m_displays[1]->Create(this, RECT{308, 48, 450, 116});
+  if (m_nPanelKind == core::kPanelKindTimer) CreateTimerControls();
+  EnableEditKeys(false);
+  RefreshFromDocument();
+  m_lampTracker = std::make_unique<core::LampTracker>(core::LedLampGroupOf(IsOld(), Code()), IsOld() ? Code() : 0);
+  if (HasStatus()) OnStatus(GetLastStatus());
+  return TRUE;
+}
+
+void CDlgControllerLED::CreateKeys() {
+  HMODULE lib = LampLibrary();
+  if (!lib) return;
+  const bool timer = m_nPanelKind == core::kPanelKindTimer;
+  static const KeyPlace timerKeys[] = {{kIdRun, 101, 435, 131}, {kIdStop, 102, 435, 131}, {kIdApply, 112, 380, 139}};
+  static const KeyPlace controllerKeys[] = {
+      {kIdSetMode, 103, 113, 139}, {kIdRun, 101, 333, 131}, {kIdStop, 102, 333, 131}, {kIdUp, 104, 168, 139},
+      {kIdDown, 105, 223, 139},    {kIdSet, 106, 278, 139}, {kIdHold, 110, 408, 139}};
+  const KeyPlace* first = timer ? timerKeys : controllerKeys;
+  const KeyPlace* last = timer ? std::end(timerKeys) : std::end(controllerKeys);
+  for (const KeyPlace* p = first; p != last; ++p) {
+    const KeyPlace& k = *p;
+    if (k.id == kIdHold && !HasHoldKey()) continue;
+    HBITMAP strip = ::LoadBitmapW(lib, MAKEINTRESOURCEW(k.bitmap));
+    if (!strip) continue;
+    auto key = std::make_unique<CBtnSkin>(k.id);
+    if (!key->CreateStates(strip, 4, WS_CHILD | WS_VISIBLE | WS_TABSTOP, this, k.id, k.x, k.y)) continue;
+    ::SendMessageW(key->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(theApp.m_fontControl)), 0);
+    m_keys[k.id - kIdSetMode] = std::move(key);
+  }
+  ShowKey(kIdStop, false);
+}
+
+void CDlgControllerLED::CreateLamps() {
+  HMODULE lib = LampLibrary();
+  m_icons = {IconFromLibrary(lib, 107), IconFromLibrary(lib, 108), IconFromLibrary(lib, 109)};
+  const uint32_t c = m_nModelCode;
+  const bool old = m_nDeviceNumber / 1000 == 2;
+  std::array<const wchar_t*, core::kLedLamps> captions = {L"RUN", L"LEVEL", L"O/T", L"W/ON", L"W/OFF", L"HEAT", L"A/T"};
+  std::array<bool, core::kLedLamps> alarm = {false, true, true, false, false, false, false};
+  bool heat = true;
+  const bool doorGroup = old ? (InRange(c, 1, 3) || InRange(c, 21, 23) || InRange(c, 41, 42) || InRange(c, 51, 52) ||
+                                InRange(c, 61, 63) || InRange(c, 81, 82) || InRange(c, 181, 187) || c == 201)
+                             : (InRange(c, 0x301, 0x303) || InRange(c, 0x311, 0x313) || InRange(c, 0x321, 0x324) ||
+                                InRange(c, 0x331, 0x335));
+  if (doorGroup) captions[1] = L"DOOR";
+  if (!old && (InRange(c, 0x401, 0x40A) || InRange(c, 0x410, 0x423))) {
+    captions[3] = L"PUMP";
+    captions[4] = L"REFR";
+    heat = !(InRange(c, 0x401, 0x40A) || InRange(c, 0x410, 0x419));
+  }
+  if (!old && InRange(c, 0x500, 0x50A)) {
+    captions = {L"RUN", L"DOOR", L"HI.AL", L"LO.AL", L"DEFR", L"FAN", L"REFR"};
+    alarm = {false, true, true, true, false, false, false};
+  }
+  const RECT rects[core::kLedLamps] = {{465, 45, 515, 65}, {32, 45, 92, 65},   {32, 69, 92, 89},  {32, 93, 92, 113},
+                                       {32, 117, 92, 137}, {32, 141, 92, 161}, {32, 165, 92, 185}};
+  for (int i = 0; i < core::kLedLamps; ++i) {
+    if (i == 5 && !heat) continue;
+    auto lamp = std::make_unique<CRadioButtonEx>();
+    lamp->m_crBack = kLampBack;
+    lamp->m_crText = lamp->m_crTextHot = lamp->m_crTextOn = kLabelText;
+    if (!lamp->Create(captions[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, rects[i], this,
+                      kIdFirstLamp + i))
+      continue;
+    ::SendMessageW(lamp->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(theApp.m_fontControl)), 0);
+    if (m_icons[0]) lamp->SetIcons(alarm[i] ? m_icons[1] : m_icons[0], m_icons[2]);
+    m_lamps[i] = std::move(lamp);
+  }
+}
+
+void CDlgControllerLED::CreateTimerControls() {
+  const struct {
+    const wchar_t* text;
+    RECT rc;
+  } labels[] = {{L"Wait On Time", {115, 125, 220, 145}},  {L"Hr.", {264, 125, 284, 145}},
+                {L"Min.", {334, 125, 364, 145}},          {L"Wait Off Time", {115, 150, 220, 170}},
+                {L"Hr.", {264, 150, 284, 170}},           {L"Min.", {334, 150, 364, 170}},
+                {L"Time Remaining", {115, 175, 240, 195}}};
+  for (const auto& l : labels) {
+    auto label = std::make_unique<CColorStatic>();
+    label->SetColors(kLabelText, kLampBack);
+    if (label->Create(l.text, WS_CHILD | WS_VISIBLE | SS_LEFT, l.rc, this)) m_labels.push_back(std::move(label));
+  }
+  const RECT edits[4] = {{222, 124, 262, 144}, {289, 124, 329, 144}, {222, 149, 262, 169}, {289, 149, 329, 169}};
+  HFONT font = theApp.m_fontControl;
+  for (int i = 0; i < 4; ++i) {
+    const RECT& r = edits[i];
+    m_edits[i] = ::CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_NUMBER, r.left, r.top,
+        r.right - r.left, r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdOnHours + i)),
+        ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(m_edits[i], EM_LIMITTEXT, 2, 0);
+    ::SendMessageW(m_edits[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  }
+  m_edits[4] = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", IsOld() ? L"00 : 00" : L"00 : 00 : 00",
+                                 WS_CHILD | WS_VISIBLE | ES_CENTER | ES_READONLY, 242, 174, 87, 20, m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdRemaining)),
+                                 ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(m_edits[4], WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+}
+
+void CDlgControllerLED::EnableKey(UINT id, bool enable) {
+  if (CBtnSkin* key = Key(id)) {
+    key->m_bEnabled = enable;
+    ::EnableWindow(key->m_hWnd, enable);
+  }
+}
+
+void CDlgControllerLED::ShowKey(UINT id, bool show) {
+  if (CBtnSkin* key = Key(id)) key->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CDlgControllerLED::EnableEditKeys(bool enable) {
+  for (UINT id : {kIdUp, kIdDown, kIdSet}) EnableKey(id, enable);
+}
+
+// ---- Statuses --------------------------------------------------------------------
+
+void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
+  CPanelDialog::OnStatus(status);
+  if (!m_hWnd || !m_displays[0]) return;
+  const int scale = g_nTempScale;
+  m_displays[0]->SetValue(core::TempForDisplay(status.GetF64(8), scale));
+  if (!m_bSetMode) {
+    m_dEditValue = core::TempForDisplay(status.GetF64(0), scale);
+    m_displays[1]->SetValue(m_dEditValue);
+  }
+  const uint8_t b40 = status.GetU8(40), b41 = status.GetU8(41);
+  const bool running = (b41 & 1) != 0;
+  if (m_lampTracker) {
+    const auto changes = m_lampTracker->Update(b40, b41, status.GetU32(16));
+    const core::LedLampGroup group = core::LedLampGroupOf(IsOld(), Code());
+    const bool lamp2Interlocks = group != core::LedLampGroup::Freezer;
+    for (int i = 0; i < core::kLedLamps; ++i) {
+      if (!changes[i].changed) continue;
+      if (m_lamps[i]) m_lamps[i]->SetCheckState(changes[i].lit ? 1 : 0);
+      // An alarm keeps a stopped device from being started.
+      if (i == 1 || (i == 2 && lamp2Interlocks)) {
+        if (changes[i].lit && i == 1) EnableKey(kIdHold, false);
+        if (!running) EnableKey(kIdRun, !changes[i].lit);
+      }
+    }
+  }
+  if (!m_bRunStateKnown || running != (m_nRunBit != 0)) {
+    m_bRunStateKnown = 1;
+    m_nRunBit = running;
+    ShowRunState(running);
+  }
+  if (running && !IsOld()) {
+    const uint16_t hold = (b41 >> 1) & 1;
+    if (hold != m_nHold) {
+      m_nHold = hold;
+      EnableKey(kIdStop, hold == 0);
+      EnableKey(kIdSetMode, hold == 0);
+      if (hold) EnableEditKeys(false);
+    }
+  } else if (!running) {
+    m_nHold = 0;
+  }
+  m_bStatusReceived = 1;
+}
+
+void CDlgControllerLED::ShowRunState(bool running) {
+  ShowKey(kIdStop, running);
+  ShowKey(kIdRun, !running);
+  if (running) EnableKey(kIdStop, true);
+  EnableKey(kIdHold, running);
+  if (running) {
+    if (CBtnSkin* run = Key(kIdRun)) run->m_bEnabled = TRUE, ::EnableWindow(run->m_hWnd, TRUE);
+  }
+}
+
+// ---- Keys --------------------------------------------------------------------------
+
+void CDlgControllerLED::OnKeyState(bool pressed, UINT id) {
+  m_bKeyPressed = pressed;
+  switch (id) {
+    case kIdUp:
+    case kIdDown: {
+      bool& flag = id == kIdUp ? m_bPressedUp : m_bPressedDown;
+      flag = pressed;
+      if (!m_bSetMode) return;
+      const UINT_PTR base = id == kIdUp ? kUpFirst : kDownFirst;
+      core::KeyRepeat& repeat = id == kIdUp ? m_upRepeat : m_downRepeat;
+      if (pressed) {
+        KillTimer(kBlink);
+        KillTimer(kSetModeEnd);
+        const auto a = repeat.Press();
+        SetTimer(base + a.nextPhase, a.nextMs);
+      } else {
+        for (UINT_PTR t = base + 1; t <= base + 3; ++t) KillTimer(t);
+        repeat.Release();
+        SetTimer(kBlink, 500);
+        SetTimer(kSetModeEnd, 8000);
+      }
+      return;
+    }
+    case kIdSet:
+      if (pressed && m_bSetMode) ApplySetValue();
+      return;
+    case kIdHold:
+      m_bPressedHold = pressed;
+      if (pressed && !m_bSetMode) SetTimer(kHoldTimer, 2000);
+      if (!pressed) KillTimer(kHoldTimer);
+      return;
+    default: return;
+  }
+}
+
+void CDlgControllerLED::OnKeyCommand(UINT id) {
+  switch (id) {
+    case kIdSetMode: EnterSetMode(); break;
+    case kIdRun: PressRunStop(true); break;
+    case kIdStop: PressRunStop(false); break;
+    case kIdUp:
+    case kIdDown: KillTimer(kSetModeEnd); break;
+    case kIdSet:
+      KillTimer(kSetModeEnd);
+      m_bSetMode = 0;
+      break;
+    case kIdApply: ApplyWaitTimes(); break;
+    default: break;
+  }
+}
+
+void CDlgControllerLED::EnterSetMode() {
+  if (m_nPanelKind != core::kPanelKindController) return;
+  m_bSetMode = 1;
+  SetTimer(kBlink, 500);
+  SetTimer(kSetModeEnd, 8000);
+  EnableEditKeys(true);
+}
+
+void CDlgControllerLED::EndSetMode() {
+  m_bSetMode = 0;
+  for (UINT_PTR t = kBlink; t <= 9; ++t) KillTimer(t);
+  EnableEditKeys(false);
+  ShowEditValue();
+}
+
+void CDlgControllerLED::ShowEditValue() {
+  CFaceDigits* sv = m_displays[1].get();
+  if (!sv) return;
+  sv->BlankFlag() = 0;
+  sv->ShowSlot(31, true);
+  sv->SetValue(m_dEditValue);
+}
+
+void CDlgControllerLED::RunRepeat(UINT_PTR id) {
+  const bool up = id < kDownFirst;
+  const UINT_PTR base = up ? kUpFirst : kDownFirst;
+  core::KeyRepeat& repeat = up ? m_upRepeat : m_downRepeat;
+  const auto a = repeat.Tick(static_cast<int>(id - base), up ? m_bPressedUp : m_bPressedDown);
+  if (a.step) {
+    ::Beep(1500, static_cast<DWORD>(a.beepMs));
+    const core::SetValueLimits limits = core::LedSetValueLimits(Code(), g_nTempScale);
+    m_dEditValue = core::ClampSetValue(m_dEditValue + a.delta, limits);
+    if (m_displays[1]) m_displays[1]->SetValue(m_dEditValue);
+  }
+  if (a.nextPhase >= 0) SetTimer(base + a.nextPhase, a.nextMs);
+}
+
+void CDlgControllerLED::ApplySetValue() {
+  for (UINT_PTR t = kBlink; t <= 9; ++t) KillTimer(t);
+  if (IsOld()) {
+    if (m_pOldGraphDoc) {
+      core::LegacyRequests& r = m_pOldGraphDoc->Requests();
+      r.m_nSetValue = core::OldGenerationSetValue(m_dEditValue, g_nTempScale);
+      r.m_bSetValueRequest = 1;
+    }
+  } else {
+    RequestWriteDouble(core::kSetValueRegister, core::TempFromEntry(m_dEditValue, g_nTempScale));
+  }
+  EndSetMode();
+}
+
+void CDlgControllerLED::PressRunStop(bool run) {
+  const UINT pressed = run ? kIdRun : kIdStop, other = run ? kIdStop : kIdRun;
+  EnableKey(pressed, false);
+  ShowKey(pressed, false);
+  ShowKey(other, true);
+  if (!IsOld()) {
+    RequestWriteRegister(core::kRunStopRegister, run ? 1 : 0);
+    return;
+  }
+  if (!m_pOldGraphDoc) return;
+  m_pOldGraphDoc->Requests().m_bRunStopRequest = 1;
+  KillTimer(kRunRetry);
+  KillTimer(kStopRetry);
+  SetTimer(run ? kRunRetry : kStopRetry, 20000);
+}
+
+void CDlgControllerLED::ApplyWaitTimes() {
+  const int onH = EditNumber(kIdOnHours), onM = EditNumber(kIdOnMinutes);
+  const int offH = EditNumber(kIdOffHours), offM = EditNumber(kIdOffMinutes);
+  if (IsOld()) {
+    if (!m_pOldGraphDoc) return;
+    core::LegacyRequests& r = m_pOldGraphDoc->Requests();
+    const int32_t on = onH * 3600 + onM * 60, off = offH * 3600 + offM * 60;
+    if (on) r.m_nOnTimeSec = on, r.m_bOnTimeRequest = 1;
+    if (off) r.m_nOffTimeSec = off, r.m_bOffTimeRequest = 1;
+    return;
+  }
+  for (const core::LedWrite& w : core::LedApplyWrites(onH, onM, offH, offM)) {
+    if (w.function == 16)
+      RequestWriteDouble(w.reg, w.value);
+    else
+      RequestWriteRegister(w.reg, static_cast<uint16_t>(w.value));
+  }
+}
+
+int CDlgControllerLED::EditNumber(UINT id) const {
+  wchar_t text[8] = {};
+  ::GetWindowTextW(m_edits[id - kIdOnHours], text, 8);
+  return static_cast<int>(std::wcstol(text, nullptr, 10));
+}
+
+void CDlgControllerLED::RequestWriteRegister(int reg, uint16_t value) {
+  FrameWriteRegister(static_cast<uint16_t>(reg), value);
+}
+
+void CDlgControllerLED::RequestWriteDouble(int reg, double value) {
+  FrameWriteValue(static_cast<uint16_t>(reg), core::LedWritesFloatForm(Code()), value);
+}
+
+// ---- Timers ---------------------------------------------------------------------------
+
+void CDlgControllerLED::OnTimer(UINT_PTR id) {
+  KillTimer(id);
+  if (id == kBlink) {
+    CFaceDigits* sv = m_displays[1].get();
+    if (!m_bSetMode || !sv) {
+      ShowEditValue();
+      return;
+    }
+    sv->BlankFlag() ^= 1;
+    if (sv->BlankFlag())
+      sv->BlankDigits();
+    else
+      ShowEditValue();
+    SetTimer(kBlink, 500);
+  } else if (id == kSetModeEnd) {
+    EndSetMode();
+  } else if (id >= kUpFirst && id <= 9) {
+    RunRepeat(id);
+  } else if (id == kHoldTimer) {
+    ::Beep(1700, 300);
+    if (!IsOld() && m_bPressedHold) RequestWriteRegister(core::kHoldRegister, m_nHold ? 0 : 1);
+  } else if ((id == kRunRetry || id == kStopRetry) && m_pOldGraphDoc) {
+    // Pressed again only while nothing is pending and the device's own
+    // newest record still shows the old run state: never toggles it back.
+    const bool run = id == kRunRetry;
+    const bool runningNow = (m_pOldGraphDoc->Status().GetU8(41) & 1) != 0;
+    if (m_pOldGraphDoc->Requests().m_bRunStopRequest == 0 && runningNow != run) PressRunStop(run);
+  }
+}
+
+LRESULT CDlgControllerLED::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) >= kIdSetMode && LOWORD(wParam) <= kIdHold && HIWORD(wParam) == BN_CLICKED) {
+        OnKeyCommand(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_SHOWWINDOW:
+      if (!wParam) {
+        KillTimer(kRunRetry);
+        KillTimer(kStopRetry);
+      }
+      break;
+    case WM_DESTROY:
+      for (UINT_PTR t = 0; t <= kStopRetry; ++t) KillTimer(t);
+      for (auto& d : m_displays) d.reset();
+      for (auto& k : m_keys) k.reset();
+      for (auto& l : m_lamps) l.reset();
+      m_labels.clear();
+      break;
+  }
+  return CFacePanelDialog::WindowProc(msg, wParam, lParam);
+}
