@@ -32,7 +32,6 @@ HEATING = (255, 128, 0)
 CURSOR = (255, 255, 0)
 SLIDER_TRACK = (221, 236, 255)
 SLIDER_THUMB = (86, 125, 204)
-PANEL_CAPTION = (50, 150, 250)
 MENU_TEXT = (0, 31, 100)
 
 
@@ -248,16 +247,15 @@ def open_device(env, com_sim, com):
     return name
 
 
-def move_panel_aside(env, screenshot, name):
+def move_panel_aside(env, screenshot, name, model_name):
     """Drags the front panel that opens with the window off the graphs, by its caption."""
-    screen = Screen(screenshot(name))
-    for y in range(0, screen.height, 2):
-        xs = [x for x in range(0, screen.width, 2) if screen.at(x, y) == PANEL_CAPTION]
-        if len(xs) > 50:
-            grab = (xs[0] + 40, y)
-            drag(env, grab, (grab[0] + 560, grab[1] + 430), steps=4)
-            return
-    pytest.fail("the front panel's caption is not on the screen")
+    screenshot(name)
+    r = wintool(env, "window-rect", model_name + " - Controller")
+    if r.returncode != 0:
+        pytest.fail("the front panel is not on the screen")
+    left, top, right, bottom = (int(v) for v in r.stdout.split())
+    grab = (left + 40, top + 12)
+    drag(env, grab, (grab[0] + 560, grab[1] + 430), steps=4)
 
 
 def wait_for_screen(screenshot, name, predicate, timeout, what):
@@ -282,7 +280,7 @@ def graphs_of(screen):
 def test_running_graph_zooms_moves_its_axis_and_answers_its_menu(wine_env, com_sim, polling_5hz, screenshot):
     name = open_device(wine_env, com_sim, 3)
     time.sleep(2)
-    move_panel_aside(wine_env, screenshot, "graph-step.png")
+    move_panel_aside(wine_env, screenshot, "graph-step.png", name)
 
     # Both graphs, with the process value, the set value and the heating output.
     screen, (upper, lower) = wait_for_screen(
@@ -357,7 +355,7 @@ def test_running_graph_zooms_moves_its_axis_and_answers_its_menu(wine_env, com_s
 def test_dragging_scrolls_both_graphs_and_the_menu_moves_them(wine_env, com_sim, polling_10hz, screenshot):
     name = open_device(wine_env, com_sim, 4)
     time.sleep(2)
-    move_panel_aside(wine_env, screenshot, "graph-step.png")
+    move_panel_aside(wine_env, screenshot, "graph-step.png", name)
     screen, (upper, lower) = wait_for_screen(screenshot, "graph-step.png", graphs_of, 20, "the graphs")
 
     # Past W + 100 samples (about 73 s at 10 a second: a device window is at
