@@ -308,8 +308,8 @@ def main():
     ap.add_argument("--account", action="append", default=[], help="id:password (master)")
     a = ap.parse_args()
     server = FakeDataServer(a.port, a.host_port, a.refuse_first, max_seconds=a.seconds)
-    for spec in a.account:
-        ident, _, password = spec.partition(":")
+    for entry in a.account:
+        ident, _, password = entry.partition(":")
         server.add_account(ident, password)
     server.start()
     try:
