@@ -11,18 +11,18 @@ constexpr int kSet = 0, kTimer = 1, kSetGeneral = 2, kRun = 3, kStop = 4;
 constexpr uint32_t kStatusToProgramTimer = 1;
 constexpr uint32_t kDelayMs = 500;
 
-struct PanelSpec {
+struct PanelKindTag {
   uint16_t kind;
   uint16_t tag;
 };
 
-void PanelSpecs(uint32_t model, PtSeries s, PanelSpec out[5]) {
+void BasicPanelKinds(uint32_t model, PtSeries s, PanelKindTag out[5]) {
   const bool left = IsPtSetValueLeft(s);
-  out[0] = left ? PanelSpec{7, 1} : PanelSpec{12, 0};
-  out[1] = left ? PanelSpec{8, 39} : PanelSpec{7, 2};
+  out[0] = left ? PanelKindTag{7, 1} : PanelKindTag{12, 0};
+  out[1] = left ? PanelKindTag{8, 39} : PanelKindTag{7, 2};
   const bool kind1 = s == PtSeries::kGroupB || (s == PtSeries::k22or23 && model >= 0x2300);
-  out[2] = PanelSpec{static_cast<uint16_t>(kind1 ? 1 : 0), 0};
-  out[3] = out[4] = PanelSpec{17, 0};
+  out[2] = PanelKindTag{static_cast<uint16_t>(kind1 ? 1 : 0), 0};
+  out[3] = out[4] = PanelKindTag{17, 0};
 }
 
 double ToShown(double c, bool f) { return f ? c * 1.8 + 32.0 : c; }
@@ -32,9 +32,9 @@ double FromShown(double v, bool f) { return f ? (v - 32.0) / 1.8 : v; }
 
 PtBasicPage::PtBasicPage(uint32_t modelCode)
     : m_series(PtSeriesOf(modelCode)), m_regs(PtBasicRegistersOf(m_series)), m_bits(PtStatusBitsOf(m_series)) {
-  PanelSpec specs[5];
-  PanelSpecs(modelCode, m_series, specs);
-  for (int i = 0; i < 5; ++i) m_panels.emplace_back(kPtBasicPanelFirst + i, specs[i].kind, specs[i].tag);
+  PanelKindTag panels[5];
+  BasicPanelKinds(modelCode, m_series, panels);
+  for (int i = 0; i < 5; ++i) m_panels.emplace_back(kPtBasicPanelFirst + i, panels[i].kind, panels[i].tag);
 }
 
 PtBasicEffects PtBasicPage::TakeEffects() {

@@ -128,13 +128,13 @@ Canvas KeyStrip(int cell, int h, const std::string& label) {
   return strip;
 }
 
-struct KeySpec {
+struct KeyPicture {
   int id, cell, height;
   const char* label;
 };
-bool WriteKeys(const std::string& dir, const std::string& prefix, const std::vector<KeySpec>& keys) {
+bool WriteKeys(const std::string& dir, const std::string& prefix, const std::vector<KeyPicture>& keys) {
   bool ok = true;
-  for (const KeySpec& k : keys) ok = Write(dir, prefix, k.id, KeyStrip(k.cell, k.height, k.label)) && ok;
+  for (const KeyPicture& k : keys) ok = Write(dir, prefix, k.id, KeyStrip(k.cell, k.height, k.label)) && ok;
   return ok;
 }
 
