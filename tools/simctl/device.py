@@ -44,6 +44,18 @@ class ModbusDevice:
         for i, value in enumerate(values):
             self.registers[(start + i) & 0xFFFF] = value & 0xFFFF
 
+    def describe_write(self, pdu):
+        """A write request as the log shows it, or None for any other request:
+        {"reg": R, "value": V} for function 6, {"reg": R, "values": [...]} for 16."""
+        if len(pdu) >= 5 and pdu[0] == 6:
+            address, value = struct.unpack(">HH", pdu[1:5])
+            return {"reg": address, "value": value}
+        if len(pdu) >= 6 and pdu[0] == 16:
+            start, count = struct.unpack(">HH", pdu[1:5])
+            if pdu[5] == 2 * count and len(pdu) == 6 + 2 * count:
+                return {"reg": start, "values": list(struct.unpack(">%dH" % count, pdu[6:]))}
+        return None
+
     def handle(self, pdu):
         """Reply PDU (function code and data, no address or CRC) for a request PDU."""
         function = pdu[0]
@@ -106,6 +118,14 @@ class CurrentController(ModbusDevice):
                 if family.contains(start + i):
                     values[i] = block[start + i - family.start]
         return values
+
+    def describe_write(self, pdu):
+        """As ModbusDevice.describe_write, with what the family reads from a block write
+        ("set_value", or "seconds" for the LED wait times)."""
+        record = super().describe_write(pdu)
+        if record and "values" in record and self.family is not None:
+            record.update(self.family.describe_block(record["reg"], record["values"]) or {})
+        return record
 
     def write_register(self, address, value):
         super().write_register(address, value)

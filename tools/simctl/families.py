@@ -19,7 +19,10 @@ replaced.
 Per family (r = register of the block, from the poll's start register):
   LED     4999 x 19  r0-3 SV, r4-7 PV as doubles (0x0301-0x0303, 0x0311-0x0313:
                      floats in r0-1 and r4-5, r2-3 and r6-7 zero); r8 heating;
-                     r10-13 running seconds (double); r18 status word, run 0x0100
+                     r10-13 / r14-17 the wait-ON / wait-OFF time left in seconds
+                     (doubles, 0 while that wait is off); r18 status word: run
+                     0x0100, hold 0x0200, wait-ON 0x0400, wait-OFF 0x0800
+                     (LedFamily tells the writes)
   shaker  4999 x 29  as LED up to r17; r18 run 0x0001; r19 shaking 0x0100;
                      r20 speed set value; r21 speed
   PT      1003 x 25 (0x1101-0x1134), 993 x 25 (the other PT codes)
@@ -213,6 +216,15 @@ class Family:
     def float_values(self):
         return False
 
+    def describe_block(self, start, values):
+        """What a function-16 write means, for the log: the set value it carries, or None."""
+        if start != self.value_register or len(values) != 4:
+            return None
+        data = struct.pack(">4H", *values)
+        if self.float_values():
+            return {"set_value": struct.unpack("<f", data[:4])[0]}
+        return {"set_value": struct.unpack("<d", data)[0]}
+
     @staticmethod
     def _temperatures(regs, state):
         """SV and PV as doubles in r0-3 and r4-7, the heating output in r8."""
@@ -222,23 +234,99 @@ class Family:
 
 
 class LedFamily(Family):
+    """The LED-display controllers. Besides the run flag (5503) and the set value (5999):
+
+    5505   := 1 holds a running controller, := 0 releases it; stopping ends a hold
+    6009   the wait-ON time, 6017 the wait-OFF time: function 16 of four
+           registers carrying a 64-bit integer of seconds in the PC's order
+    5499   := 1 starts the wait-ON count from the time in 6009 (a time of 0
+           starts nothing), := 0 ends it; at 0 left the controller starts
+    5501   the same for wait-OFF (6017); at 0 left the controller stops
+    While a wait counts, its bit is set in r18 and its time left (whole
+    seconds, rounded up) stands in r10-13 (ON) or r14-17 (OFF). Alarm bits
+    (r18 low byte) come from the bank: preset them with --reg 5017=0x0001.
+    """
+
     name = "LED"
     count = 19
     run_registers = {5503: RUN}
     value_register = 5999
-    RUN_BIT = 0x0100  # status word register 18: high byte bit 0
+    HOLD_REGISTER = 5505
+    WAIT_TIME_REGISTERS = {6009: "on", 6017: "off"}
+    WAIT_START_REGISTERS = {5499: "on", 5501: "off"}
+    RUN_BIT = 0x0100       # status word register 18: high byte bit 0
+    HOLD_BIT = 0x0200      # high byte bit 1
+    WAIT_BITS = {"on": 0x0400, "off": 0x0800}  # high byte bits 2 and 3
+
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        self.hold = False
+        self.wait_time = {"on": 0, "off": 0}
+        self.wait_left = {"on": None, "off": None}  # seconds, None while off
+        self._tick = None
 
     def float_values(self):
         return in_ranges(self.model, LED_FLOAT_CODES)
 
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        if address == self.HOLD_REGISTER:
+            self.hold = value != 0 and state.running
+        elif address in self.WAIT_START_REGISTERS:
+            state.advance()
+            self._count_down(state)
+            which = self.WAIT_START_REGISTERS[address]
+            seconds = self.wait_time[which]
+            self.wait_left[which] = float(seconds) if value != 0 and seconds > 0 else None
+        if not state.running:
+            self.hold = False
+
+    def on_write_block(self, state, start, values):
+        super().on_write_block(state, start, values)
+        which = self.WAIT_TIME_REGISTERS.get(start)
+        if which is not None and len(values) == 4:
+            self.wait_time[which] = struct.unpack("<q", struct.pack(">4H", *values))[0]
+
+    def describe_block(self, start, values):
+        which = self.WAIT_TIME_REGISTERS.get(start)
+        if which is not None and len(values) == 4:
+            return {"seconds": struct.unpack("<q", struct.pack(">4H", *values))[0]}
+        return super().describe_block(start, values)
+
+    def _count_down(self, state):
+        now = state._last
+        elapsed = 0.0 if self._tick is None else max(0.0, now - self._tick)
+        self._tick = now
+        for which, left in self.wait_left.items():
+            if left is None:
+                continue
+            left -= elapsed
+            if left > 0:
+                self.wait_left[which] = left
+                continue
+            self.wait_left[which] = None
+            state.set_running(which == "on")
+            if which == "off":
+                self.hold = False
+
+    def _time_left(self, which):
+        left = self.wait_left[which]
+        return 0.0 if left is None else float(math.ceil(left))
+
     def block(self, state, bank):
+        self._count_down(state)
         regs = list(bank)
         self._temperatures(regs, state)
-        regs[10:14] = f64_registers(float(state.running_seconds()))
+        regs[10:14] = f64_registers(self._time_left("on"))
+        regs[14:18] = f64_registers(self._time_left("off"))
         if self.float_values():
             regs[0:4] = f32_registers(state.set_value) + [0, 0]
             regs[4:8] = f32_registers(state.process_value) + [0, 0]
-        regs[18] = with_bits(bank[18], self.RUN_BIT, state.running)
+        status = with_bits(bank[18], self.RUN_BIT, state.running)
+        status = with_bits(status, self.HOLD_BIT, self.hold and state.running)
+        for which, mask in self.WAIT_BITS.items():
+            status = with_bits(status, mask, self.wait_left[which] is not None)
+        regs[18] = status
         return regs
 
 
