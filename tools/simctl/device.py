@@ -115,7 +115,11 @@ class CurrentController(ModbusDevice):
         if function == 4 and family is not None and start < family.start + family.count \
                 and family.start < start + count:
             self.state.advance()
-            block = family.block(self.state, super().read_registers(4, family.start, family.count))
+            bank = super().read_registers(4, family.start, family.count)
+            if family.program_form(self.registers):
+                block = family.block(self.state, bank, program=True)
+            else:
+                block = family.block(self.state, bank)
             for i in range(count):
                 if family.contains(start + i):
                     values[i] = block[start + i - family.start]
@@ -130,6 +134,8 @@ class CurrentController(ModbusDevice):
         return record
 
     def write_register(self, address, value):
+        if self.family is not None and self.family.command(self, address & 0xFFFF, value & 0xFFFF):
+            return
         super().write_register(address, value)
         if self.family is not None:
             self.family.on_write(self.state, address & 0xFFFF, value & 0xFFFF)

@@ -26,9 +26,9 @@ Per family (r = register of the block, from the poll's start register):
   shaker  4999 x 29  as LED up to r17; r18 run 0x0001; r19 shaking 0x0100;
                      r20 speed set value; r21 speed
   PT      1003 x 25 (0x1101-0x1134), 993 x 25 (the other PT codes)
-                     r0-3 SV, r4-7 PV as doubles; r8 heating; r10-11 running
-                     seconds (i32); run: r15 0x0400 (0x11xx, 0x13xx),
-                     r14 0x0100 (0x21xx-0x23xx)
+                     r0-3 SV, r4-7 PV as doubles; r8 heating; run: r15
+                     0x0400 (0x11xx, 0x13xx), r14 0x0100 (0x21xx-0x23xx);
+                     the rest and the program form: PtFamily
   UM      46 x 18    0x16xx: r0-3 SV, r4-7 PV as doubles, r8 speed set value,
                      r9 speed; 0x2701-0x2705 (speed only): r8 SV, r9 PV as
                      whole numbers; r10-11 running seconds (i32); r14 temperature
@@ -193,6 +193,14 @@ class Family:
         """The count registers of the status block; bank holds the stored values of the same registers."""
         raise NotImplementedError
 
+    def command(self, device, address, value):
+        """A function-6 write that is a command, not a stored value: True when handled (nothing stored)."""
+        return False
+
+    def program_form(self, device_bank):
+        """Whether the block takes another form now (PT program mode)."""
+        return False
+
     def on_write(self, state, address, value):
         flag = self.run_registers.get(address)
         if flag == RUN:
@@ -353,8 +361,37 @@ class ShakerFamily(Family):
 
 
 class PtFamily(Family):
+    """The PT controllers (groups A 0x11xx, B 0x13xx and the 0x21xx-0x23xx series).
+
+    Registers (A / the others): set value 990 / 980 (function 16, a double),
+    run 1002 / 992, fixed-value mode 1001 / 991 (1 = program mode: the block
+    takes its program form), general setting 3, wait times 994, 996 / 984,
+    986 (two registers each, seconds as a little-endian u32, read by
+    function 4), wait switches 998, 999 / 988, 989, the range pair at
+    1040 / 1030 (upper 200.0, lower -30.0 as doubles), the PID sets from
+    1048 (72 registers each; the factory set is preset). 1047 := 1 is a
+    command: it clears the notice bits and is not stored, so group A's
+    range (1040-1047) stays intact.
+
+    Normal form of the block (r = register of the block): r0-3 SV, r4-7 PV
+    as doubles, r8 output, r10-11 and r12-13 time values 1 and 2 (i32, from
+    the bank), r14 and r15 status, r16 mode, r17 general setting (r24 for
+    the 0x2x series). Groups A and B: r15 0x0400 run, 0x0004 / 0x0008 the
+    wait switches, 0x0080 / 0x0020 the notices; the 0x2x series: r14
+    0x0100 run, 0x0400 / 0x0800 the switches, 0x0002 / 0x0004 the notices.
+    A notice is raised by writing its bit into the status register (the
+    bank keeps it until 1047 := 1). Program form (groups A and B while the
+    mode register holds 1): r0 program number 1, r4-7 SV, r8-11 program
+    temperature, r12-15 PV as doubles, r16 output, r21 status bytes 56-57,
+    r22 status bytes 58-59 with 0x8000, r23 mode, r24 general setting.
+    """
+
     name = "PT"
     count = 25
+    RANGE = (200.0, -30.0)
+    NOTICE_ACK = 1047
+    PID_FIRST = 1048
+    FACTORY_PID = tuple(1.5 + i for i in range(18))
 
     def __init__(self, model, start):
         super().__init__(model, start)
@@ -364,15 +401,67 @@ class PtFamily(Family):
         # program's generic run command uses 1002 for every PT code.
         self.run_registers = {1002: RUN} if group_a else {992: RUN, 1002: RUN}
         self.value_register = 990 if group_a else 980
+        self.mode_register = 1001 if group_a else 991
+        self.switch_registers = (998, 999) if group_a else (988, 989)
         # Groups A and B report running in register 15 (record byte 58 bit 2),
         # the 0x21xx-0x23xx series in register 14 (record byte 56 bit 0).
-        self.run_at, self.run_bit = (15, 0x0400) if self.groups else (14, 0x0100)
+        if self.groups:
+            self.status_at, self.run_bit, self.switch_bits = 15, 0x0400, (0x0004, 0x0008)
+            self.notice_bits = 0x0080 | 0x0020
+        else:
+            self.status_at, self.run_bit, self.switch_bits = 14, 0x0100, (0x0400, 0x0800)
+            self.notice_bits = 0x0002 | 0x0004
+        self.general_at = 17 if self.groups else 24
+        self.switches = [False, False]
+        self.general = 0
+        defaults = {}
+        range_start = 1040 if group_a else 1030
+        for i, value in enumerate(f64_registers(self.RANGE[0]) + f64_registers(self.RANGE[1])):
+            defaults[range_start + i] = value
+        for i, value in enumerate(self.FACTORY_PID):
+            for j, reg in enumerate(f64_registers(value)):
+                defaults[self.PID_FIRST + 4 * i + j] = reg
+        self.bank_defaults = defaults
 
-    def block(self, state, bank):
+    def command(self, device, address, value):
+        if address != self.NOTICE_ACK or value != 1:
+            return False
+        at = self.start + self.status_at
+        device.registers[at] = device.registers.get(at, 0) & ~self.notice_bits & 0xFFFF
+        return True
+
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        if address in self.switch_registers:
+            self.switches[self.switch_registers.index(address)] = value != 0
+        elif address == 3:
+            self.general = value
+
+    def program_form(self, device_bank):
+        return self.groups and device_bank.get(self.mode_register, 0) == 1
+
+    def _status(self, bank_value, state):
+        word_ = with_bits(bank_value, self.run_bit, state.running)
+        for bit, on in zip(self.switch_bits, self.switches):
+            word_ = with_bits(word_, bit, on)
+        return word_
+
+    def block(self, state, bank, program=False):
         regs = list(bank)
+        if program:
+            regs[0:4] = [1, 0, 0, 0]
+            regs[4:8] = f64_registers(state.set_value)
+            regs[8:12] = f64_registers(state.set_value)
+            regs[12:16] = f64_registers(state.process_value)
+            regs[16] = state.heating()
+            regs[21] = bank[14]
+            regs[22] = self._status(bank[15], state) | 0x8000
+            regs[23] = bank[16]
+            regs[24] = self.general
+            return regs
         self._temperatures(regs, state)
-        regs[10:12] = i32_registers(state.running_seconds())
-        regs[self.run_at] = with_bits(bank[self.run_at], self.run_bit, state.running)
+        regs[self.status_at] = self._status(bank[self.status_at], state)
+        regs[self.general_at] = self.general
         return regs
 
 

@@ -322,6 +322,26 @@ int wmain(int argc, wchar_t** argv) {
       if (!PostMessageW(child, WM_KEYDOWN, static_cast<WPARAM>(wcstoul(argv[i], nullptr, 0)), 1)) return 1;
     return 0;
   }
+  if (cmd == L"post-dialog" && argc >= 6) {
+    // post-dialog TITLE MSG WPARAM LPARAM: to the dialog itself.
+    HWND h = WaitForDialog(argv[2], 5000);
+    return h && PostMessageW(h, static_cast<UINT>(wcstoul(argv[3], nullptr, 0)),
+                             static_cast<WPARAM>(wcstoull(argv[4], nullptr, 0)),
+                             static_cast<LPARAM>(wcstoll(argv[5], nullptr, 0)))
+               ? 0
+               : 1;
+  }
+  if (cmd == L"text-id" && argc >= 4) {
+    // text-id TITLE CHILDID [CLASS]: the window text of the first descendant with that id (and class).
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 5 ? argv[4] : nullptr) : nullptr;
+    if (!child) return 1;
+    wchar_t text[512] = {};
+    SendMessageW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    wprintf(L"%ls\n", text);
+    fflush(stdout);
+    return 0;
+  }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};
     GetClassNameW(GetForegroundWindow(), cls, 128);
