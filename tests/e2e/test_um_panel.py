@@ -10,6 +10,7 @@ from test_detection import deliver, found_model_name, mdi_titles, started, wait_
 from winprobe import dialog_texts, wintool
 
 ID_YES = 6
+VK_RETURN = 0x0D
 VALUE_CLASS = "LumoUmValue"
 
 
@@ -123,11 +124,11 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
     time.sleep(1.0)
     assert 3500 not in controls(wine_env, title), "the key pad stayed open"
 
-    # Mode 1 with limits 30 and 300: 5 then ENTER writes 40 := 30, then 45 := 1 about 500 ms later.
+    # Mode 1 with limits 30 and 300, typed on the keyboard into the entry
+    # box: 5 then Enter writes 40 := 30, then 45 := 1 about 500 ms later.
     click(wine_env, title, 3112, VALUE_CLASS)
     time.sleep(0.8)
-    digit(wine_env, title, 5)
-    click(wine_env, title, 3533)
+    assert wintool(wine_env, "keys-id", title, 3516, ord("5"), VK_RETURN).returncode == 0
     speed = wait_for(lambda: requests(sim, write_of(com, 40, 30)), 10, "the speed setpoint write")
     run = wait_for(lambda: requests(sim, write_of(com, 45, 1)), 10, "the speed start write")
     assert 0.35 < run[0][0] - speed[0][0] < 2.0
@@ -253,3 +254,42 @@ def test_device_refusing_settings_from_the_start_is_in_report_mode(wine_env, com
     r = wintool(wine_env, "find-dialog", "Lumovant", 8000)
     assert r.returncode == 0 and "Running in report mode." in r.stdout, r.stdout
     assert not requests(sim, read_of(com, 27))
+
+
+# Damaged and refused replies on the settings pages: (the Control List entry
+# and key that open the page, the register whose read goes wrong, the fault,
+# the reads that must follow).
+FAULTS = [
+    # A bad CRC on the read of 27: 27 is read again after 500 ms, then 24 once.
+    ("general settings, bad CRC", CONTROL_GENERAL, None, 27, {"bad_crc": True}, [(27, 1, 2), (24, 1, 1)]),
+    # A bad CRC on the page's read of 35: 35 again after 500 ms.
+    ("start/stop key, bad CRC", CONTROL_SYSTEM, 3311, 35, {"bad_crc": True}, [(35, 1, 3)]),
+    # An exception reply to the read of 28: its kind is dropped, nothing
+    # follows and nothing is read for ever.
+    ("deviation limits, exception", CONTROL_SYSTEM, 3310, 28, {"exception": 4}, [(28, 4, 1), (32, 1, 0)]),
+]
+
+
+def test_1601_settings_pages_survive_damaged_and_refused_replies(wine_env, com_sim, started):
+    com = 9
+    link, title = open_um(wine_env, com_sim, com, 0x1601, {35: 2})
+    sim = link.sim
+    name = title[: -len(" - Main display")]
+    wait_for(lambda: requests(sim, read_of(com, 35)), 10, "the read of register 35")
+    time.sleep(1.0)
+    for what, entry, key, reg, fault, reads in FAULTS:
+        page = name + (" - General settings" if entry == CONTROL_GENERAL else " - System settings")
+        sim.set_fault(match_function=4, match_start=reg, times=1, **fault)
+        time.sleep(0.5)
+        assert wintool(wine_env, "command", "Lumova", entry).returncode == 0, what
+        assert dialog_texts(wine_env, page, 10000) is not None, what
+        if key is not None:
+            time.sleep(0.5)
+            click(wine_env, page, key)
+        time.sleep(3.0)
+        for r, count, times in reads:
+            assert len(requests(sim, read_of(com, r, count))) == times, (what, r)
+        # Back to the main display, which keeps being fed.
+        assert wintool(wine_env, "command", "Lumova", CONTROL_DISPLAY).returncode == 0
+        assert dialog_texts(wine_env, title, 10000) is not None, what
+        time.sleep(1.0)
