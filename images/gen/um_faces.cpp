@@ -253,7 +253,8 @@ bool DrawCommon(const std::string& dir) {
   put(214, Panel(106, 26, kDisplay, 0x0A6A80));
   put(215, Panel(106, 26, 0x0A5A46, 0x2AB070));
   put(216, Panel(90, 26, kDisplay, 0x0A6A80));
-  for (int id = 217; id <= 220; ++id) put(id, Panel(90, 26, 0xDBDBDB, 0x9CA2AC));
+  // Key pad backgrounds: the whole page area.
+  for (int id = 217; id <= 220; ++id) put(id, Panel(320, 240, 0xF2F4F8, 0x9CA2AC));
   // Entry boxes: three, two and one place, plain then active.
   const int boxWidths[3] = {72, 50, 28};
   for (int i = 0; i < 3; ++i) {
@@ -261,11 +262,13 @@ bool DrawCommon(const std::string& dir) {
     put(226 + 2 * i, Panel(boxWidths[i], 44, 0x0A5E78, 0xFFC850));
   }
   // Key strips of the key pad and the pages.
-  const char* const keys[] = {"0",   "1",  "2",     "3",     "4",    "5",  "6",   "7",     "8",   "9",
-                              "CLR", "BS", "ENTER", "START", "STOP", "ON", "OFF", "CLOSE", "BACK"};
+  // In the key pad's order: digits, clear, backspace, close, ENTER, start,
+  // stop, timer on, timer off; then the pages' back key.
+  const char* const keys[] = {"0",   "1",  "2",     "3",     "4",     "5",    "6",  "7",   "8",   "9",
+                              "CLR", "BS", "CLOSE", "ENTER", "START", "STOP", "ON", "OFF", "BACK"};
   for (int i = 0; i < 19; ++i) {
     const bool wide = i >= 10;
-    put(231 + i, KeyStrip(wide ? 60 : 40, 36, keys[i], i == 13 ? 0x30D040 : i == 14 ? 0xF03C30 : 0xFFFFFF));
+    put(231 + i, KeyStrip(wide ? 60 : 40, 36, keys[i], i == 14 ? 0x30D040 : i == 15 ? 0xF03C30 : 0xFFFFFF));
   }
   // Ids in 101-249 that no set uses stay present as blanks, so every id of
   // the range loads.

@@ -106,6 +106,8 @@ class CurrentController(ModbusDevice):
         bank.update(pt_config.presets(self.model))
         bank.update(registers or {})
         super().__init__(bank)
+        if hasattr(self.family, "device"):
+            self.family.device = self
 
     def read_registers(self, function, start, count):
         if function == 4 and count == 1 and start in self.MODEL_REGISTERS:

@@ -474,9 +474,20 @@ class UmFamily(Family):
     TEMPERATURE_RUN_BIT = 0x0200  # register 14 high byte bit 1
     SPEED_RUN_BIT = 0x0400        # register 14 high byte bit 2
 
+    # The settings registers the dialog reads (see um_settings_bank).
+    NOTICE_ACK = 64
+    # Notice bits: register 60 low byte bits 1-4, register 61 high byte bits
+    # 2-4 and low byte bits 0 and 5, register 60 high byte bit 5 (speed-only
+    # models); an acknowledgement (64 := 1) clears them all.
+    NOTICE_BITS = {60: 0x001E, 61: 0x1C21}
+    SPEED_ONLY_NOTICE_BITS = {60: 0x201E, 61: 0x1C21}
+
     def __init__(self, model, start):
         super().__init__(model, start)
         self.speed_only = in_ranges(model, UM_SPEED_CODES)
+        self.bank_defaults = dict(self.bank_defaults)
+        self.bank_defaults.update(um_settings_bank(self.speed_only))
+        self.device = None  # the bank, set by the controller for writes that change other registers
         if self.speed_only:
             # No temperature part: the set and process value are the speed's.
             self.run_registers = {45: RUN}
@@ -487,6 +498,13 @@ class UmFamily(Family):
             self.run_registers = {44: RUN, 5503: RUN, 45: SPEED_RUN}
             self.value_register = 36
             self.speed_register = 40
+
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        if address == self.NOTICE_ACK and value == 1 and self.device is not None:
+            bits = self.SPEED_ONLY_NOTICE_BITS if self.speed_only else self.NOTICE_BITS
+            for register, mask in bits.items():
+                self.device.registers[register] = self.device.registers.get(register, 0) & ~mask & 0xFFFF
 
     def block(self, state, bank):
         regs = list(bank)
@@ -503,6 +521,28 @@ class UmFamily(Family):
             regs[14] = with_bits(run_bits, self.SPEED_RUN_BIT, state.speed_running)
         regs[10:12] = i32_registers(state.running_seconds())
         return regs
+
+
+def um_settings_bank(speed_only):
+    """What a UM device holds besides its status block, as bank presets.
+
+    3..     range data: 0x27 series two words (speed maximum 3000, minimum 30);
+            0x16 series four doubles (temperature maximum 80.0, minimum 4.0,
+            deviation-limit maximum 10.0, minimum 0.5), then the speed
+            maximum 300 and minimum 30 and the register-33 maximum 99 and
+            minimum 1
+    24, 27  general settings B and A (0)
+    28-31   deviation limit, a double (2.0)
+    32-34   the deviation page's whole numbers (100, 5, 10)
+    35      external start/stop key setting (0)
+    """
+    if speed_only:
+        return {3: 3000, 4: 30, 24: 0, 27: 0, 35: 0}
+    regs = f64_registers(80.0) + f64_registers(4.0) + f64_registers(10.0) + f64_registers(0.5) + [300, 30, 99, 1]
+    bank = {3 + i: v for i, v in enumerate(regs)}
+    bank.update({24: 0, 27: 0, 32: 100, 33: 5, 34: 10, 35: 0})
+    bank.update({28 + i: v for i, v in enumerate(f64_registers(2.0))})
+    return bank
 
 
 class TbxFamily(Family):
