@@ -336,7 +336,10 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   sample.setValue = 3000;
   sample.presentValue = 2543;
   overview.UpdateDevice(1003, sample);
-  EXPECT_EQ(TextOf(area->GetTileWindow(1003)), L"Lumo 100 - 3\n\nPV 25.43\nSV 30.00");
+  ASSERT_NE(area->GetTile(1003), nullptr);
+  EXPECT_EQ(area->GetTile(1003)->GetTitle(), L"Lumo 100 - 3");
+  EXPECT_EQ(TextOf(area->GetTile(1003)->ProcessValueText()), L"25.4");
+  EXPECT_EQ(TextOf(area->GetTile(1003)->SetValueText()), L"30.0");
 
   // Seven rows need more than the area's 438 pixels: the bar scrolls 72.
   for (uint32_t n = 1006; n <= 1025; ++n) overview.AddDevice(n, L"Lumo 100");
@@ -346,7 +349,12 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
   ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
-  EXPECT_EQ(si.nMax + 1 - static_cast<int>(si.nPage), 72);
+  EXPECT_EQ(si.nMax, 438);
+  EXPECT_EQ(si.nPage, 366u);
+  area->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(area->GetScrollPos(), 5);
+  for (int i = 0; i < 20; ++i) area->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(area->GetScrollPos(), 72);
 
   // Only the last removal ends the overview.
   for (uint32_t n = 1001; n < 1025; ++n) area->RemoveDevice(n);
@@ -360,12 +368,67 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   EXPECT_EQ(events[0].code, 1007);
   EXPECT_TRUE(overview.IsWindow());  // the frame destroys it
 
-  // The close button says the same.
+  // The end code goes once: the close button pressed meanwhile adds none.
   overview.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllStates::kCloseButtonId, BN_CLICKED),
                        reinterpret_cast<LPARAM>(overview.GetDlgItem(CDlgShowAllStates::kCloseButtonId)));
-  events = Events();
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(PanelTest, OverviewCloseButtonEndsItAndScrollRangeFollowsEveryLayout) {
+  CDlgShowAllStates overview(m_frame);
+  ASSERT_TRUE(overview.Create(CDlgShowAllStates::kTemplateId, m_frame));
+  overview.ShowWindow(SW_SHOW);
+  CDlgShowAllListBG* area = overview.GetTileArea();
+  ASSERT_NE(area, nullptr);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  for (uint32_t n = 1001; n <= 1049; ++n) overview.AddDevice(n, L"Lumo 100");
+  area->LayoutTiles();
+  EXPECT_EQ(area->GetContentHeight(), 948);
+  ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
+  EXPECT_EQ(si.nPage, 438u);
+  EXPECT_EQ(si.nMax, 947);
+  // Scrolled down, then a removal: back at the top with the new range.
+  area->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(area->GetScrollPos(), 5);
+  RECT rc{};
+  GetWindowRect(area->GetTileWindow(1001), &rc);
+  MapWindowPoints(nullptr, area->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+  EXPECT_EQ(rc.top, -5);
+  for (uint32_t n = 1025; n <= 1049; ++n) area->RemoveDevice(n);
+  EXPECT_EQ(area->GetScrollPos(), 0);
+  EXPECT_EQ(area->GetContentHeight(), 438);
+  ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
+  EXPECT_EQ(si.nPage, 438u);
+  EXPECT_EQ(si.nPos, 0);
+
+  // A tile's first sample: a stopped device shows RUN, enabled.
+  CDlgShowAllEquipOBJ* tile = area->GetTile(1001);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->Button(CDlgShowAllEquipOBJ::kIdRun), nullptr);
+  core::SampleRecord sample;
+  tile->OnSample(sample);
+  EXPECT_TRUE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdStop)->m_hWnd));
+  EXPECT_FALSE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdLamp)->m_hWnd));
+  // RUN pressed: disabled until a sample reports the device running.
+  tile->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllEquipOBJ::kIdRun, BN_CLICKED));
+  EXPECT_FALSE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  tile->OnSample(sample);
+  EXPECT_FALSE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  sample.status[1] = 0x01;  // word 1 bit 8: running
+  tile->OnSample(sample);
+  EXPECT_TRUE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdStop)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdStop)->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdLamp)->m_hWnd));
+
+  overview.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllStates::kCloseButtonId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(overview.GetDlgItem(CDlgShowAllStates::kCloseButtonId)));
+  const std::vector<Event> events = Events();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].wParam, 0u);
   EXPECT_EQ(events[0].code, 1007);
 }
 

@@ -120,6 +120,9 @@ class LiveState:
             self.advance()
             self.set_value = float(value)
 
+    def now(self):
+        return self._clock()
+
     def running_seconds(self):
         return 0 if self._run_since is None else int(self._last - self._run_since)
 
@@ -349,7 +352,12 @@ class ShakerFamily(Family):
     RUN_BIT = 0x0001    # register 18 low byte bit 0
     SHAKE_BIT = 0x0100  # register 19 high byte bit 0
 
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        self.setup = ShakerSetup()
+
     def block(self, state, bank):
+        self.setup.remaining(state)  # a timer run out stops the shaking first
         regs = list(bank)
         self._temperatures(regs, state)
         regs[10:14] = f64_registers(float(state.running_seconds()))
@@ -357,7 +365,86 @@ class ShakerFamily(Family):
         regs[19] = with_bits(bank[19], self.SHAKE_BIT, state.speed_running)
         regs[20] = state.speed_set_value
         regs[21] = state.speed()
+        self.setup.fill(regs, state)
         return regs
+
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        self.setup.on_write(state, address, value)
+
+    def on_write_block(self, state, start, values):
+        super().on_write_block(state, start, values)
+        self.setup.on_write_block(state, start, values)
+
+
+class ShakerSetup:
+    """The shaker's set-up items as the panel writes them.
+
+    6027 (function 16, a 64-bit integer of seconds) sets the shaking timer,
+    5507 switches it on (1) or off (0); while on it counts down in r22-23 (a
+    32-bit counter) with r19 bit 0x1000 set, and at 0 it switches off and
+    stops the shaking. 6035 / 6037 / 6039 (function 6) set items 6 / 7 / 8
+    (r26-28), 5509 / 5511 / 5513 switch them (r19 bits 0x2000 / 0x4000 /
+    0x8000); 5515 keeps item 9. Each part keeps its own state, so several
+    can be on at once.
+    """
+
+    TIMER_BIT = 0x1000
+    ITEMS = {6035: 0, 6037: 1, 6039: 2}
+    ITEM_FLAGS = {5509: 0, 5511: 1, 5513: 2}
+    ITEM_BITS = (0x2000, 0x4000, 0x8000)
+
+    def __init__(self):
+        self.timer = 0           # seconds set by 6027
+        self.timer_started = None
+        self.timer_left = 0      # what was left when last started or stopped
+        self.items = [60, 60, 60]
+        self.item_on = [False, False, False]
+        self.item9 = 0
+
+    def remaining(self, state):
+        if self.timer_started is None:
+            return self.timer_left
+        left = self.timer_left - int(state.now() - self.timer_started)
+        if left <= 0:
+            self.timer_started = None
+            self.timer_left = 0
+            state.speed_running = False
+            return 0
+        return left
+
+    def fill(self, regs, state):
+        left = self.remaining(state)
+        regs[19] = with_bits(regs[19], self.TIMER_BIT, self.timer_started is not None)
+        for i, bit in enumerate(self.ITEM_BITS):
+            regs[19] = with_bits(regs[19], bit, self.item_on[i])
+        regs[22:24] = i32_registers(left)
+        regs[26:29] = [word(v) for v in self.items]
+
+    def on_write(self, state, address, value):
+        if address == 5507:
+            if value and self.timer_started is None and self.timer > 0:
+                # On again: on from what was left, or anew once run out.
+                self.timer_left = self.timer_left or self.timer
+                self.timer_started = state.now()
+            elif not value:
+                # Switched off, the timer keeps what was left of it.
+                self.timer_left = self.remaining(state)
+                self.timer_started = None
+        elif address in self.ITEMS:
+            self.items[self.ITEMS[address]] = value
+        elif address in self.ITEM_FLAGS:
+            self.item_on[self.ITEM_FLAGS[address]] = value != 0
+        elif address == 5515:
+            self.item9 = value
+
+    def on_write_block(self, state, start, values):
+        if start == 6027 and len(values) == 4:
+            seconds = struct.unpack("<q", struct.pack(">4H", *values))[0]
+            self.timer = max(0, min(0x7FFFFFFF, seconds))
+            self.timer_left = self.timer
+            if self.timer_started is not None:
+                self.timer_started = state.now()
 
 
 class PtFamily(Family):

@@ -29,6 +29,9 @@
 //                                            window of CLASS and TITLE ("-" for either: any); exit 1
 //                                            when there is none
 //   wintool keys-id TITLE ID VK...           posts WM_KEYDOWN of each virtual key to child ID
+//   wintool click-in TITLE INNER ID          a left click in the middle of child ID of the window
+//                                            titled INNER below the dialog TITLE (one tile of many)
+//   wintool has-window TITLE INNER           exit 0 when a window titled INNER is below the dialog
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
@@ -309,6 +312,31 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"click-id" && argc >= 4) {
     HWND h = WaitForDialog(argv[2], 5000);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 5 ? argv[4] : nullptr) : nullptr;
+    RECT rc{};
+    if (!child || !GetClientRect(child, &rc)) return 1;
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    return PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at) && PostMessageW(child, WM_LBUTTONUP, 0, at) ? 0 : 1;
+  }
+  if ((cmd == L"click-in" && argc >= 5) || (cmd == L"has-window" && argc >= 4)) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    struct Ctx {
+      const wchar_t* title;
+      HWND found;
+    } ctx{argv[3], nullptr};
+    if (h)
+      EnumChildWindows(
+          h,
+          [](HWND w, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            wchar_t text[256] = {};
+            GetWindowTextW(w, text, 256);
+            if (lstrcmpW(text, c->title) != 0) return TRUE;
+            c->found = w;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&ctx));
+    if (cmd == L"has-window") return ctx.found ? 0 : 1;
+    HWND child = ctx.found ? FindDescendant(ctx.found, _wtoi(argv[4])) : nullptr;
     RECT rc{};
     if (!child || !GetClientRect(child, &rc)) return 1;
     const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
