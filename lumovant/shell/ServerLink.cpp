@@ -102,6 +102,8 @@ public:
   void SetViewMode(int) override {}
   void EnableSheet() override {}
   void ShowMessage(const std::wstring&) override {}
+  void RequestAnswered(uint8_t, uint8_t, uint8_t) override {}
+  void RequestTimedOut(uint8_t) override {}
 
 private:
   std::wstring m_id;
