@@ -6,7 +6,8 @@
 //   prog_faces basic   OUTPUT_DIR   "FaceProgBasic.dll": the Basic page and
 //                                   its timer window
 //   prog_faces notify  OUTPUT_DIR   "FaceProgNotify.dll": the notice popup
-//   prog_faces program OUTPUT_DIR   "FaceProgProgram.dll": background only
+//   prog_faces program OUTPUT_DIR   "FaceProgProgram.dll": the Program page,
+//                                   its settings pages, viewer and run information
 //   prog_faces config  OUTPUT_DIR   "FaceProgConfig.dll": the configuration
 //                                   menu, its General, Calibration and
 //                                   digital input and output pages
@@ -396,8 +397,146 @@ bool DrawConfig(const std::string& dir) {
   for (const Function& f : functions) {
     ok = Write(dir, "pf_", f.off, FunctionPicture(f.label, false)) && ok;
     ok = Write(dir, "pf_", f.off + 1, FunctionPicture(f.label, true)) && ok;
+
+// A label beside a value box of a program page.
+void Label(Canvas& c, const std::string& text, int x, int y) { Text(c, text, x, y, 1, kInk); }
+
+// A sunken well where a value box or list sits, so the page reads as a
+// form even before the boxes draw.
+void Well(Canvas& c, int x0, int y0, int x1, int y1) {
+  c.FillRect(x0, y0, x1, y1, 0xC4CCDA);
+  c.FillRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 0xF4F6FA);
+}
+
+// A settings page: title, one labelled row per box at the given tops.
+Canvas SettingsPage(const std::string& title, const std::vector<std::pair<int, const char*>>& rows, int h) {
+  Canvas c = Page(title);
+  for (const auto& row : rows) {
+    Well(c, 23, row.first - 2, 299, row.first + h + 2);
+    Label(c, row.second, 30, row.first + h / 2 - 3);
+  }
+  return c;
+}
+
+bool DrawProgramBackgrounds(const std::string& dir) {
+  bool ok = true;
+  {
+    // The Program page: number and counters on top, temperatures, the
+    // process value, the two times and the status rows.
+    Canvas c(320, 240, kPanelFill);
+    c.FillRect(0, 0, 320, 22, 0x50607A);
+    Text(c, "PROGRAM", 6, 4, 2, 0xFFFFFF);
+    Label(c, "STEP", 150, 32);
+    Label(c, "RPT", 236, 32);
+    Text(c, "PV", 40, 104, 2, kInk);
+    Label(c, "TIME", 20, 151);
+    Label(c, "REMAIN", 172, 151);
+    Label(c, "OUT", 20, 174);
+    Label(c, "EVENT", 190, 174);
+    for (int i = 0; i < 3; ++i) Well(c, 8 + 100 * i, 192, 104 + 100 * i, 206);
+    ok = Write(dir, "pp_", 101, c) && ok;
+  }
+  // The viewer without and with repeating: number, steps, repeat fields
+  // above the step list.
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    Canvas c = Page("PROGRAM VIEW");
+    Label(c, "PRG", 40, 33);
+    if (repeat) {
+      Label(c, "FIRST", 124, 32);
+      Label(c, "LAST", 130, 61);
+      Label(c, "REPEAT", 226, 32);
+      Label(c, "FROM", 200, 61);
+      Label(c, "TO", 272, 61);
+    } else {
+      Label(c, "FIRST STEP", 120, 46);
+      Label(c, "LAST", 236, 46);
+    }
+    Well(c, 38, 98, 280, 205);
+    ok = Write(dir, "pp_", 102 + repeat, c) && ok;
+  }
+  ok = Write(dir, "pp_", 104, SettingsPage("PARAMETERS", {{52, "TEMP 1"}, {96, "TEMP 2"}, {140, "TIME"}}, 38)) && ok;
+  ok = Write(dir, "pp_", 136,
+             SettingsPage("PARAMETERS", {{42, "CODE"}, {80, "TEMP 1"}, {118, "TEMP 2"}, {156, "TIME"}}, 33)) &&
+       ok;
+  {
+    Canvas c = Page("SETTINGS");
+    Well(c, 26, 36, 295, 72);
+    Label(c, "PROGRAM", 34, 50);
+    ok = Write(dir, "pp_", 105, c) && ok;
+  }
+  ok = Write(dir, "pp_", 106, SettingsPage("STEPS", {{41, "STEP"}, {79, "TEMP"}, {117, "TIME"}, {155, "CODE"}}, 33)) &&
+       ok;
+  {
+    Canvas c = Page("SCHEDULER");
+    Label(c, "FIRST", 22, 84);
+    Label(c, "LAST", 22, 161);
+    Label(c, "REPEAT", 100, 38);
+    Label(c, "FROM", 124, 161);
+    Label(c, "TO", 240, 161);
+    Well(c, 21, 171, 299, 206);
+    ok = Write(dir, "pp_", 115, c) && ok;
+  }
+  ok = Write(dir, "pp_", 116,
+             SettingsPage("TIME EVENTS", {{41, "EVENT"}, {79, "SWITCH"}, {117, "ON AT"}, {155, "OFF AT"}}, 33)) &&
+       ok;
+  {
+    Canvas c = Page("RESET");
+    CentredText(c, "RESET THIS PROGRAM?", 0, 80, 320, 30, 2, 0x962018);
+    CentredText(c, "ALL STEPS RETURN TO DEFAULTS", 0, 120, 320, 20, 1, kInk);
+    ok = Write(dir, "pp_", 117, c) && ok;
+  }
+  {
+    Canvas c = Page("RUN INFORMATION");
+    const char* const rows[6] = {"PROGRAM", "RUN TIME 1", "RUN TIME 2", "RUN TIME 3", "RUN TIME 4", "RUN TIME 5"};
+    const int tops[6] = {33, 66, 95, 124, 153, 182};
+    for (int i = 0; i < 6; ++i) {
+      Label(c, rows[i], 40, tops[i] + 5);
+      Well(c, 181, tops[i] - 2, 272, tops[i] + 20);
+    }
+    ok = Write(dir, "pp_", 123, c) && ok;
   }
   return ok;
+}
+
+bool DrawProgramPictures(const std::string& dir) {
+  bool ok = true;
+  // Repeat arrows: 125-127 while repeating, 128-130 greyed when it is off.
+  const struct {
+    int on, off, w, h;
+    const char* text;
+  } arrows[3] = {{125, 128, 100, 30, "REPEAT"}, {126, 129, 50, 24, ">"}, {127, 130, 38, 24, "<"}};
+  for (const auto& a : arrows) {
+    ok = Write(dir, "pp_", a.on, Plate(a.w, a.h, a.text, 0x3C6CB4, 0xFFFFFF)) && ok;
+    ok = Write(dir, "pp_", a.off, Plate(a.w, a.h, a.text, 0xD0D4DC, 0xA0A6B0)) && ok;
+  }
+  // Status rows: 131-133 lit, 134 dark, 137 the group-A third row lit.
+  const char* const rows[3] = {"WAIT", "HOLD", "END"};
+  for (int i = 0; i < 3; ++i) ok = Write(dir, "pp_", 131 + i, Plate(94, 12, rows[i], 0x30A040, 0xFFFFFF)) && ok;
+  ok = Write(dir, "pp_", 134, Plate(94, 12, "", 0xB4BAC4, kInk)) && ok;
+  ok = Write(dir, "pp_", 137, Plate(94, 12, "ALARM", 0xD04030, 0xFFFFFF)) && ok;
+  return ok;
+}
+
+bool DrawProgram(const std::string& dir) {
+  bool ok = DrawProgramBackgrounds(dir);
+  ok = DrawProgramPictures(dir) && ok;
+  return WriteKeys(dir, "pp_",
+                   {{107, 78, 30, "VIEW"},
+                    {108, 78, 30, "PROGRAM"},
+                    {109, 78, 30, "SETTINGS"},
+                    {110, 56, 20, "HOLD"},
+                    {111, 56, 20, "NEXT"},
+                    {112, 22, 30, "<"},
+                    {113, 22, 30, ">"},
+                    {114, 80, 24, "INFO"},
+                    {118, 100, 24, "TIME EVENT"},
+                    {119, 132, 40, "PARAMETER"},
+                    {120, 132, 40, "RESET"},
+                    {121, 132, 40, "SCHEDULER"},
+                    {122, 132, 40, "STEPS"},
+                    {124, 80, 24, "VIEW"},
+                    {135, 56, 20, "RESUME"}}) &&
+         ok;
 }
 
 }  // namespace
@@ -408,7 +547,7 @@ int main(int argc, char** argv) {
     if (what == "common") return DrawCommon(dir) ? 0 : 1;
     if (what == "basic") return DrawBasic(dir) ? 0 : 1;
     if (what == "notify") return DrawNotify(dir) ? 0 : 1;
-    if (what == "program") return Write(dir, "pp_", 101, Page("PROGRAM")) ? 0 : 1;
+    if (what == "program") return DrawProgram(dir) ? 0 : 1;
     if (what == "config") return DrawConfig(dir) ? 0 : 1;
   }
   std::fprintf(stderr, "usage: prog_faces common|basic|notify|program|config OUTPUT_DIR\n");

@@ -72,8 +72,16 @@ TEST(PtImageLibraries, EveryPictureIsThereWithTheSizeItIsPlacedBy) {
       {L"FaceProgBasic.dll", 104, 123, 0, 0},
       {L"FaceProgBasic.dll", 119, 122, 312, 30},  // page keys
       {L"FaceProgNotify.dll", 101, 101, 320, 240},
-      {L"FaceProgNotify.dll", 102, 104, 294, 170},  // fit between (13, 31) and the OK key
-      {L"FaceProgProgram.dll", 101, 101, 320, 240},
+      {L"FaceProgNotify.dll", 102, 104, 294, 170},   // fit between (13, 31) and the OK key
+      {L"FaceProgProgram.dll", 101, 106, 320, 240},  // page, viewer, settings backgrounds
+      {L"FaceProgProgram.dll", 107, 109, 312, 30},   // page keys: 4 states of 78
+      {L"FaceProgProgram.dll", 110, 114, 0, 0},
+      {L"FaceProgProgram.dll", 115, 117, 320, 240},
+      {L"FaceProgProgram.dll", 118, 122, 0, 0},
+      {L"FaceProgProgram.dll", 123, 123, 320, 240},
+      {L"FaceProgProgram.dll", 124, 135, 0, 0},
+      {L"FaceProgProgram.dll", 136, 136, 320, 240},
+      {L"FaceProgProgram.dll", 137, 137, 94, 12},
       {L"FaceProgConfig.dll", 101, 101, 320, 240},
   };
   for (const Case& c : cases) {
