@@ -58,7 +58,7 @@ uint32_t CDlgControllerLED::Code() const {
 }
 
 bool CDlgControllerLED::HasHoldKey() const {
-  if (m_nPanelKind != core::kPanelKindController || m_nDeviceNumber / 1000 == 2) return false;
+  if (m_nPanelKind != core::kPanelKindController || IsOldDevice()) return false;
   const uint32_t c = m_nModelCode;
   return !(InRange(c, 0x401, 0x40A) || InRange(c, 0x410, 0x423) || InRange(c, 0x500, 0x50A));
 }
@@ -111,7 +111,7 @@ void CDlgControllerLED::CreateLamps() {
   HMODULE lib = LampLibrary();
   m_icons = {IconFromLibrary(lib, 107), IconFromLibrary(lib, 108), IconFromLibrary(lib, 109)};
   const uint32_t c = m_nModelCode;
-  const bool old = m_nDeviceNumber / 1000 == 2;
+  const bool old = IsOldDevice();
   std::array<const wchar_t*, core::kLedLamps> captions = {L"RUN", L"LEVEL", L"O/T", L"W/ON", L"W/OFF", L"HEAT", L"A/T"};
   std::array<bool, core::kLedLamps> alarm = {false, true, true, false, false, false, false};
   bool heat = true;
@@ -169,7 +169,7 @@ void CDlgControllerLED::CreateTimerControls() {
     ::SendMessageW(m_edits[i], EM_LIMITTEXT, 2, 0);
     ::SendMessageW(m_edits[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   }
-  m_edits[4] = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", IsOld() ? L"00 : 00" : L"00 : 00 : 00",
+  m_edits[4] = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", IsOldDevice() ? L"00 : 00" : L"00 : 00 : 00",
                                  WS_CHILD | WS_VISIBLE | ES_CENTER | ES_READONLY, 242, 174, 87, 20, m_hWnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdRemaining)),
                                  ::GetModuleHandleW(nullptr), nullptr);
@@ -234,7 +234,18 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
   } else if (!running) {
     m_nHold = 0;
   }
+  if (m_edits[4]) ShowRemainingTime(b41, status.GetF64(24), status.GetF64(32));
   m_bStatusReceived = 1;
+}
+
+void CDlgControllerLED::ShowRemainingTime(uint8_t byte41, double onSeconds, double offSeconds) {
+  const std::string text = core::LedRemainingText(IsOldDevice(), byte41, onSeconds, offSeconds);
+  if (text.empty()) return;
+  const std::wstring wide(text.begin(), text.end());
+  wchar_t shown[40] = {};
+  ::GetWindowTextW(m_edits[4], shown, 40);
+  // Set only on a change, so the box does not flicker at every status.
+  if (wide != shown) ::SetWindowTextW(m_edits[4], wide.c_str());
 }
 
 void CDlgControllerLED::ShowRunState(bool running) {
