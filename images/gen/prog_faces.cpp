@@ -7,7 +7,9 @@
 //                                   its timer window
 //   prog_faces notify  OUTPUT_DIR   "FaceProgNotify.dll": the notice popup
 //   prog_faces program OUTPUT_DIR   "FaceProgProgram.dll": background only
-//   prog_faces config  OUTPUT_DIR   "FaceProgConfig.dll": background only
+//   prog_faces config  OUTPUT_DIR   "FaceProgConfig.dll": the configuration
+//                                   menu, its General, Calibration and
+//                                   digital input and output pages
 //
 // Texts are drawn with a small built-in 5 x 7 font scaled by whole pixels,
 // so captions stay sharp at every size.
@@ -292,6 +294,112 @@ bool DrawNotify(const std::string& dir) {
   return ok;
 }
 
+// A sub-page of the digital input and output page: 306 x 148, framed.
+Canvas SubPage(const std::string& title) {
+  Canvas c(306, 148, kPanelFill);
+  c.FillRect(0, 0, 306, 1, 0x8C98AC);
+  c.FillRect(0, 147, 306, 148, 0x8C98AC);
+  c.FillRect(0, 0, 1, 148, 0x8C98AC);
+  c.FillRect(305, 0, 306, 148, 0x8C98AC);
+  if (!title.empty()) Text(c, title, 6, 5, 1, kInk);
+  return c;
+}
+
+// A one-state picture of an output function: grey when off, lit when on.
+Canvas FunctionPicture(const std::string& label, bool on) {
+  Canvas c(70, 30, kPanelFill);
+  const uint32_t edge = on ? 0x1E7A34 : 0x8C98AC;
+  c.PaintBox(Box{0, 0, 70, 30, 4, 4, 4, 4}, [&](int, int) { return Hex(edge); });
+  c.PaintBox(Box{1.5, 1.5, 68.5, 28.5, 3, 3, 3, 3},
+             [&](int, int y) { return on ? Mix(Hex(0x58D070), Hex(0x2C9C48), y / 30.0) : Hex(0xECEEF2); });
+  CentredText(c, label, 0, 0, 70, 30, FitScale(label, 62, 20), on ? 0xFFFFFF : 0x5C6472);
+  return c;
+}
+
+bool DrawConfig(const std::string& dir) {
+  bool ok = true;
+  {
+    Canvas c = Page("CONFIG");
+    Text(c, "CHOOSE A SETTINGS PAGE", 62, 204, 1, kInk);
+    ok = Write(dir, "pf_", 101, c) && ok;
+  }
+  // Menu buttons (four states), tabs and set-page items.
+  ok = WriteKeys(dir, "pf_",
+                 {{102, 196, 44, "CALIBRATION"},
+                  {103, 196, 44, "DIGITAL I/O"},
+                  {104, 196, 44, "GENERAL"},
+                  {105, 60, 28, "INPUT"},
+                  {106, 60, 28, "OUT 1"},
+                  {107, 60, 28, "OUT 2"},
+                  {108, 60, 28, "OUT 3"},
+                  {109, 60, 28, "TIME"},
+                  {110, 58, 28, "1"},
+                  {111, 58, 28, "3"},
+                  {112, 58, 28, "2"},
+                  {113, 128, 30, "HOLD"},
+                  {115, 128, 30, "RUN"}}) &&
+       ok;
+  // The inputs' "on" pictures: the same keys, lit.
+  const KeyPicture lit[] = {{114, 128, 30, "HOLD *"}, {116, 128, 30, "RUN *"}};
+  for (const KeyPicture& k : lit) ok = Write(dir, "pf_", k.id, KeyStrip(k.cell, k.height, k.label)) && ok;
+  // General page of group B (both registers) and of group A (register 4).
+  {
+    Canvas c = Page("GENERAL");
+    Text(c, "CONTROL", 39, 60, 1, kInk);
+    Text(c, "AUTO TUNE", 39, 111, 1, kInk);
+    ok = Write(dir, "pf_", 117, c) && ok;
+    Canvas a = Page("GENERAL");
+    Text(a, "AUTO TUNE", 39, 84, 1, kInk);
+    ok = Write(dir, "pf_", 147, a) && ok;
+  }
+  {
+    Canvas c(320, 240, kPanelFill);
+    c.FillRect(0, 0, 320, 20, 0x50607A);
+    Text(c, "CALIBRATION", 6, 3, 2, 0xFFFFFF);
+    Text(c, "ZERO", 30 + (128 - TextWidth("ZERO", 1)) / 2, 22, 1, kInk);
+    Text(c, "SPAN", 162 + (128 - TextWidth("SPAN", 1)) / 2, 22, 1, kInk);
+    for (int row = 0; row < 3; ++row) Text(c, std::to_string(row + 1), 14, 50 + 62 * row, 2, kInk);
+    ok = Write(dir, "pf_", 118, c) && ok;
+  }
+  {
+    Canvas c = Page("DIGITAL I/O");
+    ok = Write(dir, "pf_", 119, c) && ok;
+  }
+  {
+    Canvas c = SubPage("");
+    Text(c, "INPUT 1", 20, 38, 1, kInk);
+    Text(c, "INPUT 2", 168, 38, 1, kInk);
+    ok = Write(dir, "pf_", 120, c) && ok;
+  }
+  {
+    Canvas c = SubPage("");
+    Text(c, "VALUE", 80, 146 - 7 - 2, 1, kInk);
+    ok = Write(dir, "pf_", 121, c) && ok;
+  }
+  {
+    Canvas c = SubPage("");
+    Text(c, "INPUT", 3 + (118 - TextWidth("INPUT", 1)) / 2, 12, 1, kInk);
+    Text(c, "OUTPUT", 123 + (178 - TextWidth("OUTPUT", 1)) / 2, 12, 1, kInk);
+    ok = Write(dir, "pf_", 122, c) && ok;
+  }
+  // The value toggle of functions 2 and 5: first and second value.
+  ok = Write(dir, "pf_", 123, FunctionPicture("VAL 1", false)) && ok;
+  ok = Write(dir, "pf_", 124, FunctionPicture("VAL 2", false)) && ok;
+  // Output functions 0-9: off and on pictures.
+  struct Function {
+    int off;
+    const char* label;
+  };
+  const Function functions[] = {{125, "HI ALM"}, {127, "LO ALM"},  {129, "BAND"}, {131, "DEV HI"},
+                                {133, "DEV LO"}, {135, "BAND IN"}, {137, "PTN"},  {139, "RUN"},
+                                {141, "TIMER"},  {143, "END"},     {145, "SEG"}};
+  for (const Function& f : functions) {
+    ok = Write(dir, "pf_", f.off, FunctionPicture(f.label, false)) && ok;
+    ok = Write(dir, "pf_", f.off + 1, FunctionPicture(f.label, true)) && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,7 +409,7 @@ int main(int argc, char** argv) {
     if (what == "basic") return DrawBasic(dir) ? 0 : 1;
     if (what == "notify") return DrawNotify(dir) ? 0 : 1;
     if (what == "program") return Write(dir, "pp_", 101, Page("PROGRAM")) ? 0 : 1;
-    if (what == "config") return Write(dir, "pf_", 101, Page("CONFIG")) ? 0 : 1;
+    if (what == "config") return DrawConfig(dir) ? 0 : 1;
   }
   std::fprintf(stderr, "usage: prog_faces common|basic|notify|program|config OUTPUT_DIR\n");
   return 2;

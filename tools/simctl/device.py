@@ -9,7 +9,7 @@ registers mean more than stored values.
 import struct
 import time
 
-from . import families
+from . import families, pt_config
 
 ILLEGAL_FUNCTION = 1
 ILLEGAL_DATA_ADDRESS = 2
@@ -102,6 +102,8 @@ class CurrentController(ModbusDevice):
         self.family = families.family_of(self.model)
         self.state = families.LiveState(set_value, process_value, rate, running, clock=clock)
         bank = dict(self.family.bank_defaults) if self.family else {}
+        # The PT configuration registers (simctl.pt_config).
+        bank.update(pt_config.presets(self.model))
         bank.update(registers or {})
         super().__init__(bank)
 
@@ -136,3 +138,4 @@ class CurrentController(ModbusDevice):
         super().write_registers(start, values)
         if self.family is not None:
             self.family.on_write_block(self.state, start, list(values))
+        pt_config.after_block_write(self.model, self.registers, start, list(values))
