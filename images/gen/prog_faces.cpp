@@ -14,21 +14,14 @@
 //
 // Texts are drawn with a small built-in 5 x 7 font scaled by whole pixels,
 // so captions stay sharp at every size.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "raster.h"
-
-using raster::Box;
-using raster::Canvas;
-using raster::Hex;
-using raster::Mix;
+#include "face_common.h"
 
 namespace {
 
-constexpr uint32_t kKey = 0xFF00FF;
 constexpr uint32_t kPanelFill = 0xE1E5EE;
 constexpr uint32_t kInk = 0x24344C;
 
@@ -87,10 +80,7 @@ int FitScale(const std::string& text, int w, int h) {
 }
 
 bool Write(const std::string& dir, const std::string& prefix, int id, const Canvas& c) {
-  const std::string path = dir + "/" + prefix + std::to_string(id) + ".bmp";
-  if (raster::WriteBmp(path, c)) return true;
-  std::fprintf(stderr, "prog_faces: cannot write %s\n", path.c_str());
-  return false;
+  return faces::WritePicture("prog_faces", dir + "/" + prefix + std::to_string(id) + ".bmp", c);
 }
 
 // A framed field with its caption at the top left.
@@ -107,28 +97,11 @@ Canvas Field(int w, int h, const std::string& caption, uint32_t fill, uint32_t e
 // A key strip of four states (normal, focused, pressed, disabled), the
 // label centred, key colour outside the rounded shape.
 Canvas KeyStrip(int cell, int h, const std::string& label) {
-  struct Look {
-    uint32_t top, bottom, edge, ink;
-    int press;
-  };
-  const Look looks[4] = {{0xF7F9FC, 0xC9D2E0, 0x6C7C94, 0x30405A, 0},
-                         {0xFFFFFF, 0xD6E2F4, 0x3C6CB4, 0x1E3C78, 0},
-                         {0xBCC8DA, 0xE6ECF4, 0x4C5C74, 0x20304A, 1},
-                         {0xE8EAEE, 0xD8DCE2, 0xA8AEB8, 0x9CA2AC, 0}};
-  Canvas strip(4 * cell, h, kKey);
-  for (int s = 0; s < 4; ++s) {
-    const Look& look = looks[s];
-    const int x0 = s * cell;
-    const Box outer{x0 + 1.0, 1.0, x0 + cell - 1.0, h - 1.0, 5, 5, 5, 5};
-    for (int y = 0; y < h; ++y)
-      for (int x = x0; x < x0 + cell; ++x) {
-        const double cover = raster::Coverage(outer, x, y);
-        if (cover > 0) strip.Set(x, y, Mix(Hex(kPanelFill), Hex(look.edge), cover));
-      }
-    strip.PaintBox(outer.Inset(1.5), [&](int, int y) { return Mix(Hex(look.top), Hex(look.bottom), y / double(h)); });
-    CentredText(strip, label, x0, look.press, cell, h, FitScale(label, cell - 10, h - 10), look.ink);
-  }
-  return strip;
+  return faces::KeyStrip(cell, h, faces::KeyShape{5, kPanelFill}, faces::kKeyLooks,
+                         [&](Canvas& strip, int x0, const faces::KeyLook& look) {
+                           CentredText(strip, label, x0, look.press, cell, h, FitScale(label, cell - 10, h - 10),
+                                       look.ink);
+                         });
 }
 
 struct KeyPicture {
@@ -397,6 +370,9 @@ bool DrawConfig(const std::string& dir) {
   for (const Function& f : functions) {
     ok = Write(dir, "pf_", f.off, FunctionPicture(f.label, false)) && ok;
     ok = Write(dir, "pf_", f.off + 1, FunctionPicture(f.label, true)) && ok;
+  }
+  return ok;
+}
 
 // A label beside a value box of a program page.
 void Label(Canvas& c, const std::string& text, int x, int y) { Text(c, text, x, y, 1, kInk); }
@@ -542,14 +518,10 @@ bool DrawProgram(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3) {
-    const std::string what = argv[1], dir = argv[2];
-    if (what == "common") return DrawCommon(dir) ? 0 : 1;
-    if (what == "basic") return DrawBasic(dir) ? 0 : 1;
-    if (what == "notify") return DrawNotify(dir) ? 0 : 1;
-    if (what == "program") return DrawProgram(dir) ? 0 : 1;
-    if (what == "config") return DrawConfig(dir) ? 0 : 1;
-  }
-  std::fprintf(stderr, "usage: prog_faces common|basic|notify|program|config OUTPUT_DIR\n");
-  return 2;
+  const faces::Command commands[] = {{"common", DrawCommon},
+                                     {"basic", DrawBasic},
+                                     {"notify", DrawNotify},
+                                     {"program", DrawProgram},
+                                     {"config", DrawConfig}};
+  return faces::RunCommand(argc, argv, "prog_faces", commands);
 }

@@ -242,6 +242,36 @@ TEST_F(PanelTest, LedTimerPanelAppliesOnlyTheTimesThatAreSet) {
   EXPECT_EQ(g_captured[1].request, (std::vector<uint8_t>{0x01, 0x06, 0x15, 0x7D, 0x00, 0x01}));
 }
 
+// The remaining-time box follows the wait bits: the time left of a current
+// device, "00 : 00" on an old one while neither wait is set.
+TEST_F(PanelTest, LedTimerPanelShowsTheTimeLeft) {
+  std::unique_ptr<CPanelDialog> current(CreateTimerPanel(1001, 0x0101, 1));
+  std::unique_ptr<CPanelDialog> old(CreateTimerPanel(2001, 148, 4));
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(old, nullptr);
+  HWND currentBox = current->GetDlgItem(CDlgControllerLED::kIdRemaining);
+  HWND oldBox = old->GetDlgItem(CDlgControllerLED::kIdRemaining);
+  EXPECT_EQ(TextOf(currentBox), L"00 : 00 : 00");
+  EXPECT_EQ(TextOf(oldBox), L"00 : 00");
+  core::StatusRecord status;
+  status.SetU8(41, 0x01 | 0x08);  // running, wait-OFF counts
+  status.SetF64(24, 1800);
+  status.SetF64(32, 5390);
+  current->OnStatus(status);
+  EXPECT_EQ(TextOf(currentBox), L"01 : 29 : 49");
+  status.SetU8(41, 0x01);
+  current->OnStatus(status);
+  EXPECT_EQ(TextOf(currentBox), L"00 : 00 : 00");
+
+  ::SetWindowTextW(oldBox, L"01 : 30");
+  status.SetU8(41, 0x01 | 0x04);
+  old->OnStatus(status);
+  EXPECT_EQ(TextOf(oldBox), L"01 : 30");
+  status.SetU8(41, 0x01);
+  old->OnStatus(status);
+  EXPECT_EQ(TextOf(oldBox), L"00 : 00");
+}
+
 TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {
   std::unique_ptr<CPanelDialog> um(CreateMainPanel(1001, 0x2703, 5));
   std::unique_ptr<CPanelDialog> pt(CreateMainPanel(1002, 0x2101, 6));
