@@ -177,7 +177,7 @@ bool DrawCommon(const std::string& dir) {
       {118, 129, 130, 131, 132, 133, 0, 0, {22, 40, kDisplay, 0xFFC850, 0x0E5A6C}},
       {134, 145, 147, 0, 0, 0, 0, 146, {14, 22, kDisplay, kLit, 0x0E5A6C}},
       {150, 161, 162, 0, 0, 0, 165, 0, {14, 22, kDisplay, 0xFFC850, 0x0E5A6C}},
-      {181, 192, 193, 0, 0, 0, 0, 0, {10, 16, kPage, kInk, 0xE4E6EA}},
+      {181, 192, 193, 0, 0, 0, 0, 0, {7, 11, kPage, kInk, 0xE4E6EA}},
       {196, 0, 208, 209, 210, 212, 0, 0, {7, 12, kDisplay, kLit, 0x0E5A6C}},
   };
   std::vector<bool> done(250, false);

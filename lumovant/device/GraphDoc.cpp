@@ -446,6 +446,7 @@ void CGraphDoc::CreateGraphs() {
 
 void CGraphDoc::OnSettingsChanged() {
   if (m_pView) m_pView->ReloadGraphSetup();
+  if (auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM)) um->RefreshMainDisplayPage();
 }
 
 void CGraphDoc::SetDeviceRun(uint32_t run) {

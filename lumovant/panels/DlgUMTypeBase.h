@@ -53,6 +53,11 @@ public:
   // A request of the page logic.
   bool Request(const core::um::Request& request) { return Send(request); }
 
+  // Which main-display values open the key pad, from the external
+  // start/stop key setting, once it has been read; after the options change.
+  void RefreshMainDisplayPage() {
+    if (m_logic.RangeLoaded()) RefreshMainDisplay();
+  }
   // Shows page 0, 1 or 2; any other number is ignored.
   void SwitchPage(uint16_t page);
   uint16_t GetPage() const { return m_logic.Page(); }

@@ -10,6 +10,7 @@
 #include "panels/PanelFactory.h"
 #include "panels/WndUMTypeMainDisp.h"
 #include "panels/WndUMTypeNotify.h"
+#include "panels/WndUMTypeSysSet.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -168,6 +169,43 @@ TEST_F(UmDialogTest, KeyPadNoticeClosesWithoutWriteAndKeepsTheWaitingCode) {
   EXPECT_TRUE(g_captured.empty());
   ASSERT_FALSE(m_um->Notices().Empty());
   EXPECT_EQ(m_um->Notices().Head(), 4);
+}
+
+TEST_F(UmDialogTest, DeviationPageTellsAnEchoByItsFunctionCode) {
+  Open(0x1601);
+  LoadRange();
+  m_um->SwitchPage(2);
+  CWndUMTypeSysSet* page = m_um->GetSystemPage();
+  ASSERT_NE(page, nullptr);
+  g_captured.clear();
+  page->SendMessage(WM_COMMAND, MAKEWPARAM(3310, BN_CLICKED), 0);
+  ASSERT_NE(page->DeviationPage(), nullptr);
+  ASSERT_EQ(g_captured.size(), 1u);
+  EXPECT_EQ(Sent(0), (Bytes{0x01, 0x04, 0x00, 0x1C, 0x00, 0x04}));
+  uint8_t limit[8];
+  const double two = 2.0;
+  std::memcpy(limit, &two, 8);
+  EXPECT_EQ(m_um->DeliverReply(4, limit, 8), 10);
+  // Register 32 holding 0x0600 is a value (25:36), not an echo: 33 is read next, 32 once.
+  const uint8_t value1536[2] = {0x06, 0x00};
+  EXPECT_EQ(m_um->DeliverReply(4, value1536, 2), 11);
+  ASSERT_EQ(g_captured.size(), 3u);
+  EXPECT_EQ(Sent(1), (Bytes{0x01, 0x04, 0x00, 0x20, 0x00, 0x01}));
+  EXPECT_EQ(Sent(2), (Bytes{0x01, 0x04, 0x00, 0x21, 0x00, 0x01}));
+  EXPECT_EQ(page->DeviationPage()->FieldWindow(1)->Field().ShownText(), "25:36");
+  // A function-6 echo of a write of 33 reads 33 again.
+  const uint8_t echo[7] = {0x06, 0x00, 0x21, 0x00, 0x05, 0x00, 0x00};
+  EXPECT_EQ(m_um->DeliverReply(6, echo, 7), 12);
+  ASSERT_EQ(g_captured.size(), 4u);
+  EXPECT_EQ(Sent(3), (Bytes{0x01, 0x04, 0x00, 0x21, 0x00, 0x01}));
+  // While the device refuses settings a deviation value opens no key pad.
+  m_um->SetLockFlag(1);
+  m_um->OpenKeyPadForValue(3370, 2.0);
+  EXPECT_EQ(m_um->GetKeyPad(), nullptr);
+  m_um->SetLockFlag(0);
+  m_um->OpenKeyPadForValue(3370, 2.0);
+  ASSERT_NE(m_um->GetKeyPad(), nullptr);
+  EXPECT_EQ(m_um->GetKeyPad()->Logic().Mode(), 3);
 }
 
 }  // namespace
