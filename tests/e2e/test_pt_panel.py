@@ -6,6 +6,8 @@ and its acknowledgement, and the hidden PID dialog.
 
 import struct
 import time
+
+import pytest
 from pathlib import Path
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
@@ -22,9 +24,13 @@ NOTICE, NOTICE_OK = 2880, 2890
 PID = "Read/Write PID"
 
 
-def open_pt(env, com_sim, com, model, pages=("Basic",), **state):
-    """Opens the device window, whose PT dialog opens on one of pages; -> (simulator, name, title)."""
+def open_pt(env, com_sim, com, model, pages=("Basic",), fault=None, **state):
+    """Opens the device window, whose PT dialog opens on one of pages; -> (simulator, name, title).
+
+    fault: switches set on the simulator before the device is found."""
     link = com_sim(com=com, model=model, slave=com, **state)
+    if fault:
+        link.sim.set_fault(**fault)
     deliver(env, "arrival", "COM%d" % com)
     name = found_model_name(env)
     assert wintool(env, "press", "Equipment found", ID_YES).returncode == 0
@@ -175,3 +181,31 @@ def test_pid_dialog_reads_the_factory_set(wine_env, com_sim, started, screenshot
     assert text_of_class(wine_env, PID, 3827, "Edit") == "18.5000"
     time.sleep(0.5)
     screenshot("pt-pid.png")
+
+
+# Faults of the range read (the dialog's first request) and of a write. Each row: the fault, the
+# limit an entry of 300 is held to (the controller's 200.0, or the default 250 without a range) and
+# what the panel shows after it (the controller's value: a refused write leaves 37.0). After each,
+# a second set value still reaches the controller and shows from its status: the kinds stay paired.
+FAULTS = [
+    ("split range reply", dict(split_gap_ms=300, match_start=1030, times=1), 200.0, "200.0"),
+    ("range reply with a bad CRC", dict(bad_crc=True, match_start=1030, times=1), 250.0, "250.0"),
+    ("range reply lost", dict(silence=True, match_start=1030, times=1), 250.0, "250.0"),
+    ("range read refused", dict(exception=2, match_start=1030, times=1), 250.0, "250.0"),
+    ("set-value write refused", dict(exception=4, match_function=16, times=1), 200.0, "37.0"),
+]
+
+
+@pytest.mark.parametrize("fault, limit, shown", [c[1:] for c in FAULTS], ids=[c[0] for c in FAULTS])
+def test_faults_leave_entries_working(wine_env, com_sim, started, fault, limit, shown):
+    com = 9
+    sim, _, title = open_pt(wine_env, com_sim, com, 0x1301, fault=fault, running=False)
+    wait_for(lambda: requests(sim, bytes([com, 4, 0x04, 0x06, 0, 8])), 10, "the range read")
+    wait_for(lambda: text_of(wine_env, title, SV_PANEL_B) == "37.0", 10, "the set value from the status")
+    time.sleep(1.0)
+    enter(wine_env, title, SV_PANEL_B, "300")
+    wait_for(lambda: requests(sim, double_write(com, 980, limit)), 10, "the entry held to %.1f" % limit)
+    wait_for(lambda: text_of(wine_env, title, SV_PANEL_B) == shown, 10, "the controller's value shown")
+    enter(wine_env, title, SV_PANEL_B, "25")
+    wait_for(lambda: requests(sim, double_write(com, 980, 25.0)), 10, "a second entry written")
+    wait_for(lambda: text_of(wine_env, title, SV_PANEL_B) == "25.0", 10, "the second entry shown")
