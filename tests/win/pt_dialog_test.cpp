@@ -22,7 +22,7 @@
 #include "panels/PtRegistrySettings.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
-#include "win_test_files.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -49,15 +49,11 @@ void SetDword(const wchar_t* name, DWORD value) {
 }
 void DeleteValue(const wchar_t* name) { RegDeleteKeyValueW(HKEY_CURRENT_USER, theApp.m_strRegistryKey.c_str(), name); }
 
-class PtDialogTest : public ::testing::Test {
+class PtDialogTest : public FrameTest {
 protected:
+  PtDialogTest() : FrameTest(L"lumo-pt-") {}
   void SetUp() override {
-    m_dir = MakeTestDir(L"lumo-pt-");
-    ASSERT_FALSE(m_dir.empty());
-    auto* frame = new CMainFrame;
-    frame->SetProgramFolder(m_dir);
-    ASSERT_TRUE(frame->LoadFrame(IDR_MENU_MAIN));
-    m_frame = frame;
+    FrameTest::SetUp();
     g_frames.clear();
     SetModbusPacketMaker(&Capture);
     m_panel.reset(CreateMainPanel(1003, 0x1101, 1));
@@ -69,14 +65,9 @@ protected:
     m_panel.reset();
     SetModbusPacketMaker(nullptr);
     for (const wchar_t* name : {L"PtPidKey", L"PtPidPresses", L"FwUpdateGuard"}) DeleteValue(name);
-    if (m_frame && m_frame->IsWindow()) m_frame->DestroyWindow();
-    m_frame = nullptr;
-    fw::RunDeferredDeletes();
-    RemoveTree(m_dir);
+    FrameTest::TearDown();
   }
 
-  std::wstring m_dir;
-  CMainFrame* m_frame = nullptr;
   std::unique_ptr<CPanelDialog> m_panel;
   CDlgProgTypeBase* m_dlg = nullptr;
 };
