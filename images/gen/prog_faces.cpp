@@ -201,15 +201,17 @@ bool DrawCommon(const std::string& dir) {
   // Mode corner pictures 284-287.
   const char* const corners[4] = {"FIX", "PRG", "LOC", "REM"};
   for (int i = 0; i < 4; ++i) ok = Write(dir, "pc_", 284 + i, Plate(20, 12, corners[i], 0x50607A, 0xFFFFFF)) && ok;
-  // Keys: 298 close, 299 OK / save, 300 close, 301 RUN, 302 STOP, 303 ON, 304 OFF.
+  // Keys: 298 close, 299 OK / save, 300 close, 301 RUN, 302 STOP, 303 OFF, 304 ON. The wait-time
+  // panels put 304 (2910, switches on) left and 303 (2911, off) right; the key of the state that
+  // holds is the disabled one.
   return WriteKeys(dir, "pc_",
                    {{298, 60, 24, "CLOSE"},
                     {299, 60, 24, "OK"},
                     {300, 60, 24, "CLOSE"},
                     {301, 78, 30, "RUN"},
                     {302, 78, 30, "STOP"},
-                    {303, 34, 18, "ON"},
-                    {304, 34, 18, "OFF"}}) &&
+                    {303, 34, 18, "OFF"},
+                    {304, 34, 18, "ON"}}) &&
          ok;
 }
 

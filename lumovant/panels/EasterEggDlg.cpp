@@ -57,7 +57,9 @@ HWND EasterEggDlg::MakeControl(const wchar_t* cls, const wchar_t* text, DWORD st
 BOOL EasterEggDlg::OnInitDialog() {
   // The small template is a bare popup: this one has a caption and a close box.
   const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style | WS_CAPTION | WS_SYSMENU);
+  // The group boxes paint only their frames: the face under them is the
+  // dialog's own, so children must not clip it away.
+  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, (style | WS_CAPTION | WS_SYSMENU) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
   SetWindowText(L"Read/Write PID");
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
   RECT work{};
@@ -173,6 +175,11 @@ LRESULT EasterEggDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Labels and group boxes on the dialog's own face.
+      ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     case WM_PID_WRITE_RESULT:
       ::MessageBoxW(m_hWnd, wParam ? L"PID Write \uC131\uACF5" : L"PID Write \uC2E4\uD328", L"Lumovant", MB_OK);
       return 0;
