@@ -101,12 +101,15 @@ void ServerLink::OnReplyTimeout() {
     return;
   }
   m_inNoResponse = true;
+  const QueuedFrame* head = m_queue.Head();
+  const uint8_t command = head && head->length > 1 ? head->bytes[1] : 0;
   m_host.ShowNoResponse();
   m_inNoResponse = false;
   // The link may have been dropped and rebuilt while the message was up;
   // the rebuilt link queued its own re-login then.
   if (m_connected && !m_loginId.empty()) QueueRelogin();
   m_retry = 0;
+  if (m_sheet) m_sheet->RequestTimedOut(command);
   if (m_sheet) m_sheet->EnableSheet();
 }
 
@@ -386,6 +389,8 @@ void ServerLink::OnServerAccountResponse(const std::vector<uint8_t>& f) {
     }
   }
 
+  // The sheet may have closed while a message above was up.
+  if (m_sheet && m_sheet == sheet) m_sheet->RequestAnswered(h, r, d);
   RemoveQueued(0);
   if (r == 1) {
     if (h == kSrvRegisterSlave || h == kSrvVersion) {

@@ -58,6 +58,14 @@ public:
   virtual void EnableSheet() = 0;
   // A message box over the sheet with the program's title.
   virtual void ShowMessage(const std::wstring& text) = 0;
+  // The request of command was answered (result: the reply's byte 1,
+  // detail its byte 14), after the link's own handling of the reply: the
+  // page that asked shows its outcome only now, and a refusal never leaves
+  // the sheet disabled.
+  virtual void RequestAnswered(uint8_t command, uint8_t result, uint8_t detail) = 0;
+  // The waiting request of command went unanswered three times; it stays
+  // queued.
+  virtual void RequestTimedOut(uint8_t command) = 0;
 
 protected:
   ~IServerSheet() = default;

@@ -27,3 +27,8 @@ std::wstring GetProgramVersion();
 // language and code page of its translation table (or the user's default
 // language with code page 04B0); empty when there is none.
 std::wstring GetProgramFileVersion();
+
+// Text in the system's ANSI code page and back (IDs, passwords and the
+// version travel so).
+std::string ToAnsi(const std::wstring& w);
+std::wstring FromAnsi(const std::string& s);

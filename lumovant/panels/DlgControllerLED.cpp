@@ -36,7 +36,7 @@ uint32_t CDlgControllerLED::Code() const {
 }
 
 bool CDlgControllerLED::HasHoldKey() const {
-  if (m_nPanelKind != core::kPanelKindController || m_nDeviceNumber / 1000 == 2) return false;
+  if (m_nPanelKind != core::kPanelKindController || IsOldDevice()) return false;
   const uint32_t c = m_nModelCode;
   return !(InRange(c, 0x401, 0x40A) || InRange(c, 0x410, 0x423) || InRange(c, 0x500, 0x50A));
 }
@@ -81,7 +81,7 @@ void CDlgControllerLED::CreateLamps() {
   HMODULE lib = LampLibrary();
   m_icons = {FaceLampIcon(lib, 107), FaceLampIcon(lib, 108), FaceLampIcon(lib, 109)};
   const uint32_t c = m_nModelCode;
-  const bool old = m_nDeviceNumber / 1000 == 2;
+  const bool old = IsOldDevice();
   std::array<const wchar_t*, core::kLedLamps> captions = {L"RUN", L"LEVEL", L"O/T", L"W/ON", L"W/OFF", L"HEAT", L"A/T"};
   std::array<bool, core::kLedLamps> alarm = {false, true, true, false, false, false, false};
   bool heat = true;
@@ -108,7 +108,9 @@ void CDlgControllerLED::CreateLamps() {
   }
 }
 
-void CDlgControllerLED::CreateTimerControls() { m_timerControls.Create(this, IsOld() ? L"00 : 00" : L"00 : 00 : 00"); }
+void CDlgControllerLED::CreateTimerControls() {
+  m_timerControls.Create(this, IsOldDevice() ? L"00 : 00" : L"00 : 00 : 00");
+}
 
 void CDlgControllerLED::EnableKey(UINT id, bool enable) { EnableFaceKey(Key(id), enable); }
 
@@ -161,7 +163,19 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
   } else if (!running) {
     m_nHold = 0;
   }
+  if (m_timerControls.Edit(kIdRemaining)) ShowRemainingTime(b41, status.GetF64(24), status.GetF64(32));
   m_bStatusReceived = 1;
+}
+
+void CDlgControllerLED::ShowRemainingTime(uint8_t byte41, double onSeconds, double offSeconds) {
+  const std::string text = core::LedRemainingText(IsOldDevice(), byte41, onSeconds, offSeconds);
+  if (text.empty()) return;
+  const std::wstring wide(text.begin(), text.end());
+  HWND box = m_timerControls.Edit(kIdRemaining);
+  wchar_t shown[40] = {};
+  ::GetWindowTextW(box, shown, 40);
+  // Set only on a change, so the box does not flicker at every status.
+  if (wide != shown) ::SetWindowTextW(box, wide.c_str());
 }
 
 void CDlgControllerLED::ShowRunState(bool running) {

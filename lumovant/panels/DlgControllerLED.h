@@ -70,6 +70,8 @@ protected:
 
 private:
   bool IsOld() const { return m_nDocGeneration == kOldGeneration; }
+  // By the device number alone: known before the document is found.
+  bool IsOldDevice() const { return m_nDeviceNumber / 1000 == 2; }
   uint32_t Code() const;
   bool HasHoldKey() const;
   void CreateKeys();
@@ -87,6 +89,7 @@ private:
   void ApplyWaitTimes();
   void ShowRunState(bool running);
   void ShowEditValue();
+  void ShowRemainingTime(uint8_t byte41, double onSeconds, double offSeconds);
   void EnableKey(UINT id, bool enable);
   void ShowKey(UINT id, bool show);
   void RequestWriteRegister(int reg, uint16_t value);

@@ -25,6 +25,7 @@
 #include "panels/DlgShowAllStates.h"
 #include "logs/Cryptograph.h"
 #include "logs/DataLogThreads.h"
+#include "options/DlgOptions.h"
 #include "shell/DeviceWindowDoc.h"
 #include "shell/DlgLinkProc.h"
 #include "shell/DlgProgressBar.h"
@@ -668,10 +669,7 @@ void CMainFrame::OnResetWindowLayout() {
   RequestIdleUpdate();
 }
 
-void CMainFrame::OnToolsOptions() {
-  // The Options sheet is shown here modally once it exists; its pages call
-  // UpdateAllEquipmentViews after saving.
-}
+void CMainFrame::OnToolsOptions() { RunOptionsSheet(this); }
 
 void CMainFrame::ShowFirmwareDialog() {
   const IDeviceWindowDoc* doc = FindDeviceWindow(m_nActiveDevice);

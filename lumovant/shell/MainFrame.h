@@ -22,6 +22,7 @@
 #include "shell/ServerLink.h"
 #include "shell/SerialDispatcher.h"
 
+class CDlgOptions;
 class CDlgProgressBar;
 class CDlgShowAllStates;
 class CWorkspaceObj;
@@ -172,7 +173,7 @@ public:
   fw::CDialog* m_pDlgSetComm = nullptr;              // Connection
   fw::CDialog* m_pDlgLinkProc = nullptr;             // detection
   CDlgShowAllStates* m_pDlgShowAllStates = nullptr;  // overview
-  fw::CDialog* m_pDlgOptions = nullptr;              // Options sheet, while shown modally
+  CDlgOptions* m_pDlgOptions = nullptr;              // Options sheet, while shown modally
   CFirmwareDialogHost m_firmware;
   CDlgProgressBar* m_pDlgProgress = nullptr;  // while a data-log file loads
 

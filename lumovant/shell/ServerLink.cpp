@@ -56,14 +56,6 @@ bool TestHooksOn() {
          value == 1;
 }
 
-std::string ToAnsi(const std::wstring& w) {
-  if (w.empty()) return std::string();
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
-  return s;
-}
-
 void Wipe(std::string* s) {
   if (!s->empty()) ::SecureZeroMemory(&(*s)[0], s->size());
 }
@@ -102,6 +94,8 @@ public:
   void SetViewMode(int) override {}
   void EnableSheet() override {}
   void ShowMessage(const std::wstring&) override {}
+  void RequestAnswered(uint8_t, uint8_t, uint8_t) override {}
+  void RequestTimedOut(uint8_t) override {}
 
 private:
   std::wstring m_id;

@@ -96,6 +96,12 @@ struct Sheet : core::IServerSheet {
   void SetViewMode(int m) override { modes.push_back(m); }
   void EnableSheet() override { ++enabled; }
   void ShowMessage(const std::wstring& t) override { messages.push_back(t); }
+  // "command:result:detail" of each answered request, "command:timeout".
+  std::vector<std::string> answered;
+  void RequestAnswered(uint8_t c, uint8_t r, uint8_t d) override {
+    answered.push_back(std::to_string(c) + ":" + std::to_string(r) + ":" + std::to_string(d));
+  }
+  void RequestTimedOut(uint8_t c) override { answered.push_back(std::to_string(c) + ":timeout"); }
 };
 
 // A reply frame from the server: result r, device number, detail byte.

@@ -148,6 +148,24 @@ TEST_F(Link, AccountFailureTexts) {
   EXPECT_FALSE(link.Reporting());
 }
 
+// The page that asked learns of each reply after the link has handled it,
+// and of a time-out, so that its success text follows the server's answer.
+TEST_F(Link, TheSheetHearsEveryAnswerAndTimeOut) {
+  Connect();
+  link.SetSheet(&sheet);
+  link.QueueServerRequest(core::BuildServerFrame(0x17, 0, 0, nullptr, 0));
+  Receive(Reply(0, 0, 7));
+  ASSERT_EQ(sheet.answered, (std::vector<std::string>{"23:0:7"}));
+  while (!link.Queue().Empty()) Receive(Reply(1));  // the flag request that follows
+  sheet.answered.clear();
+  link.QueueServerRequest(core::BuildServerFrame(0x10, 0, 0, nullptr, 0));
+  clock.Advance(15000);
+  EXPECT_EQ(sheet.answered, (std::vector<std::string>{"16:timeout"}));
+  Receive(Reply(1, 0, 0x10));  // a late answer still counts
+  EXPECT_EQ(sheet.answered.back(), "16:1:16");
+  EXPECT_EQ(sheet.messages.back(), L"Master ID Creating success.");
+}
+
 TEST_F(Link, ReloginAfterALostLinkWithoutTheSheet) {
   Connect();
   Login();

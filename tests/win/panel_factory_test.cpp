@@ -27,72 +27,20 @@
 #include "app/Messages.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
+#include "panel_fixture.h"
 #include "win_test_files.h"
 
 namespace {
+
+using panel_test::Event;
+using panel_test::g_captured;
+using panel_test::PanelTest;
 
 std::wstring TextOf(HWND h) {
   wchar_t text[256] = {};
   GetWindowTextW(h, text, 256);
   return text;
 }
-
-struct Event {
-  WPARAM wParam;
-  LPARAM code;
-};
-
-// Requests as the packet maker sees them.
-struct Captured {
-  void* owner;
-  std::vector<uint8_t> request;
-  int frameLength;
-};
-std::vector<Captured> g_captured;
-void CaptureMaker(void* owner, const uint8_t* request, int frameLength) {
-  g_captured.push_back({owner, std::vector<uint8_t>(request, request + frameLength - 2), frameLength});
-}
-
-// A real main frame over a folder of its own: the factories take it as
-// g_pMainFrame. Its message loop never runs here, so what the panels post
-// to it waits in the queue for Events().
-class PanelTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    m_dir = MakeTestDir(L"lumo-panels-");
-    ASSERT_FALSE(m_dir.empty());
-    auto* frame = new CMainFrame;
-    frame->SetProgramFolder(m_dir);
-    if (!frame->LoadFrame(IDR_MENU_MAIN)) {
-      delete frame;
-      FAIL() << "no main frame";
-    }
-    m_frame = frame;
-    ASSERT_EQ(g_pMainFrame, m_frame);
-    g_captured.clear();
-    SetModbusPacketMaker(&CaptureMaker);
-  }
-  void TearDown() override {
-    SetModbusPacketMaker(nullptr);
-    g_nTempScale = 0;
-    if (m_frame && m_frame->IsWindow()) m_frame->DestroyWindow();  // deletes itself
-    m_frame = nullptr;
-    fw::RunDeferredDeletes();
-    RemoveTree(m_dir);
-  }
-
-  // The WM_EQUIPMENT_EVENT messages waiting for the frame, taken out.
-  std::vector<Event> Events() {
-    std::vector<Event> events;
-    MSG msg;
-    while (PeekMessageW(&msg, m_frame->m_hWnd, WM_EQUIPMENT_EVENT, WM_EQUIPMENT_EVENT, PM_REMOVE))
-      events.push_back({msg.wParam, msg.lParam});
-    return events;
-  }
-
-  std::wstring m_dir;
-  CMainFrame* m_frame = nullptr;
-};
 
 using Factory = CPanelDialog* (*)(uint32_t, int, uint16_t);
 
@@ -292,6 +240,36 @@ TEST_F(PanelTest, LedTimerPanelAppliesOnlyTheTimesThatAreSet) {
   ASSERT_EQ(g_captured.size(), 2u);
   EXPECT_EQ(g_captured[0].request, CMODBusMngr::BuildWriteValueRequest(6017, 1, false, 5400));
   EXPECT_EQ(g_captured[1].request, (std::vector<uint8_t>{0x01, 0x06, 0x15, 0x7D, 0x00, 0x01}));
+}
+
+// The remaining-time box follows the wait bits: the time left of a current
+// device, "00 : 00" on an old one while neither wait is set.
+TEST_F(PanelTest, LedTimerPanelShowsTheTimeLeft) {
+  std::unique_ptr<CPanelDialog> current(CreateTimerPanel(1001, 0x0101, 1));
+  std::unique_ptr<CPanelDialog> old(CreateTimerPanel(2001, 148, 4));
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(old, nullptr);
+  HWND currentBox = current->GetDlgItem(CDlgControllerLED::kIdRemaining);
+  HWND oldBox = old->GetDlgItem(CDlgControllerLED::kIdRemaining);
+  EXPECT_EQ(TextOf(currentBox), L"00 : 00 : 00");
+  EXPECT_EQ(TextOf(oldBox), L"00 : 00");
+  core::StatusRecord status;
+  status.SetU8(41, 0x01 | 0x08);  // running, wait-OFF counts
+  status.SetF64(24, 1800);
+  status.SetF64(32, 5390);
+  current->OnStatus(status);
+  EXPECT_EQ(TextOf(currentBox), L"01 : 29 : 49");
+  status.SetU8(41, 0x01);
+  current->OnStatus(status);
+  EXPECT_EQ(TextOf(currentBox), L"00 : 00 : 00");
+
+  ::SetWindowTextW(oldBox, L"01 : 30");
+  status.SetU8(41, 0x01 | 0x04);
+  old->OnStatus(status);
+  EXPECT_EQ(TextOf(oldBox), L"01 : 30");
+  status.SetU8(41, 0x01);
+  old->OnStatus(status);
+  EXPECT_EQ(TextOf(oldBox), L"00 : 00");
 }
 
 TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {
