@@ -233,8 +233,10 @@ void CDlgControllerLED::OnKeyCommand(UINT id) {
     case kIdUp:
     case kIdDown: KillTimer(kSetModeEnd); break;
     case kIdSet:
-      KillTimer(kSetModeEnd);
-      m_bSetMode = 0;
+      // The press (WM_KEY_STATE, posted) has normally applied and left set
+      // mode by now; when both were queued together the press follows this
+      // command, and set mode is left for it to apply.
+      if (!m_bSetMode) KillTimer(kSetModeEnd);
       break;
     case kIdApply: ApplyWaitTimes(); break;
     default: break;

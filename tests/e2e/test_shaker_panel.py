@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from simctl import device as simdevice  # noqa: E402
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: E402,F401
+from test_tbx_panel import requests, write_of  # noqa: E402
 from winprobe import dialog_texts, wintool  # noqa: E402
 
 ID_YES = 6
@@ -59,14 +60,6 @@ def test_simulated_shaker_items_timer_and_several_at_once():
     assert not regs[19] & 0x1000 and not regs[19] & 0x0100 and regs[21] == 0
     dev.write_register(5515, 1)
     assert dev.family.setup.item9 == 1
-
-
-def requests(sim, head):
-    return [bytes.fromhex(r["hex"]) for r in sim.read_log("rx") if bytes.fromhex(r["hex"]).startswith(head)]
-
-
-def write_of(com, reg, value):
-    return bytes([com, 6, reg >> 8, reg & 0xFF, value >> 8, value & 0xFF])
 
 
 def click(env, title, key):

@@ -224,6 +224,9 @@ TEST_F(PanelTest, LedPanelKeysWriteTheirRegisters) {
   led.SendMessage(WM_KEY_STATE, 0, CDlgControllerLED::kIdUp);
   fw::WaitWithMessagePump(400);
   EXPECT_NEAR(led.EditValue(), 20.1, 1e-9);
+  // A click whose command is handled before its press still applies.
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdSet, BN_CLICKED));
+  EXPECT_TRUE(led.InSetMode());
   led.SendMessage(WM_KEY_STATE, 1, CDlgControllerLED::kIdSet);
   EXPECT_FALSE(led.InSetMode());
   const std::vector<uint8_t> set = CMODBusMngr::BuildWriteValueRequest(5999, 1, false, 20.1);
