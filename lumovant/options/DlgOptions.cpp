@@ -71,11 +71,12 @@ INT_PTR RunOptionsSheet(CMainFrame* frame) {
   if (!frame || frame->m_pDlgOptions) return -1;
   CDlgOptions sheet(frame);
   core::ServerLink& link = frame->Server().Link();
+  // Whatever the link held before (the test login's stand-in) returns.
   core::IServerSheet* before = link.Sheet();
   frame->m_pDlgOptions = &sheet;
   link.SetSheet(&sheet.ServerHooks());
   const INT_PTR r = sheet.DoModal();
-  link.SetSheet(before == nullptr ? nullptr : before);
+  link.SetSheet(before);
   frame->m_pDlgOptions = nullptr;
   return r;
 }

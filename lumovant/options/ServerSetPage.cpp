@@ -206,6 +206,8 @@ void CServerSetPage::SetViewMode(uint16_t mode) {
   } else {
     if (Text(m_edtId).empty()) m_edtId.SetWindowText(GetLoginID(m_pFrame).c_str());
     EnableCtl(m_edtId, false);
+    // The password is not kept in a hidden field once it has done its work.
+    m_edtPassword.SetWindowText(L"");
     ShowCtl(m_edtPassword, false);
     EnableCtl(m_edtPassword, false);
     ShowCtl(m_lblPassword, false);

@@ -158,6 +158,20 @@ def test_a_new_pv_colour_reaches_the_file_and_the_open_graph(wine_env, com_sim, 
     # A range the curve shows above the controller panel, and the colour.
     set_text(wine_env, 1901, "40")
     set_text(wine_env, 1900, "0")
+    # The PV button's menu: Default, Other ..., the palette; dismissed.
+    click(wine_env, 1911)
+    time.sleep(0.8)
+    screenshot("options-colour-menu.png")
+    assert wintool(wine_env, "post-id", "#32770", 1911, 0x001F, 0, 0).returncode == 0  # WM_CANCELMODE
+    time.sleep(0.5)
+    # "Other ..." opens the system colour dialog; cancelled, it changes nothing.
+    click(wine_env, 1911)
+    time.sleep(0.5)
+    assert wintool(wine_env, "keys-id", SHEET, 1911, VK_DOWN, VK_DOWN, 0x0D).returncode == 0
+    assert dialog_texts(wine_env, "Color", 10000) is not None, "no colour dialog"
+    screenshot("options-colour-dialog.png")
+    assert wintool(wine_env, "press", "Color", ID_CANCEL).returncode == 0
+    time.sleep(0.5)
     colour = PV_NEW[0] | PV_NEW[1] << 8 | PV_NEW[2] << 16
     assert wintool(wine_env, "post-id", "#32770", 1911, 0x8000 + 0x1C1, colour, 0).returncode == 0
     time.sleep(0.3)
