@@ -75,7 +75,11 @@ INT_PTR RunOptionsSheet(CMainFrame* frame) {
   core::IServerSheet* before = link.Sheet();
   frame->m_pDlgOptions = &sheet;
   link.SetSheet(&sheet.ServerHooks());
+  const HWND frameWnd = frame->m_hWnd;
   const INT_PTR r = sheet.DoModal();
+  // The frame may have been closed from outside while the sheet ran (its
+  // window destroyed, the object deleted with it, the sheet with it).
+  if (!::IsWindow(frameWnd) || fw::CWnd::FromHandle(frameWnd) != frame) return r;
   link.SetSheet(before);
   frame->m_pDlgOptions = nullptr;
   return r;

@@ -216,6 +216,7 @@ def account_server(wine_env):
 def server_page(wine_env, account_server, started):  # noqa: F811
     wait_for(lambda: [r for r in account_server.log if r.get("event") == "connected"], 20, "the connection")
     open_options(wine_env)
+    assert has_control(wine_env, 1800) and not has_control(wine_env, 1932), "opens on General"
     server_tab(wine_env)
     assert has_control(wine_env, 1932), "the Server page is the third page"
     return account_server
