@@ -1,6 +1,7 @@
 #include "panels/led_panel.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "panels/panel_units.h"
 
@@ -48,6 +49,20 @@ std::vector<LedWrite> LedApplyWrites(int onHours, int onMinutes, int offHours, i
     out.push_back({6, 5501, 1});
   }
   return out;
+}
+
+std::string LedRemainingText(bool oldGeneration, uint8_t byte41, double onSeconds, double offSeconds) {
+  const bool on = (byte41 & kWaitOnBit) != 0, off = (byte41 & kWaitOffBit) != 0;
+  if (oldGeneration) return on || off ? std::string() : "00 : 00";
+  int64_t left = 0;
+  if (on || off) left = ClampToInt64(on ? onSeconds : offSeconds) - 1;
+  // A field the device never filled, or one past any real wait, shows as the bound.
+  constexpr int64_t kMost = int64_t{999999} * 3600 + 59 * 60 + 59;
+  left = left < 0 ? 0 : left > kMost ? kMost : left;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld : %02lld : %02lld", static_cast<long long>(left / 3600),
+                static_cast<long long>(left / 60 % 60), static_cast<long long>(left % 60));
+  return text;
 }
 
 KeyRepeat::Action KeyRepeat::Press() {

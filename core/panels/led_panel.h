@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace core {
@@ -46,6 +47,21 @@ struct LedWrite {
 // The wait times as typed (hours and minutes): for each of ON and OFF that
 // is not 0, its time then its flag.
 std::vector<LedWrite> LedApplyWrites(int onHours, int onMinutes, int offHours, int offMinutes);
+
+// ---- Remaining wait time ---------------------------------------------------------
+
+// Status byte 41 bits 2 and 3: a wait-ON / wait-OFF time is set and counts.
+constexpr uint8_t kWaitOnBit = 0x04;
+constexpr uint8_t kWaitOffBit = 0x08;
+
+// The Timer panel's remaining-time box for a status. With neither wait bit
+// set it reads "00 : 00" (old generation) or "00 : 00 : 00". While a
+// current-generation wait counts, the box shows that time's seconds left
+// less one, as "%02d : %02d : %02d" (hours may pass 99): the ON time from
+// the status's first time field while its bit is set, else the OFF time
+// from the second. An old-generation count leaves the box as it is (empty
+// result), since its pages bring the set times, not the time left.
+std::string LedRemainingText(bool oldGeneration, uint8_t byte41, double onSeconds, double offSeconds);
 
 // ---- Key repeat ----------------------------------------------------------------
 

@@ -92,6 +92,10 @@ class PtPanelEditor {
 public:
   PtPanelEditor(uint32_t controlId, uint16_t kind, uint16_t tag);
 
+  uint32_t ControlId() const { return m_id; }
+  uint16_t Kind() const { return m_kind; }
+  uint16_t Tag() const { return m_tag; }
+
   // Set by the page.
   void SetEditable(bool on) { m_editable = on; }
   void SetBounds(bool on, int32_t minimum, int32_t maximum);

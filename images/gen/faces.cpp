@@ -19,22 +19,13 @@
 //     letter) and the letters 144-156 of the PV words, 157-160 of the SV
 //     words, lit on the black digit area with the unlit segments faintly.
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "raster.h"
-
-using raster::Box;
-using raster::Canvas;
-using raster::Hex;
-using raster::Mix;
-using raster::Rgb;
+#include "face_common.h"
 
 namespace {
 
-constexpr uint32_t kKey = 0xFF00FF;
 constexpr uint32_t kPanelFill = 0xE1E5EE;
 
 // A glyph is a set of strokes in a unit square (0..1), drawn into a cell.
@@ -42,17 +33,6 @@ struct Stroke {
   double ax, ay, bx, by;
 };
 using Glyph = std::vector<Stroke>;
-
-struct StateLook {
-  uint32_t top, bottom, edge, ink;
-  double press;  // how far the face sits down, pixels
-};
-const StateLook kLooks[4] = {
-    {0xF7F9FC, 0xC9D2E0, 0x6C7C94, 0x30405A, 0},  // normal
-    {0xFFFFFF, 0xD6E2F4, 0x3C6CB4, 0x1E3C78, 0},  // focused
-    {0xBCC8DA, 0xE6ECF4, 0x4C5C74, 0x20304A, 1},  // pressed
-    {0xE8EAEE, 0xD8DCE2, 0xA8AEB8, 0x9CA2AC, 0},  // disabled
-};
 
 void PaintGlyph(Canvas& c, int x0, int y0, int w, int h, const Glyph& g, uint32_t ink, double press) {
   const double size = (h < w ? h : w) * 0.5;
@@ -69,24 +49,12 @@ void PaintGlyph(Canvas& c, int x0, int y0, int w, int h, const Glyph& g, uint32_
     }
 }
 
+// Edges blend against the panel fill the key sits on.
 Canvas DrawKeyStrip(int cellWidth, int height, const Glyph& glyph) {
-  Canvas strip(4 * cellWidth, height, kKey);
-  for (int s = 0; s < 4; ++s) {
-    const StateLook& look = kLooks[s];
-    const int x0 = s * cellWidth;
-    const Box outer{x0 + 1.0, 1.0, x0 + cellWidth - 1.0, height - 1.0, 6, 6, 6, 6};
-    // Edges blend against the panel fill the key sits on.
-    for (int y = 0; y < height; ++y)
-      for (int x = x0; x < x0 + cellWidth; ++x) {
-        const double cover = raster::Coverage(outer, x, y);
-        if (cover <= 0) continue;
-        strip.Set(x, y, Mix(Hex(kPanelFill), Hex(look.edge), cover));
-      }
-    const Box face = outer.Inset(1.5);
-    strip.PaintBox(face, [&](int, int y) { return Mix(Hex(look.top), Hex(look.bottom), y / double(height)); });
-    PaintGlyph(strip, x0, 0, cellWidth, height, glyph, look.ink, look.press);
-  }
-  return strip;
+  return faces::KeyStrip(cellWidth, height, faces::KeyShape{6, kPanelFill}, faces::kKeyLooks,
+                         [&](Canvas& strip, int x0, const faces::KeyLook& look) {
+                           PaintGlyph(strip, x0, 0, cellWidth, height, glyph, look.ink, look.press);
+                         });
 }
 
 // A lamp caption starts 15 pixels before the icon's right edge, so the icon
@@ -113,10 +81,7 @@ const Glyph kRight = {{0.15, 0.0, 0.85, 0.5}, {0.85, 0.5, 0.15, 1.0}};
 const Glyph kCircle = {{0.5, 0.0, 1.0, 0.5}, {1.0, 0.5, 0.5, 1.0}, {0.5, 1.0, 0.0, 0.5}, {0.0, 0.5, 0.5, 0.0}};
 
 bool Write(const std::string& dir, const std::string& name, const Canvas& c) {
-  const std::string path = dir + "/" + name;
-  if (raster::WriteBmp(path, c)) return true;
-  std::fprintf(stderr, "faces: cannot write %s\n", path.c_str());
-  return false;
+  return faces::WritePicture("faces", dir + "/" + name, c);
 }
 
 bool DrawLampLibrary(const std::string& dir) {
@@ -142,7 +107,6 @@ constexpr uint32_t kDigitArea = 0x000000;
 
 // Segments a (top), b, c (right), d (bottom), e, f (left), g (middle) as bits.
 enum : int { kA = 1, kB = 2, kC = 4, kD = 8, kE = 16, kF = 32, kG = 64 };
-const int kDigitMasks[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
 // Lit segments of mask in colour, the others dimly, in the box (x0, y0, w, h).
 void DrawSegments(Canvas& c, double x0, double y0, double w, double h, int mask, uint32_t lit) {
@@ -219,7 +183,7 @@ bool DrawDigitsLibrary(const std::string& dir) {
   bool ok = true;
   auto put = [&](int id, const Canvas& c) { ok = Write(dir, "digit_" + std::to_string(id) + ".bmp", c) && ok; };
   for (const Set& s : sets) {
-    for (int d = 0; d < 10; ++d) put(s.first + d, DrawCell(s.w, s.h, kDigitMasks[d], s.lit));
+    for (int d = 0; d < 10; ++d) put(s.first + d, DrawCell(s.w, s.h, faces::kDigitSegments[d], s.lit));
     if (s.first == 125) continue;
     put(s.first + 10, DrawDot(s.lit));
     put(s.first + 11, DrawCell(s.w, s.h, kG, s.lit));
@@ -245,8 +209,6 @@ bool DrawDigitsLibrary(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "lamp") return DrawLampLibrary(argv[2]) ? 0 : 1;
-  if (argc == 3 && std::string(argv[1]) == "digits") return DrawDigitsLibrary(argv[2]) ? 0 : 1;
-  std::fprintf(stderr, "usage: faces lamp|digits OUTPUT_DIR\n");
-  return 2;
+  const faces::Command commands[] = {{"lamp", DrawLampLibrary}, {"digits", DrawDigitsLibrary}};
+  return faces::RunCommand(argc, argv, "faces", commands);
 }

@@ -6,26 +6,22 @@
 //   prog_faces basic   OUTPUT_DIR   "FaceProgBasic.dll": the Basic page and
 //                                   its timer window
 //   prog_faces notify  OUTPUT_DIR   "FaceProgNotify.dll": the notice popup
-//   prog_faces program OUTPUT_DIR   "FaceProgProgram.dll": background only
-//   prog_faces config  OUTPUT_DIR   "FaceProgConfig.dll": background only
+//   prog_faces program OUTPUT_DIR   "FaceProgProgram.dll": the Program page,
+//                                   its settings pages, viewer and run information
+//   prog_faces config  OUTPUT_DIR   "FaceProgConfig.dll": the configuration
+//                                   menu, its General, Calibration and
+//                                   digital input and output pages
 //
 // Texts are drawn with a small built-in 5 x 7 font scaled by whole pixels,
 // so captions stay sharp at every size.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "raster.h"
-
-using raster::Box;
-using raster::Canvas;
-using raster::Hex;
-using raster::Mix;
+#include "face_common.h"
 
 namespace {
 
-constexpr uint32_t kKey = 0xFF00FF;
 constexpr uint32_t kPanelFill = 0xE1E5EE;
 constexpr uint32_t kInk = 0x24344C;
 
@@ -84,10 +80,7 @@ int FitScale(const std::string& text, int w, int h) {
 }
 
 bool Write(const std::string& dir, const std::string& prefix, int id, const Canvas& c) {
-  const std::string path = dir + "/" + prefix + std::to_string(id) + ".bmp";
-  if (raster::WriteBmp(path, c)) return true;
-  std::fprintf(stderr, "prog_faces: cannot write %s\n", path.c_str());
-  return false;
+  return faces::WritePicture("prog_faces", dir + "/" + prefix + std::to_string(id) + ".bmp", c);
 }
 
 // A framed field with its caption at the top left.
@@ -104,28 +97,11 @@ Canvas Field(int w, int h, const std::string& caption, uint32_t fill, uint32_t e
 // A key strip of four states (normal, focused, pressed, disabled), the
 // label centred, key colour outside the rounded shape.
 Canvas KeyStrip(int cell, int h, const std::string& label) {
-  struct Look {
-    uint32_t top, bottom, edge, ink;
-    int press;
-  };
-  const Look looks[4] = {{0xF7F9FC, 0xC9D2E0, 0x6C7C94, 0x30405A, 0},
-                         {0xFFFFFF, 0xD6E2F4, 0x3C6CB4, 0x1E3C78, 0},
-                         {0xBCC8DA, 0xE6ECF4, 0x4C5C74, 0x20304A, 1},
-                         {0xE8EAEE, 0xD8DCE2, 0xA8AEB8, 0x9CA2AC, 0}};
-  Canvas strip(4 * cell, h, kKey);
-  for (int s = 0; s < 4; ++s) {
-    const Look& look = looks[s];
-    const int x0 = s * cell;
-    const Box outer{x0 + 1.0, 1.0, x0 + cell - 1.0, h - 1.0, 5, 5, 5, 5};
-    for (int y = 0; y < h; ++y)
-      for (int x = x0; x < x0 + cell; ++x) {
-        const double cover = raster::Coverage(outer, x, y);
-        if (cover > 0) strip.Set(x, y, Mix(Hex(kPanelFill), Hex(look.edge), cover));
-      }
-    strip.PaintBox(outer.Inset(1.5), [&](int, int y) { return Mix(Hex(look.top), Hex(look.bottom), y / double(h)); });
-    CentredText(strip, label, x0, look.press, cell, h, FitScale(label, cell - 10, h - 10), look.ink);
-  }
-  return strip;
+  return faces::KeyStrip(cell, h, faces::KeyShape{5, kPanelFill}, faces::kKeyLooks,
+                         [&](Canvas& strip, int x0, const faces::KeyLook& look) {
+                           CentredText(strip, label, x0, look.press, cell, h, FitScale(label, cell - 10, h - 10),
+                                       look.ink);
+                         });
 }
 
 struct KeyPicture {
@@ -292,17 +268,260 @@ bool DrawNotify(const std::string& dir) {
   return ok;
 }
 
+// A sub-page of the digital input and output page: 306 x 148, framed.
+Canvas SubPage(const std::string& title) {
+  Canvas c(306, 148, kPanelFill);
+  c.FillRect(0, 0, 306, 1, 0x8C98AC);
+  c.FillRect(0, 147, 306, 148, 0x8C98AC);
+  c.FillRect(0, 0, 1, 148, 0x8C98AC);
+  c.FillRect(305, 0, 306, 148, 0x8C98AC);
+  if (!title.empty()) Text(c, title, 6, 5, 1, kInk);
+  return c;
+}
+
+// A one-state picture of an output function: grey when off, lit when on.
+Canvas FunctionPicture(const std::string& label, bool on) {
+  Canvas c(70, 30, kPanelFill);
+  const uint32_t edge = on ? 0x1E7A34 : 0x8C98AC;
+  c.PaintBox(Box{0, 0, 70, 30, 4, 4, 4, 4}, [&](int, int) { return Hex(edge); });
+  c.PaintBox(Box{1.5, 1.5, 68.5, 28.5, 3, 3, 3, 3},
+             [&](int, int y) { return on ? Mix(Hex(0x58D070), Hex(0x2C9C48), y / 30.0) : Hex(0xECEEF2); });
+  CentredText(c, label, 0, 0, 70, 30, FitScale(label, 62, 20), on ? 0xFFFFFF : 0x5C6472);
+  return c;
+}
+
+bool DrawConfig(const std::string& dir) {
+  bool ok = true;
+  {
+    Canvas c = Page("CONFIG");
+    Text(c, "CHOOSE A SETTINGS PAGE", 62, 204, 1, kInk);
+    ok = Write(dir, "pf_", 101, c) && ok;
+  }
+  // Menu buttons (four states), tabs and set-page items.
+  ok = WriteKeys(dir, "pf_",
+                 {{102, 196, 44, "CALIBRATION"},
+                  {103, 196, 44, "DIGITAL I/O"},
+                  {104, 196, 44, "GENERAL"},
+                  {105, 60, 28, "INPUT"},
+                  {106, 60, 28, "OUT 1"},
+                  {107, 60, 28, "OUT 2"},
+                  {108, 60, 28, "OUT 3"},
+                  {109, 60, 28, "TIME"},
+                  {110, 58, 28, "1"},
+                  {111, 58, 28, "3"},
+                  {112, 58, 28, "2"},
+                  {113, 128, 30, "HOLD"},
+                  {115, 128, 30, "RUN"}}) &&
+       ok;
+  // The inputs' "on" pictures: the same keys, lit.
+  const KeyPicture lit[] = {{114, 128, 30, "HOLD *"}, {116, 128, 30, "RUN *"}};
+  for (const KeyPicture& k : lit) ok = Write(dir, "pf_", k.id, KeyStrip(k.cell, k.height, k.label)) && ok;
+  // General page of group B (both registers) and of group A (register 4).
+  {
+    Canvas c = Page("GENERAL");
+    Text(c, "CONTROL", 39, 60, 1, kInk);
+    Text(c, "AUTO TUNE", 39, 111, 1, kInk);
+    ok = Write(dir, "pf_", 117, c) && ok;
+    Canvas a = Page("GENERAL");
+    Text(a, "AUTO TUNE", 39, 84, 1, kInk);
+    ok = Write(dir, "pf_", 147, a) && ok;
+  }
+  {
+    Canvas c(320, 240, kPanelFill);
+    c.FillRect(0, 0, 320, 20, 0x50607A);
+    Text(c, "CALIBRATION", 6, 3, 2, 0xFFFFFF);
+    Text(c, "ZERO", 30 + (128 - TextWidth("ZERO", 1)) / 2, 22, 1, kInk);
+    Text(c, "SPAN", 162 + (128 - TextWidth("SPAN", 1)) / 2, 22, 1, kInk);
+    for (int row = 0; row < 3; ++row) Text(c, std::to_string(row + 1), 14, 50 + 62 * row, 2, kInk);
+    ok = Write(dir, "pf_", 118, c) && ok;
+  }
+  {
+    Canvas c = Page("DIGITAL I/O");
+    ok = Write(dir, "pf_", 119, c) && ok;
+  }
+  {
+    Canvas c = SubPage("");
+    Text(c, "INPUT 1", 20, 38, 1, kInk);
+    Text(c, "INPUT 2", 168, 38, 1, kInk);
+    ok = Write(dir, "pf_", 120, c) && ok;
+  }
+  {
+    Canvas c = SubPage("");
+    Text(c, "VALUE", 80, 146 - 7 - 2, 1, kInk);
+    ok = Write(dir, "pf_", 121, c) && ok;
+  }
+  {
+    Canvas c = SubPage("");
+    Text(c, "INPUT", 3 + (118 - TextWidth("INPUT", 1)) / 2, 12, 1, kInk);
+    Text(c, "OUTPUT", 123 + (178 - TextWidth("OUTPUT", 1)) / 2, 12, 1, kInk);
+    ok = Write(dir, "pf_", 122, c) && ok;
+  }
+  // The value toggle of functions 2 and 5: first and second value.
+  ok = Write(dir, "pf_", 123, FunctionPicture("VAL 1", false)) && ok;
+  ok = Write(dir, "pf_", 124, FunctionPicture("VAL 2", false)) && ok;
+  // Output functions 0-9: off and on pictures.
+  struct Function {
+    int off;
+    const char* label;
+  };
+  const Function functions[] = {{125, "HI ALM"}, {127, "LO ALM"},  {129, "BAND"}, {131, "DEV HI"},
+                                {133, "DEV LO"}, {135, "BAND IN"}, {137, "PTN"},  {139, "RUN"},
+                                {141, "TIMER"},  {143, "END"},     {145, "SEG"}};
+  for (const Function& f : functions) {
+    ok = Write(dir, "pf_", f.off, FunctionPicture(f.label, false)) && ok;
+    ok = Write(dir, "pf_", f.off + 1, FunctionPicture(f.label, true)) && ok;
+  }
+  return ok;
+}
+
+// A label beside a value box of a program page.
+void Label(Canvas& c, const std::string& text, int x, int y) { Text(c, text, x, y, 1, kInk); }
+
+// A sunken well where a value box or list sits, so the page reads as a
+// form even before the boxes draw.
+void Well(Canvas& c, int x0, int y0, int x1, int y1) {
+  c.FillRect(x0, y0, x1, y1, 0xC4CCDA);
+  c.FillRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 0xF4F6FA);
+}
+
+// A settings page: title, one labelled row per box at the given tops.
+Canvas SettingsPage(const std::string& title, const std::vector<std::pair<int, const char*>>& rows, int h) {
+  Canvas c = Page(title);
+  for (const auto& row : rows) {
+    Well(c, 23, row.first - 2, 299, row.first + h + 2);
+    Label(c, row.second, 30, row.first + h / 2 - 3);
+  }
+  return c;
+}
+
+bool DrawProgramBackgrounds(const std::string& dir) {
+  bool ok = true;
+  {
+    // The Program page: number and counters on top, temperatures, the
+    // process value, the two times and the status rows.
+    Canvas c(320, 240, kPanelFill);
+    c.FillRect(0, 0, 320, 22, 0x50607A);
+    Text(c, "PROGRAM", 6, 4, 2, 0xFFFFFF);
+    Label(c, "STEP", 150, 32);
+    Label(c, "RPT", 236, 32);
+    Text(c, "PV", 40, 104, 2, kInk);
+    Label(c, "TIME", 20, 151);
+    Label(c, "REMAIN", 172, 151);
+    Label(c, "OUT", 20, 174);
+    Label(c, "EVENT", 190, 174);
+    for (int i = 0; i < 3; ++i) Well(c, 8 + 100 * i, 192, 104 + 100 * i, 206);
+    ok = Write(dir, "pp_", 101, c) && ok;
+  }
+  // The viewer without and with repeating: number, steps, repeat fields
+  // above the step list.
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    Canvas c = Page("PROGRAM VIEW");
+    Label(c, "PRG", 40, 33);
+    if (repeat) {
+      Label(c, "FIRST", 124, 32);
+      Label(c, "LAST", 130, 61);
+      Label(c, "REPEAT", 226, 32);
+      Label(c, "FROM", 200, 61);
+      Label(c, "TO", 272, 61);
+    } else {
+      Label(c, "FIRST STEP", 120, 46);
+      Label(c, "LAST", 236, 46);
+    }
+    Well(c, 38, 98, 280, 205);
+    ok = Write(dir, "pp_", 102 + repeat, c) && ok;
+  }
+  ok = Write(dir, "pp_", 104, SettingsPage("PARAMETERS", {{52, "TEMP 1"}, {96, "TEMP 2"}, {140, "TIME"}}, 38)) && ok;
+  ok = Write(dir, "pp_", 136,
+             SettingsPage("PARAMETERS", {{42, "CODE"}, {80, "TEMP 1"}, {118, "TEMP 2"}, {156, "TIME"}}, 33)) &&
+       ok;
+  {
+    Canvas c = Page("SETTINGS");
+    Well(c, 26, 36, 295, 72);
+    Label(c, "PROGRAM", 34, 50);
+    ok = Write(dir, "pp_", 105, c) && ok;
+  }
+  ok = Write(dir, "pp_", 106, SettingsPage("STEPS", {{41, "STEP"}, {79, "TEMP"}, {117, "TIME"}, {155, "CODE"}}, 33)) &&
+       ok;
+  {
+    Canvas c = Page("SCHEDULER");
+    Label(c, "FIRST", 22, 84);
+    Label(c, "LAST", 22, 161);
+    Label(c, "REPEAT", 100, 38);
+    Label(c, "FROM", 124, 161);
+    Label(c, "TO", 240, 161);
+    Well(c, 21, 171, 299, 206);
+    ok = Write(dir, "pp_", 115, c) && ok;
+  }
+  ok = Write(dir, "pp_", 116,
+             SettingsPage("TIME EVENTS", {{41, "EVENT"}, {79, "SWITCH"}, {117, "ON AT"}, {155, "OFF AT"}}, 33)) &&
+       ok;
+  {
+    Canvas c = Page("RESET");
+    CentredText(c, "RESET THIS PROGRAM?", 0, 80, 320, 30, 2, 0x962018);
+    CentredText(c, "ALL STEPS RETURN TO DEFAULTS", 0, 120, 320, 20, 1, kInk);
+    ok = Write(dir, "pp_", 117, c) && ok;
+  }
+  {
+    Canvas c = Page("RUN INFORMATION");
+    const char* const rows[6] = {"PROGRAM", "RUN TIME 1", "RUN TIME 2", "RUN TIME 3", "RUN TIME 4", "RUN TIME 5"};
+    const int tops[6] = {33, 66, 95, 124, 153, 182};
+    for (int i = 0; i < 6; ++i) {
+      Label(c, rows[i], 40, tops[i] + 5);
+      Well(c, 181, tops[i] - 2, 272, tops[i] + 20);
+    }
+    ok = Write(dir, "pp_", 123, c) && ok;
+  }
+  return ok;
+}
+
+bool DrawProgramPictures(const std::string& dir) {
+  bool ok = true;
+  // Repeat arrows: 125-127 while repeating, 128-130 greyed when it is off.
+  const struct {
+    int on, off, w, h;
+    const char* text;
+  } arrows[3] = {{125, 128, 100, 30, "REPEAT"}, {126, 129, 50, 24, ">"}, {127, 130, 38, 24, "<"}};
+  for (const auto& a : arrows) {
+    ok = Write(dir, "pp_", a.on, Plate(a.w, a.h, a.text, 0x3C6CB4, 0xFFFFFF)) && ok;
+    ok = Write(dir, "pp_", a.off, Plate(a.w, a.h, a.text, 0xD0D4DC, 0xA0A6B0)) && ok;
+  }
+  // Status rows: 131-133 lit, 134 dark, 137 the group-A third row lit.
+  const char* const rows[3] = {"WAIT", "HOLD", "END"};
+  for (int i = 0; i < 3; ++i) ok = Write(dir, "pp_", 131 + i, Plate(94, 12, rows[i], 0x30A040, 0xFFFFFF)) && ok;
+  ok = Write(dir, "pp_", 134, Plate(94, 12, "", 0xB4BAC4, kInk)) && ok;
+  ok = Write(dir, "pp_", 137, Plate(94, 12, "ALARM", 0xD04030, 0xFFFFFF)) && ok;
+  return ok;
+}
+
+bool DrawProgram(const std::string& dir) {
+  bool ok = DrawProgramBackgrounds(dir);
+  ok = DrawProgramPictures(dir) && ok;
+  return WriteKeys(dir, "pp_",
+                   {{107, 78, 30, "VIEW"},
+                    {108, 78, 30, "PROGRAM"},
+                    {109, 78, 30, "SETTINGS"},
+                    {110, 56, 20, "HOLD"},
+                    {111, 56, 20, "NEXT"},
+                    {112, 22, 30, "<"},
+                    {113, 22, 30, ">"},
+                    {114, 80, 24, "INFO"},
+                    {118, 100, 24, "TIME EVENT"},
+                    {119, 132, 40, "PARAMETER"},
+                    {120, 132, 40, "RESET"},
+                    {121, 132, 40, "SCHEDULER"},
+                    {122, 132, 40, "STEPS"},
+                    {124, 80, 24, "VIEW"},
+                    {135, 56, 20, "RESUME"}}) &&
+         ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3) {
-    const std::string what = argv[1], dir = argv[2];
-    if (what == "common") return DrawCommon(dir) ? 0 : 1;
-    if (what == "basic") return DrawBasic(dir) ? 0 : 1;
-    if (what == "notify") return DrawNotify(dir) ? 0 : 1;
-    if (what == "program") return Write(dir, "pp_", 101, Page("PROGRAM")) ? 0 : 1;
-    if (what == "config") return Write(dir, "pf_", 101, Page("CONFIG")) ? 0 : 1;
-  }
-  std::fprintf(stderr, "usage: prog_faces common|basic|notify|program|config OUTPUT_DIR\n");
-  return 2;
+  const faces::Command commands[] = {{"common", DrawCommon},
+                                     {"basic", DrawBasic},
+                                     {"notify", DrawNotify},
+                                     {"program", DrawProgram},
+                                     {"config", DrawConfig}};
+  return faces::RunCommand(argc, argv, "prog_faces", commands);
 }

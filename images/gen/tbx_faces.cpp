@@ -12,16 +12,9 @@
 //     114-115 (20 x 20), 116-121 (operation, 56 x 20), 123-125
 //     (temperature, 20 x 20); key strips 128-137 of four states (normal,
 //     focused, pressed, disabled) whose captions the page draws.
-#include <cstdio>
 #include <string>
 
-#include "raster.h"
-
-using raster::Box;
-using raster::Canvas;
-using raster::Hex;
-using raster::Mix;
-using raster::Rgb;
+#include "face_common.h"
 
 namespace {
 
@@ -29,24 +22,11 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kFill = 0xE1E5EE;
 constexpr uint32_t kLitInk = 0x1C2A44;
 constexpr uint32_t kUnlitInk = 0xE8EBF0;
-constexpr uint32_t kKeyColour = 0xFF00FF;
+using faces::InkStroke;
+using faces::kDigitSegments;
 
 bool Save(const std::string& dir, int id, const Canvas& c) {
-  const std::string path = dir + "/tbx_" + std::to_string(id) + ".bmp";
-  if (raster::WriteBmp(path, c)) return true;
-  std::fprintf(stderr, "tbx_faces: cannot write %s\n", path.c_str());
-  return false;
-}
-
-// Segments a to g of a digit, bit 0 = a (top) ... bit 6 = g (middle).
-constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-void Stroke(Canvas& c, double ax, double ay, double bx, double by, double half, uint32_t ink) {
-  for (int y = 0; y < c.Height(); ++y)
-    for (int x = 0; x < c.Width(); ++x) {
-      const double v = raster::StrokeCoverage(ax, ay, bx, by, half, x, y);
-      if (v > 0) c.Blend(x, y, Hex(ink), v);
-    }
+  return faces::WritePicture("tbx_faces", dir + "/tbx_" + std::to_string(id) + ".bmp", c);
 }
 
 // A seven-segment cell; segments is the lit mask (0 for a blank).
@@ -69,7 +49,7 @@ Canvas SevenSegment(int w, int h, uint8_t segments) {
   };
   for (int i = 0; i < 7; ++i) {
     const bool lit = (segments >> i) & 1;
-    Stroke(c, segs[i].ax, segs[i].ay, segs[i].bx, segs[i].by, half, lit ? kLitInk : kUnlitInk);
+    InkStroke(c, segs[i].ax, segs[i].ay, segs[i].bx, segs[i].by, half, lit ? kLitInk : kUnlitInk);
   }
   return c;
 }
@@ -77,10 +57,10 @@ Canvas SevenSegment(int w, int h, uint8_t segments) {
 Canvas Dots(bool point, uint32_t ink) {
   Canvas c(8, 22, kWhite);
   if (point) {
-    Stroke(c, 4, 19, 4, 19, 1.6, ink);
+    InkStroke(c, 4, 19, 4, 19, 1.6, ink);
   } else {
-    Stroke(c, 4, 7, 4, 7, 1.6, ink);
-    Stroke(c, 4, 15, 4, 15, 1.6, ink);
+    InkStroke(c, 4, 7, 4, 7, 1.6, ink);
+    InkStroke(c, 4, 15, 4, 15, 1.6, ink);
   }
   return c;
 }
@@ -143,8 +123,8 @@ Canvas Lamp(int w, int h, uint32_t core, uint32_t rim) {
 // The timer lamp: a clock face in the state's colour.
 Canvas TimerLamp(uint32_t core, uint32_t hands) {
   Canvas c = Lamp(24, 24, core, 0x56627A);
-  Stroke(c, 12, 12, 12, 6, 1.1, hands);
-  Stroke(c, 12, 12, 16, 14, 1.1, hands);
+  InkStroke(c, 12, 12, 12, 6, 1.1, hands);
+  InkStroke(c, 12, 12, 16, 14, 1.1, hands);
   Canvas wide(40, 24, kFill);
   wide.Place(c, 8, 0);
   return wide;
@@ -161,7 +141,7 @@ const Look kKeyLooks[4] = {
 };
 
 Canvas KeyStrip(int w, int h, uint32_t accent) {
-  Canvas strip(4 * w, h, kKeyColour);
+  Canvas strip(4 * w, h, faces::kKeyColour);
   for (int s = 0; s < 4; ++s) {
     const Look& k = kKeyLooks[s];
     const Box outer{s * w + 1.0, 1.0, s * w + w - 1.0, h - 1.0, 5, 5, 5, 5};
@@ -208,8 +188,6 @@ bool DrawBasicLibrary(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "panel") return DrawPanelLibrary(argv[2]) ? 0 : 1;
-  if (argc == 3 && std::string(argv[1]) == "basic") return DrawBasicLibrary(argv[2]) ? 0 : 1;
-  std::fprintf(stderr, "usage: tbx_faces panel|basic OUTPUT_DIR\n");
-  return 2;
+  const faces::Command commands[] = {{"panel", DrawPanelLibrary}, {"basic", DrawBasicLibrary}};
+  return faces::RunCommand(argc, argv, "tbx_faces", commands);
 }

@@ -15,45 +15,24 @@
 //     button strips 104-108.
 //   um_faces notify OUTPUT_DIR    "FaceUmNotify.dll": background 101, the
 //     message pictures 102-110 (each names its notice code), OK strip 111.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "raster.h"
-
-using raster::Box;
-using raster::Canvas;
-using raster::Hex;
-using raster::Mix;
+#include "face_common.h"
 
 namespace {
 
-constexpr uint32_t kKey = 0xFF00FF;
 constexpr uint32_t kPage = 0xF5F5F5;
 constexpr uint32_t kDisplay = 0x044759;
 constexpr uint32_t kLit = 0x7CF0E0;
 constexpr uint32_t kInk = 0x30405A;
 
+using faces::kDigitSegments;
+
 bool Write(const std::string& dir, int id, const Canvas& c) {
-  const std::string path = dir + "/um_" + std::to_string(id) + ".bmp";
-  if (raster::WriteBmp(path, c)) return true;
-  std::fprintf(stderr, "um_faces: cannot write %s\n", path.c_str());
-  return false;
+  return faces::WritePicture("um_faces", dir + "/um_" + std::to_string(id) + ".bmp", c);
 }
-
-void Line(Canvas& c, double ax, double ay, double bx, double by, double half, uint32_t ink) {
-  const int x0 = static_cast<int>(std::min(ax, bx) - half - 1), x1 = static_cast<int>(std::max(ax, bx) + half + 2);
-  const int y0 = static_cast<int>(std::min(ay, by) - half - 1), y1 = static_cast<int>(std::max(ay, by) + half + 2);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const double v = raster::StrokeCoverage(ax, ay, bx, by, half, x, y);
-      if (v > 0) c.Blend(x, y, Hex(ink), v);
-    }
-}
-
-// Seven segments a-g as bits 0-6.
-constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
 void Segments(Canvas& c, uint8_t on, uint32_t lit, uint32_t dim) {
   const double w = c.Width(), h = c.Height(), m = w * 0.2, t = w * 0.09;
@@ -64,8 +43,8 @@ void Segments(Canvas& c, uint8_t on, uint32_t lit, uint32_t dim) {
     const double* p = seg[s];
     const bool horiz = p[1] == p[3];
     const double gap = t * 1.6;
-    Line(c, p[0] + (horiz ? gap : 0), p[1] + (horiz ? 0 : gap), p[2] - (horiz ? gap : 0), p[3] - (horiz ? 0 : gap), t,
-         (on >> s) & 1 ? lit : dim);
+    faces::InkStroke(c, p[0] + (horiz ? gap : 0), p[1] + (horiz ? 0 : gap), p[2] - (horiz ? gap : 0),
+                     p[3] - (horiz ? 0 : gap), t, (on >> s) & 1 ? lit : dim);
   }
 }
 
@@ -128,22 +107,22 @@ Canvas SignPicture(const SetLook& s, Sign sign) {
     case Sign::kColon:
     case Sign::kColonOff: {
       const uint32_t ink = sign == Sign::kColon ? s.lit : s.dim;
-      Line(c, w / 2, h * 0.32, w / 2, h * 0.32, dot, ink);
-      Line(c, w / 2, h * 0.68, w / 2, h * 0.68, dot, ink);
+      faces::InkStroke(c, w / 2, h * 0.32, w / 2, h * 0.32, dot, ink);
+      faces::InkStroke(c, w / 2, h * 0.68, w / 2, h * 0.68, dot, ink);
       break;
     }
-    case Sign::kPoint: Line(c, w / 2, h - s.width * 0.2, w / 2, h - s.width * 0.2, dot, s.lit); break;
+    case Sign::kPoint: faces::InkStroke(c, w / 2, h - s.width * 0.2, w / 2, h - s.width * 0.2, dot, s.lit); break;
     case Sign::kDash: Segments(c, 0x40, s.lit, s.dim); break;
     case Sign::kCelsius:
     case Sign::kFahrenheit: {
-      Line(c, w * 0.2, h * 0.2, w * 0.2, h * 0.2, dot * 1.2, s.lit);
+      faces::InkStroke(c, w * 0.2, h * 0.2, w * 0.2, h * 0.2, dot * 1.2, s.lit);
       const double l = w * 0.45, r = w * 0.9, t = h * 0.2, b = h * 0.8, th = s.width * 0.07;
-      Line(c, l, t, r, t, th, s.lit);
-      Line(c, l, t, l, b, th, s.lit);
+      faces::InkStroke(c, l, t, r, t, th, s.lit);
+      faces::InkStroke(c, l, t, l, b, th, s.lit);
       if (sign == Sign::kCelsius)
-        Line(c, l, b, r, b, th, s.lit);
+        faces::InkStroke(c, l, b, r, b, th, s.lit);
       else
-        Line(c, l, h / 2, r * 0.9, h / 2, th, s.lit);
+        faces::InkStroke(c, l, h / 2, r * 0.9, h / 2, th, s.lit);
       break;
     }
     case Sign::kUnit: {  // rpm, drawn small
@@ -164,33 +143,18 @@ struct SetIds {
   SetLook look;
 };
 
+// The UM keys are a little lighter at rest and tinted by what they do.
 Canvas KeyStrip(int cell, int height, const std::string& label, uint32_t tint) {
-  struct State {
-    uint32_t top, bottom, edge, ink;
-    int press;
-  };
-  const State states[4] = {{0xFDFDFD, 0xD2D8E2, 0x6C7C94, kInk, 0},
-                           {0xFFFFFF, 0xD6E2F4, 0x3C6CB4, 0x1E3C78, 0},
-                           {0xBCC8DA, 0xE6ECF4, 0x4C5C74, 0x20304A, 1},
-                           {0xE8EAEE, 0xDCDFE4, 0xA8AEB8, 0x9CA2AC, 0}};
-  Canvas strip(4 * cell, height, kKey);
-  for (int s = 0; s < 4; ++s) {
-    const State& st = states[s];
-    const int x0 = s * cell;
-    const Box outer{x0 + 1.0, 1.0, x0 + cell - 1.0, height - 1.0, 5, 5, 5, 5};
-    for (int y = 0; y < height; ++y)
-      for (int x = x0; x < x0 + cell; ++x) {
-        const double cover = raster::Coverage(outer, x, y);
-        if (cover > 0) strip.Set(x, y, Mix(Hex(kPage), Hex(st.edge), cover));
-      }
-    strip.PaintBox(outer.Inset(1.5), [&](int, int y) {
-      return Mix(Mix(Hex(st.top), Hex(tint), 0.15), Hex(st.bottom), y / double(height));
-    });
-    const int scale = height >= 36 && TextWidth(label, 2) < cell - 6 ? 2 : 1;
-    Text(strip, x0 + (cell - TextWidth(label, scale)) / 2 + scale / 2, (height - 7 * scale) / 2 + st.press, label,
-         st.ink, scale);
-  }
-  return strip;
+  const faces::KeyLook looks[4] = {{0xFDFDFD, 0xD2D8E2, 0x6C7C94, kInk, 0},
+                                   {0xFFFFFF, 0xD6E2F4, 0x3C6CB4, 0x1E3C78, 0},
+                                   {0xBCC8DA, 0xE6ECF4, 0x4C5C74, 0x20304A, 1},
+                                   {0xE8EAEE, 0xDCDFE4, 0xA8AEB8, 0x9CA2AC, 0}};
+  const int scale = height >= 36 && TextWidth(label, 2) < cell - 6 ? 2 : 1;
+  return faces::KeyStrip(cell, height, faces::KeyShape{5, kPage, tint, 0.15}, looks,
+                         [&](Canvas& strip, int x0, const faces::KeyLook& look) {
+                           Text(strip, x0 + (cell - TextWidth(label, scale)) / 2 + scale / 2,
+                                (height - 7 * scale) / 2 + look.press, label, look.ink, scale);
+                         });
 }
 
 Canvas Panel(int w, int h, uint32_t fill, uint32_t edge) {
@@ -253,7 +217,8 @@ bool DrawCommon(const std::string& dir) {
   put(214, Panel(106, 26, kDisplay, 0x0A6A80));
   put(215, Panel(106, 26, 0x0A5A46, 0x2AB070));
   put(216, Panel(90, 26, kDisplay, 0x0A6A80));
-  for (int id = 217; id <= 220; ++id) put(id, Panel(90, 26, 0xDBDBDB, 0x9CA2AC));
+  // Key pad backgrounds: the whole page area.
+  for (int id = 217; id <= 220; ++id) put(id, Panel(320, 240, 0xF2F4F8, 0x9CA2AC));
   // Entry boxes: three, two and one place, plain then active.
   const int boxWidths[3] = {72, 50, 28};
   for (int i = 0; i < 3; ++i) {
@@ -261,11 +226,13 @@ bool DrawCommon(const std::string& dir) {
     put(226 + 2 * i, Panel(boxWidths[i], 44, 0x0A5E78, 0xFFC850));
   }
   // Key strips of the key pad and the pages.
-  const char* const keys[] = {"0",   "1",  "2",     "3",     "4",    "5",  "6",   "7",     "8",   "9",
-                              "CLR", "BS", "ENTER", "START", "STOP", "ON", "OFF", "CLOSE", "BACK"};
+  // In the key pad's order: digits, clear, backspace, close, ENTER, start,
+  // stop, timer on, timer off; then the pages' back key.
+  const char* const keys[] = {"0",   "1",  "2",     "3",     "4",     "5",    "6",  "7",   "8",   "9",
+                              "CLR", "BS", "CLOSE", "ENTER", "START", "STOP", "ON", "OFF", "BACK"};
   for (int i = 0; i < 19; ++i) {
     const bool wide = i >= 10;
-    put(231 + i, KeyStrip(wide ? 60 : 40, 36, keys[i], i == 13 ? 0x30D040 : i == 14 ? 0xF03C30 : 0xFFFFFF));
+    put(231 + i, KeyStrip(wide ? 60 : 40, 36, keys[i], i == 14 ? 0x30D040 : i == 15 ? 0xF03C30 : 0xFFFFFF));
   }
   // Ids in 101-249 that no set uses stay present as blanks, so every id of
   // the range loads.
@@ -341,14 +308,10 @@ bool DrawNotify(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3) {
-    const std::string what = argv[1], dir = argv[2];
-    if (what == "common") return DrawCommon(dir) ? 0 : 1;
-    if (what == "maindisp") return DrawMainDisp(dir) ? 0 : 1;
-    if (what == "genset") return DrawGenSet(dir) ? 0 : 1;
-    if (what == "sysset") return DrawSysSet(dir) ? 0 : 1;
-    if (what == "notify") return DrawNotify(dir) ? 0 : 1;
-  }
-  std::fprintf(stderr, "usage: um_faces common|maindisp|genset|sysset|notify OUTPUT_DIR\n");
-  return 2;
+  const faces::Command commands[] = {{"common", DrawCommon},
+                                     {"maindisp", DrawMainDisp},
+                                     {"genset", DrawGenSet},
+                                     {"sysset", DrawSysSet},
+                                     {"notify", DrawNotify}};
+  return faces::RunCommand(argc, argv, "um_faces", commands);
 }

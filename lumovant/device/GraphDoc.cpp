@@ -376,18 +376,18 @@ void CGraphDoc::ShowUMPanel() {
 
 namespace {
 
-// A TBX dialog closed while its page waits with the message pump inside a
-// handler (the 500 ms between the timer writes) is destroyed now and
-// deleted once the message loop turns, never under the running handler.
+// A TBX or UM dialog closed while a child waits with the message pump inside
+// a handler (the 500 ms between two writes) is destroyed now and deleted
+// once the message loop turns, never under the running handler.
 void DestroyPanel(CPanelDialog*& slot) {
-  auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(slot);
-  if (!tbx || !tbx->IsHandlerBusy()) {
+  auto* host = dynamic_cast<CPanelHostDialog*>(slot);
+  if (!host || !host->IsHandlerBusy()) {
     fw::DestroyAndDelete(slot);
     return;
   }
   slot = nullptr;
-  if (tbx->m_hWnd) tbx->DestroyWindow();
-  tbx->DeleteLater();
+  if (host->m_hWnd) host->DestroyWindow();
+  host->DeleteLater();
 }
 
 }  // namespace

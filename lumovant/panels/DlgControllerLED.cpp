@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iterator>
-#include <cwchar>
 
 #include "app/LumovaApp.h"
 #include "device/GraphDoc.h"
@@ -12,9 +11,6 @@
 
 namespace {
 
-constexpr COLORREF kLampBack = 0xEEE5E1;
-constexpr COLORREF kLabelText = 0x454545;
-
 struct KeyPlace {
   UINT id;
   UINT bitmap;
@@ -22,24 +18,6 @@ struct KeyPlace {
 };
 
 bool InRange(uint32_t c, uint32_t lo, uint32_t hi) { return c >= lo && c <= hi; }
-
-// A 16 x 16 lamp picture of the library as an icon (fully opaque).
-HICON IconFromLibrary(HMODULE lib, UINT id) {
-  if (!lib) return nullptr;
-  HBITMAP colour = ::LoadBitmapW(lib, MAKEINTRESOURCEW(id));
-  if (!colour) return nullptr;
-  BITMAP bm{};
-  ::GetObjectW(colour, sizeof bm, &bm);
-  std::vector<uint8_t> zeros(static_cast<size_t>((bm.bmWidth + 15) / 16 * 2 * bm.bmHeight), 0);
-  HBITMAP mask = ::CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, zeros.data());
-  // The lamp takes the icon's size from its hot spot, which stands in the
-  // middle of an icon.
-  ICONINFO info{TRUE, static_cast<DWORD>(bm.bmWidth / 2), static_cast<DWORD>(bm.bmHeight / 2), mask, colour};
-  HICON icon = ::CreateIconIndirect(&info);
-  ::DeleteObject(mask);
-  ::DeleteObject(colour);
-  return icon;
-}
 
 }  // namespace
 
@@ -58,7 +36,7 @@ uint32_t CDlgControllerLED::Code() const {
 }
 
 bool CDlgControllerLED::HasHoldKey() const {
-  if (m_nPanelKind != core::kPanelKindController || m_nDeviceNumber / 1000 == 2) return false;
+  if (m_nPanelKind != core::kPanelKindController || IsOldDevice()) return false;
   const uint32_t c = m_nModelCode;
   return !(InRange(c, 0x401, 0x40A) || InRange(c, 0x410, 0x423) || InRange(c, 0x500, 0x50A));
 }
@@ -85,8 +63,6 @@ BOOL CDlgControllerLED::OnInitDialog() {
 }
 
 void CDlgControllerLED::CreateKeys() {
-  HMODULE lib = LampLibrary();
-  if (!lib) return;
   const bool timer = m_nPanelKind == core::kPanelKindTimer;
   static const KeyPlace timerKeys[] = {{kIdRun, 101, 435, 131}, {kIdStop, 102, 435, 131}, {kIdApply, 112, 380, 139}};
   static const KeyPlace controllerKeys[] = {
@@ -95,23 +71,17 @@ void CDlgControllerLED::CreateKeys() {
   const KeyPlace* first = timer ? timerKeys : controllerKeys;
   const KeyPlace* last = timer ? std::end(timerKeys) : std::end(controllerKeys);
   for (const KeyPlace* p = first; p != last; ++p) {
-    const KeyPlace& k = *p;
-    if (k.id == kIdHold && !HasHoldKey()) continue;
-    HBITMAP strip = ::LoadBitmapW(lib, MAKEINTRESOURCEW(k.bitmap));
-    if (!strip) continue;
-    auto key = std::make_unique<CBtnSkin>(k.id);
-    if (!key->CreateStates(strip, 4, WS_CHILD | WS_VISIBLE | WS_TABSTOP, this, k.id, k.x, k.y)) continue;
-    ::SendMessageW(key->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(theApp.m_fontControl)), 0);
-    m_keys[k.id - kIdSetMode] = std::move(key);
+    if (p->id == kIdHold && !HasHoldKey()) continue;
+    m_keys[p->id - kIdSetMode] = CreateFaceKey(p->id, p->bitmap, p->x, p->y);
   }
   ShowKey(kIdStop, false);
 }
 
 void CDlgControllerLED::CreateLamps() {
   HMODULE lib = LampLibrary();
-  m_icons = {IconFromLibrary(lib, 107), IconFromLibrary(lib, 108), IconFromLibrary(lib, 109)};
+  m_icons = {FaceLampIcon(lib, 107), FaceLampIcon(lib, 108), FaceLampIcon(lib, 109)};
   const uint32_t c = m_nModelCode;
-  const bool old = m_nDeviceNumber / 1000 == 2;
+  const bool old = IsOldDevice();
   std::array<const wchar_t*, core::kLedLamps> captions = {L"RUN", L"LEVEL", L"O/T", L"W/ON", L"W/OFF", L"HEAT", L"A/T"};
   std::array<bool, core::kLedLamps> alarm = {false, true, true, false, false, false, false};
   bool heat = true;
@@ -133,59 +103,18 @@ void CDlgControllerLED::CreateLamps() {
                                        {32, 117, 92, 137}, {32, 141, 92, 161}, {32, 165, 92, 185}};
   for (int i = 0; i < core::kLedLamps; ++i) {
     if (i == 5 && !heat) continue;
-    auto lamp = std::make_unique<CRadioButtonEx>();
-    lamp->m_crBack = kLampBack;
-    lamp->m_crText = lamp->m_crTextHot = lamp->m_crTextOn = kLabelText;
-    if (!lamp->Create(captions[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, rects[i], this,
-                      kIdFirstLamp + i))
-      continue;
-    ::SendMessageW(lamp->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(theApp.m_fontControl)), 0);
-    if (m_icons[0]) lamp->SetIcons(alarm[i] ? m_icons[1] : m_icons[0], m_icons[2]);
-    m_lamps[i] = std::move(lamp);
+    m_lamps[i] =
+        CreateFaceLamp(captions[i], rects[i], kIdFirstLamp + i, alarm[i] ? m_icons[1] : m_icons[0], m_icons[2]);
   }
 }
 
 void CDlgControllerLED::CreateTimerControls() {
-  const struct {
-    const wchar_t* text;
-    RECT rc;
-  } labels[] = {{L"Wait On Time", {115, 125, 220, 145}},  {L"Hr.", {264, 125, 284, 145}},
-                {L"Min.", {334, 125, 364, 145}},          {L"Wait Off Time", {115, 150, 220, 170}},
-                {L"Hr.", {264, 150, 284, 170}},           {L"Min.", {334, 150, 364, 170}},
-                {L"Time Remaining", {115, 175, 240, 195}}};
-  for (const auto& l : labels) {
-    auto label = std::make_unique<CColorStatic>();
-    label->SetColors(kLabelText, kLampBack);
-    if (label->Create(l.text, WS_CHILD | WS_VISIBLE | SS_LEFT, l.rc, this)) m_labels.push_back(std::move(label));
-  }
-  const RECT edits[4] = {{222, 124, 262, 144}, {289, 124, 329, 144}, {222, 149, 262, 169}, {289, 149, 329, 169}};
-  HFONT font = theApp.m_fontControl;
-  for (int i = 0; i < 4; ++i) {
-    const RECT& r = edits[i];
-    m_edits[i] = ::CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_NUMBER, r.left, r.top,
-        r.right - r.left, r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdOnHours + i)),
-        ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(m_edits[i], EM_LIMITTEXT, 2, 0);
-    ::SendMessageW(m_edits[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-  }
-  m_edits[4] = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", IsOld() ? L"00 : 00" : L"00 : 00 : 00",
-                                 WS_CHILD | WS_VISIBLE | ES_CENTER | ES_READONLY, 242, 174, 87, 20, m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdRemaining)),
-                                 ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(m_edits[4], WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  m_timerControls.Create(this, IsOldDevice() ? L"00 : 00" : L"00 : 00 : 00");
 }
 
-void CDlgControllerLED::EnableKey(UINT id, bool enable) {
-  if (CBtnSkin* key = Key(id)) {
-    key->m_bEnabled = enable;
-    ::EnableWindow(key->m_hWnd, enable);
-  }
-}
+void CDlgControllerLED::EnableKey(UINT id, bool enable) { EnableFaceKey(Key(id), enable); }
 
-void CDlgControllerLED::ShowKey(UINT id, bool show) {
-  if (CBtnSkin* key = Key(id)) key->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
+void CDlgControllerLED::ShowKey(UINT id, bool show) { ShowFaceKey(Key(id), show); }
 
 void CDlgControllerLED::EnableEditKeys(bool enable) {
   for (UINT id : {kIdUp, kIdDown, kIdSet}) EnableKey(id, enable);
@@ -234,7 +163,19 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
   } else if (!running) {
     m_nHold = 0;
   }
+  if (m_timerControls.Edit(kIdRemaining)) ShowRemainingTime(b41, status.GetF64(24), status.GetF64(32));
   m_bStatusReceived = 1;
+}
+
+void CDlgControllerLED::ShowRemainingTime(uint8_t byte41, double onSeconds, double offSeconds) {
+  const std::string text = core::LedRemainingText(IsOldDevice(), byte41, onSeconds, offSeconds);
+  if (text.empty()) return;
+  const std::wstring wide(text.begin(), text.end());
+  HWND box = m_timerControls.Edit(kIdRemaining);
+  wchar_t shown[40] = {};
+  ::GetWindowTextW(box, shown, 40);
+  // Set only on a change, so the box does not flicker at every status.
+  if (wide != shown) ::SetWindowTextW(box, wide.c_str());
 }
 
 void CDlgControllerLED::ShowRunState(bool running) {
@@ -386,11 +327,7 @@ void CDlgControllerLED::ApplyWaitTimes() {
   }
 }
 
-int CDlgControllerLED::EditNumber(UINT id) const {
-  wchar_t text[8] = {};
-  ::GetWindowTextW(m_edits[id - kIdOnHours], text, 8);
-  return static_cast<int>(std::wcstol(text, nullptr, 10));
-}
+int CDlgControllerLED::EditNumber(UINT id) const { return m_timerControls.Number(id); }
 
 void CDlgControllerLED::RequestWriteRegister(int reg, uint16_t value) {
   FrameWriteRegister(static_cast<uint16_t>(reg), value);
@@ -452,7 +389,7 @@ LRESULT CDlgControllerLED::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       for (auto& d : m_displays) d.reset();
       for (auto& k : m_keys) k.reset();
       for (auto& l : m_lamps) l.reset();
-      m_labels.clear();
+      m_timerControls.Destroy();
       break;
   }
   return CFacePanelDialog::WindowProc(msg, wParam, lParam);

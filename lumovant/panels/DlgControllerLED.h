@@ -11,6 +11,7 @@
 
 #include "panels/FaceDigits.h"
 #include "panels/FacePanelDialog.h"
+#include "panels/FaceTimerControls.h"
 #include "panels/led_panel.h"
 #include "skin/ColorStatic.h"
 #include "skin/RadioButtonEx.h"
@@ -28,11 +29,11 @@ public:
     kIdApply = 1317,
     kIdHold = 1318,
     kIdFirstLamp = 1330,
-    kIdOnHours = 1340,
-    kIdOnMinutes = 1341,
-    kIdOffHours = 1342,
-    kIdOffMinutes = 1343,
-    kIdRemaining = 1344,
+    kIdOnHours = CFaceTimerControls::kIdOnHours,
+    kIdOnMinutes = CFaceTimerControls::kIdOnMinutes,
+    kIdOffHours = CFaceTimerControls::kIdOffHours,
+    kIdOffMinutes = CFaceTimerControls::kIdOffMinutes,
+    kIdRemaining = CFaceTimerControls::kIdRemaining,
   };
   // Timer ids.
   enum : UINT_PTR {
@@ -69,6 +70,8 @@ protected:
 
 private:
   bool IsOld() const { return m_nDocGeneration == kOldGeneration; }
+  // By the device number alone: known before the document is found.
+  bool IsOldDevice() const { return m_nDeviceNumber / 1000 == 2; }
   uint32_t Code() const;
   bool HasHoldKey() const;
   void CreateKeys();
@@ -86,6 +89,7 @@ private:
   void ApplyWaitTimes();
   void ShowRunState(bool running);
   void ShowEditValue();
+  void ShowRemainingTime(uint8_t byte41, double onSeconds, double offSeconds);
   void EnableKey(UINT id, bool enable);
   void ShowKey(UINT id, bool show);
   void RequestWriteRegister(int reg, uint16_t value);
@@ -95,8 +99,7 @@ private:
   std::array<std::unique_ptr<CBtnSkin>, 8> m_keys;  // 1311 to 1318
   std::array<std::unique_ptr<CRadioButtonEx>, core::kLedLamps> m_lamps;
   std::array<std::unique_ptr<CFaceDigits>, 2> m_displays;
-  std::vector<std::unique_ptr<CColorStatic>> m_labels;
-  std::array<HWND, 5> m_edits{};
+  CFaceTimerControls m_timerControls;
   std::array<HICON, 3> m_icons{};  // lit, lit alarm, unlit
   std::unique_ptr<core::LampTracker> m_lampTracker;
   core::KeyRepeat m_upRepeat{+1}, m_downRepeat{-1};

@@ -1,5 +1,6 @@
 #include "panels/DlgShowAllStates.h"
 
+#include "app/LumovaApp.h"
 #include "app/Messages.h"
 
 CDlgShowAllStates::CDlgShowAllStates(fw::CWnd* owner) : m_pOwner(owner), m_btnClose(kCloseButtonId) {
@@ -27,13 +28,16 @@ void CDlgShowAllStates::UpdateDevice(uint32_t deviceNumber, const core::SampleRe
 }
 
 void CDlgShowAllStates::OnButton(UINT id) {
-  if (id != kCloseButtonId) return;
-  if (HWND owner = fw::SafeHwnd(m_pOwner)) ::PostMessageW(owner, WM_EQUIPMENT_EVENT, 0, kClosedCode);
+  if (id != kCloseButtonId || m_bEndPosted) return;
+  // Once: the owner deletes the overview on the first end code, and a
+  // second one (the close button pressed while the last tile goes) would
+  // find nothing to delete.
+  if (HWND owner = fw::SafeHwnd(m_pOwner)) m_bEndPosted = ::PostMessageW(owner, WM_EQUIPMENT_EVENT, 0, kClosedCode);
 }
 
 BOOL CDlgShowAllStates::OnInitDialog() {
   SetWindowText(L"Show All States");
-  SetTitle(L"Show All States", 16, 6, kClientWidth - 40, 26);
+  SetTitle(L"Show All States", 30, 5, 230, 24);
   LoadSkin();
   const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
   RECT rc{0, 0, kClientWidth, kClientHeight};
@@ -45,10 +49,16 @@ BOOL CDlgShowAllStates::OnInitDialog() {
 
   RECT client{};
   GetClientRect(&client);
-  if (!m_btnClose.IsWindow()) m_btnClose.Create(310, WS_CHILD | WS_VISIBLE, this, kCloseButtonId, client.right - 30, 5);
+  if (!m_btnClose.IsWindow() &&
+      m_btnClose.Create(310, WS_CHILD | WS_VISIBLE | WS_TABSTOP, this, kCloseButtonId, client.right - 30, 5))
+    ::SendMessageW(m_btnClose.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(theApp.m_fontControl)),
+                   0);
 
   auto area = std::make_unique<CDlgShowAllListBG>(this);
-  if (area->Create(CDlgShowAllListBG::kTemplateId, this)) m_pTileArea = std::move(area);
+  if (area->Create(CDlgShowAllListBG::kTemplateId, this)) {
+    area->ShowWindow(SW_SHOW);
+    m_pTileArea = std::move(area);
+  }
   return TRUE;
 }
 

@@ -1,10 +1,11 @@
-// Stand-in for the all-states overview: a popup owned by the main frame
-// with one small tile per connected device (name, last set and process
-// value) in its tile area, and a close button (command 1700).
+// The all-states overview ("Show All States"): a skinned popup owned by
+// the main frame with one tile per connected device in its tile area, and
+// a close button (command 1700).
 //
 // The overview never destroys itself: its close button, its close box and
 // the removal of its last tile post WM_EQUIPMENT_EVENT (wParam 0, lParam
-// kEventOverviewClosed) to its owner, which then destroys and deletes it.
+// kEventOverviewClosed) to its owner, once, and the owner then destroys and
+// deletes it.
 #pragma once
 #include <windows.h>
 
@@ -47,7 +48,8 @@ public:
   // tile's text.
   void UpdateDevice(uint32_t deviceNumber, const core::SampleRecord& sample);
 
-  // Commands 1700-1701: 1700 posts the end code; 1701 does nothing.
+  // Commands 1700-1701: 1700 posts the end code (the first time only);
+  // 1701 does nothing.
   void OnButton(UINT id);
 
 protected:
@@ -61,4 +63,5 @@ private:
   fw::CWnd* m_pOwner;
   std::unique_ptr<CDlgShowAllListBG> m_pTileArea;
   CBtnSkin m_btnClose;
+  bool m_bEndPosted = false;
 };

@@ -50,7 +50,7 @@ public:
 
   // True while a page handler waits with the message pump: the document
   // then has the dialog deleted once the message loop turns.
-  bool IsHandlerBusy() const;
+  bool IsHandlerBusy() const override;
 
   void OnStatus(const core::StatusRecord& status) override;
   BOOL PreTranslateMessage(MSG* msg) override;

@@ -5,7 +5,10 @@
 // device's wait-time requests when the panel goes.
 #pragma once
 
+#include <memory>
+
 #include "panels/PanelDialog.h"
+#include "skin/RadioButtonEx.h"
 
 class CFacePanelDialog : public CPanelDialog {
 public:
@@ -25,6 +28,17 @@ protected:
   std::vector<std::wstring> ImageLibraryNames() const override { return {L"FaceLamp.dll"}; }
   bool ResetsOldRequestsOnDestroy() const override { return true; }
   HMODULE LampLibrary() const { return ImageLibrary(0); }
+
+  // A key from the four-state strip `bitmap` of "FaceLamp.dll" at (x, y),
+  // with the application's font; null without the library or the strip.
+  std::unique_ptr<CBtnSkin> CreateFaceKey(UINT id, UINT bitmap, int x, int y);
+  // A lamp with its caption and icons (lit, unlit; none when null); null
+  // when the window could not be made.
+  std::unique_ptr<CRadioButtonEx> CreateFaceLamp(const wchar_t* caption, const RECT& rc, UINT id, HICON lit,
+                                                 HICON unlit);
+  // A key's window and its own enabled flag together; a null key is skipped.
+  static void EnableFaceKey(CBtnSkin* key, bool enable);
+  static void ShowFaceKey(CBtnSkin* key, bool show);
 
   const uint16_t m_nPanelKind;
 };

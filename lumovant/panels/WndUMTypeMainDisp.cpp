@@ -32,8 +32,10 @@ CWndUMTypeMainDisp::~CWndUMTypeMainDisp() {
   if (m_hWnd) DestroyWindow();
 }
 
-bool CWndUMTypeMainDisp::Create(HWND parent, const RECT& rc, HMODULE commonLibrary, HMODULE pageLibrary) {
+bool CWndUMTypeMainDisp::Create(HWND parent, const RECT& rc, HMODULE commonLibrary, HMODULE pageLibrary,
+                                IUmPanelOwner* owner, std::function<void()> onKey) {
   m_hPage = pageLibrary;
+  m_onKey = std::move(onKey);
   if (!RegisterClass(kClassName, 0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW))) return false;
   if (!CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc.left, rc.top, rc.right - rc.left,
                 rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
@@ -46,14 +48,41 @@ bool CWndUMTypeMainDisp::Create(HWND parent, const RECT& rc, HMODULE commonLibra
     m_logic.Field(i)->SetText(false, std::string());
     m_fields[i] = std::make_unique<CWndUMTypePanel>(f.type, f.style, f.rightEdge, f.top);
     m_fields[i]->Field() = *m_logic.Field(i);
-    m_fields[i]->Create(m_hWnd, r, core::UmMainDisplay::kFirstFieldId + i, commonLibrary);
+    m_fields[i]->Create(m_hWnd, r, core::UmMainDisplay::kFirstFieldId + i, commonLibrary, owner);
   }
+  // Key 3120 starts hidden and disabled; status bit 0.6 shows it.
+  HBITMAP strip = pageLibrary
+                      ? static_cast<HBITMAP>(::LoadImageW(pageLibrary, MAKEINTRESOURCEW(121), IMAGE_BITMAP, 0, 0, 0))
+                      : nullptr;
+  m_pKey = std::make_unique<CBtnSkin>(kKeyId);
+  if (!strip || !m_pKey->CreateStates(strip, 4, WS_CHILD, this, kKeyId, 118, 1)) m_pKey.reset();
+  ShowKey();
   ShowFields();
   return true;
 }
 
 CWndUMTypePanel* CWndUMTypeMainDisp::FieldWindow(int i) const {
   return i >= 0 && i < core::UmMainDisplay::kFieldCount ? m_fields[i].get() : nullptr;
+}
+
+void CWndUMTypeMainDisp::Refresh(uint8_t startStopKeySetting) {
+  m_logic.Refresh(startStopKeySetting);
+  ShowFields();
+}
+
+void CWndUMTypeMainDisp::ShowKey() {
+  if (!m_pKey || !m_pKey->m_hWnd) return;
+  const bool shown = m_logic.KeyShown();
+  m_pKey->m_bEnabled = shown ? TRUE : FALSE;
+  m_pKey->EnableWindow(shown ? TRUE : FALSE);
+  m_pKey->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+void CWndUMTypeMainDisp::OnKey() {
+  // One press, one write: the key goes away until the device shows it again.
+  m_logic.HideKey();
+  ShowKey();
+  if (m_onKey) m_onKey();
 }
 
 void CWndUMTypeMainDisp::ShowFields() {
@@ -69,14 +98,13 @@ core::UmMainDisplay::Effects CWndUMTypeMainDisp::OnStatus(const core::StatusReco
                                                           core::UmMainDispHost& host) {
   const core::UmMainDisplay::Effects effects = m_logic.OnStatus(record, host);
   ShowFields();
+  ShowKey();
   if (m_hWnd) Invalidate(FALSE);
   return effects;
 }
 
-void CWndUMTypeMainDisp::Paint(HDC dc) {
+void CWndUMTypeMainDisp::Paint(HDC dc, const RECT& rc) {
   const bool speedOnly = m_logic.Series() == core::UmSeries::kSpeedOnly;
-  RECT rc;
-  GetClientRect(&rc);
   ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   DrawUmBitmap(dc, m_hPage, speedOnly ? 102 : 101, 0, 0);
   for (int i = 0; i < core::UmMainDisplay::kLamps; ++i) {
@@ -89,13 +117,10 @@ void CWndUMTypeMainDisp::Paint(HDC dc) {
 LRESULT CWndUMTypeMainDisp::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(m_hWnd, &ps);
-      Paint(dc);
-      ::EndPaint(m_hWnd, &ps);
+    case WM_PAINT: PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kKeyId && HIWORD(wParam) == BN_CLICKED) OnKey();
       return 0;
-    }
     default: break;
   }
   return CWnd::WindowProc(msg, wParam, lParam);

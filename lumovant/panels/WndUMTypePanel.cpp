@@ -1,5 +1,7 @@
 #include "panels/WndUMTypePanel.h"
 
+#include "Gdi.h"
+
 namespace {
 
 const wchar_t kClassName[] = L"LumoUmValue";
@@ -21,11 +23,25 @@ int DrawUmBitmap(HDC dc, HMODULE lib, int id, int x, int y) {
   return info.bmWidth;
 }
 
+void PaintUmWindow(HWND hwnd, const std::function<void(HDC, const RECT&)>& paint) {
+  fw::CPaintDC dc(hwnd);
+  RECT rc;
+  ::GetClientRect(hwnd, &rc);
+  fw::CMemDC mem(dc, rc.right, rc.bottom);
+  if (!mem.IsValid()) {
+    paint(dc, rc);
+    return;
+  }
+  paint(mem, rc);
+  mem.BlitTo(dc);
+}
+
 CWndUMTypePanel::CWndUMTypePanel(uint16_t type, uint16_t style, int rightEdge, int top)
     : m_field(type, style), m_nRightEdge(rightEdge), m_nTop(top) {}
 
-bool CWndUMTypePanel::Create(HWND parent, const RECT& rc, UINT id, HMODULE commonLibrary) {
+bool CWndUMTypePanel::Create(HWND parent, const RECT& rc, UINT id, HMODULE commonLibrary, IUmPanelOwner* owner) {
   m_hCommon = commonLibrary;
+  m_pOwner = owner;
   if (!RegisterClass(kClassName, 0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW))) return false;
   if (!CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))))
@@ -44,9 +60,7 @@ void CWndUMTypePanel::SetText(bool active, const std::string& text) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
-void CWndUMTypePanel::Paint(HDC dc) {
-  RECT rc;
-  GetClientRect(&rc);
+void CWndUMTypePanel::Paint(HDC dc, const RECT& rc) {
   const int backId = m_field.BackgroundId();
   if (!DrawUmBitmap(dc, m_hCommon, backId, 0, 0)) {
     const uint32_t c = m_field.FillColor();
@@ -69,16 +83,29 @@ void CWndUMTypePanel::Paint(HDC dc) {
   }
 }
 
+void CWndUMTypePanel::OnClick() {
+  if (!m_pOwner || !m_field.clickable || m_pOwner->IsSettingsLocked()) return;
+  const UINT id = static_cast<UINT>(::GetDlgCtrlID(m_hWnd));
+  switch (m_field.ClickAction()) {
+    case core::UmClick::kKeyPadMode0: m_pOwner->OpenKeyPad(0); break;
+    case core::UmClick::kKeyPadMode1: m_pOwner->OpenKeyPad(1); break;
+    case core::UmClick::kKeyPadMode2: m_pOwner->OpenKeyPad(2); break;
+    case core::UmClick::kKeyPadForValue: m_pOwner->OpenKeyPadForValue(id, m_field.Value()); break;
+    case core::UmClick::kValueBox:
+      if (HWND owner = m_pOwner->OwnerWindow()) ::PostMessageW(owner, WM_USER + 24, 0, static_cast<LPARAM>(id));
+      break;
+    case core::UmClick::kNone: break;
+  }
+}
+
 LRESULT CWndUMTypePanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(m_hWnd, &ps);
-      Paint(dc);
-      ::EndPaint(m_hWnd, &ps);
-      return 0;
-    }
+    case WM_PAINT: PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
+    case WM_LBUTTONDOWN:
+      if (m_pOwner && m_pOwner->IsSettingsLocked()) return 0;
+      break;
+    case WM_LBUTTONUP: OnClick(); return 0;
     default: break;
   }
   return CWnd::WindowProc(msg, wParam, lParam);

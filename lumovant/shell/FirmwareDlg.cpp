@@ -13,6 +13,7 @@
 #include "device/GraphFormView.h"
 #include "device/poll_machine.h"
 #include "panels/DlgProgTypeBase.h"
+#include "panels/PtRegistrySettings.h"
 #include "shell/InFile.h"
 #include "shell/MainFrame.h"
 #include "shell/WindowsSerialPort.h"
@@ -84,7 +85,7 @@ BOOL CFirmwareDlg::OnInitDialog() {
   // mode; for others nothing is written and the dialog stays hidden.
   if (CGraphDoc* doc = FindGraphDoc(m_nDeviceNumber)) {
     CDlgProgTypeBase* pt = doc->GetPTDialog();
-    if (pt && pt->m_hWnd) pt->RequestWriteRegister(core::kRegFwUpdateMode, 0, core::kFwUpdateGuard);
+    if (pt && pt->m_hWnd) pt->RequestWriteRegister(core::kRegFwUpdateMode, 0, GetPtSettings().firmwareGuard);
   }
   return TRUE;
 }

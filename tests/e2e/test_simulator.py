@@ -341,3 +341,31 @@ def test_fault_limited_to_the_poll(sim_line):
     assert exchange(port, read_input(1, 0x0F9F, 1), model_reply(1, family.model)) == model_reply(1, family.model)
     sim.clear_faults()
     assert field(poll(port, family), family.sv) == 37.0
+
+
+def read_data(port, start, count):
+    """The register data of one function-4 reply, after checking its length and CRC."""
+    port.write(read_input(1, start, count))
+    reply = port.read(2 * count + 5)
+    assert len(reply) == 2 * count + 5 and reply[-2:] == struct.pack(">H", computeCRC(reply[:-2])), reply.hex()
+    return reply[3:-2]
+
+
+def test_pt_configuration_registers_read_back_what_was_written(sim_line):
+    _, port = sim_line(0x1301, running=False)
+    assert read_data(port, 3, 1) == bytes((0, 2)) and read_data(port, 4, 1) == bytes((0, 1))
+    assert struct.unpack("<6d", read_data(port, 5, 24)) == (0.0, 100.0, 1.5, 98.5, -2.0, 102.0)
+    # Panel i is written at 29 + 4i and lands in read slot 0, 2, 4, 1, 3, 5.
+    for i, slot in enumerate((0, 2, 4, 1, 3, 5)):
+        frame = write_value(1, 29 + 4 * i, struct.pack("<d", 10.0 + i))
+        assert exchange(port, frame, rtu(1, 0x10, 0, 29 + 4 * i, 0, 4)) == rtu(1, 0x10, 0, 29 + 4 * i, 0, 4)
+        assert struct.unpack("<6d", read_data(port, 5, 24))[slot] == 10.0 + i
+    out1 = read_data(port, 53, 14)
+    assert struct.unpack(">H", out1[:2])[0] == 3 and struct.unpack("<d", out1[20:28])[0] == 40.0
+    block = struct.pack(">H", 7) + struct.pack("<dd", 1.0, 2.0) + struct.pack(">H", 45) + struct.pack("<d", 60.0)
+    frame = rtu(1, 0x10, 0, 53, 0, 14, 28, *block)
+    assert exchange(port, frame, rtu(1, 0x10, 0, 53, 0, 14)) == rtu(1, 0x10, 0, 53, 0, 14)
+    assert read_data(port, 53, 14) == block
+    frame = rtu(1, 0x10, 0, 97, 0, 2, 4, 0, 1, 0, 0)
+    assert exchange(port, frame, rtu(1, 0x10, 0, 97, 0, 2)) == rtu(1, 0x10, 0, 97, 0, 2)
+    assert read_data(port, 95, 4) == bytes((0, 0, 0, 10, 0, 1, 0, 0))

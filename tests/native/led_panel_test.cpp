@@ -2,6 +2,7 @@
 // its keys send, the key repeat on a fake clock and the lamps' bits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -169,3 +170,27 @@ TEST(LedPanel, LampsFollowTheirBitsOnlyWhenTheyChange) {
 }
 
 }  // namespace
+
+TEST(LedPanel, RemainingTimeBox) {
+  const double nan = std::nan("");
+  const struct {
+    bool old;
+    uint8_t byte41;
+    double on, off;
+    const char* text;
+  } cases[] = {
+      {false, 0x01, 1800, 5400, "00 : 00 : 00"},  // no wait counts: set times are no time left
+      {false, 0x05, 1795, 5400, "00 : 29 : 54"},  // ON counts: its seconds less one
+      {false, 0x09, 1795, 5390, "01 : 29 : 49"},  // only OFF counts
+      {false, 0x0D, 61, 5390, "00 : 01 : 00"},    // both: ON first
+      {false, 0x04, 0, 0, "00 : 00 : 00"},        // nothing left never goes below 0
+      {false, 0x04, 360000.0 + 1, 0, "100 : 00 : 00"},
+      {false, 0x04, nan, 0, "00 : 00 : 00"},
+      {false, 0x08, 0, 1e300, "999999 : 59 : 59"},
+      {true, 0x01, 5400, 0, "00 : 00"},
+      {true, 0x04, 5400, 0, ""},  // an old device's count leaves the box alone
+      {true, 0x08, 0, 5400, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, core::LedRemainingText(c.old, c.byte41, c.on, c.off)) << int(c.byte41) << " " << c.on;
+}

@@ -16,21 +16,13 @@
 #include "panels/pt_map.h"
 #include "panels/panel_requests.h"
 #include "panels/pt_timer_window.h"
+#include "pt_frame_text.h"
 
 using namespace core;
 
 namespace {
 
-std::string Hex(std::vector<uint8_t> b) {
-  AppendModbusCrc(b);
-  std::string s;
-  char buf[4];
-  for (uint8_t v : b) {
-    std::snprintf(buf, sizeof buf, s.empty() ? "%02X" : " %02X", v);
-    s += buf;
-  }
-  return s;
-}
+std::string Hex(std::vector<uint8_t> b) { return PtFrameHex(std::move(b)); }
 std::string Frame(const PtRequest& r) { return Hex(PtRequestBytes(1, r)); }
 
 StatusRecord Status(std::initializer_list<std::pair<size_t, uint8_t>> bytes, double sv = 0.0) {

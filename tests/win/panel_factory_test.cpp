@@ -27,72 +27,20 @@
 #include "app/Messages.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
+#include "panel_fixture.h"
 #include "win_test_files.h"
 
 namespace {
+
+using panel_test::Event;
+using panel_test::g_captured;
+using panel_test::PanelTest;
 
 std::wstring TextOf(HWND h) {
   wchar_t text[256] = {};
   GetWindowTextW(h, text, 256);
   return text;
 }
-
-struct Event {
-  WPARAM wParam;
-  LPARAM code;
-};
-
-// Requests as the packet maker sees them.
-struct Captured {
-  void* owner;
-  std::vector<uint8_t> request;
-  int frameLength;
-};
-std::vector<Captured> g_captured;
-void CaptureMaker(void* owner, const uint8_t* request, int frameLength) {
-  g_captured.push_back({owner, std::vector<uint8_t>(request, request + frameLength - 2), frameLength});
-}
-
-// A real main frame over a folder of its own: the factories take it as
-// g_pMainFrame. Its message loop never runs here, so what the panels post
-// to it waits in the queue for Events().
-class PanelTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    m_dir = MakeTestDir(L"lumo-panels-");
-    ASSERT_FALSE(m_dir.empty());
-    auto* frame = new CMainFrame;
-    frame->SetProgramFolder(m_dir);
-    if (!frame->LoadFrame(IDR_MENU_MAIN)) {
-      delete frame;
-      FAIL() << "no main frame";
-    }
-    m_frame = frame;
-    ASSERT_EQ(g_pMainFrame, m_frame);
-    g_captured.clear();
-    SetModbusPacketMaker(&CaptureMaker);
-  }
-  void TearDown() override {
-    SetModbusPacketMaker(nullptr);
-    g_nTempScale = 0;
-    if (m_frame && m_frame->IsWindow()) m_frame->DestroyWindow();  // deletes itself
-    m_frame = nullptr;
-    fw::RunDeferredDeletes();
-    RemoveTree(m_dir);
-  }
-
-  // The WM_EQUIPMENT_EVENT messages waiting for the frame, taken out.
-  std::vector<Event> Events() {
-    std::vector<Event> events;
-    MSG msg;
-    while (PeekMessageW(&msg, m_frame->m_hWnd, WM_EQUIPMENT_EVENT, WM_EQUIPMENT_EVENT, PM_REMOVE))
-      events.push_back({msg.wParam, msg.lParam});
-    return events;
-  }
-
-  std::wstring m_dir;
-  CMainFrame* m_frame = nullptr;
-};
 
 using Factory = CPanelDialog* (*)(uint32_t, int, uint16_t);
 
@@ -294,6 +242,36 @@ TEST_F(PanelTest, LedTimerPanelAppliesOnlyTheTimesThatAreSet) {
   EXPECT_EQ(g_captured[1].request, (std::vector<uint8_t>{0x01, 0x06, 0x15, 0x7D, 0x00, 0x01}));
 }
 
+// The remaining-time box follows the wait bits: the time left of a current
+// device, "00 : 00" on an old one while neither wait is set.
+TEST_F(PanelTest, LedTimerPanelShowsTheTimeLeft) {
+  std::unique_ptr<CPanelDialog> current(CreateTimerPanel(1001, 0x0101, 1));
+  std::unique_ptr<CPanelDialog> old(CreateTimerPanel(2001, 148, 4));
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(old, nullptr);
+  HWND currentBox = current->GetDlgItem(CDlgControllerLED::kIdRemaining);
+  HWND oldBox = old->GetDlgItem(CDlgControllerLED::kIdRemaining);
+  EXPECT_EQ(TextOf(currentBox), L"00 : 00 : 00");
+  EXPECT_EQ(TextOf(oldBox), L"00 : 00");
+  core::StatusRecord status;
+  status.SetU8(41, 0x01 | 0x08);  // running, wait-OFF counts
+  status.SetF64(24, 1800);
+  status.SetF64(32, 5390);
+  current->OnStatus(status);
+  EXPECT_EQ(TextOf(currentBox), L"01 : 29 : 49");
+  status.SetU8(41, 0x01);
+  current->OnStatus(status);
+  EXPECT_EQ(TextOf(currentBox), L"00 : 00 : 00");
+
+  ::SetWindowTextW(oldBox, L"01 : 30");
+  status.SetU8(41, 0x01 | 0x04);
+  old->OnStatus(status);
+  EXPECT_EQ(TextOf(oldBox), L"01 : 30");
+  status.SetU8(41, 0x01);
+  old->OnStatus(status);
+  EXPECT_EQ(TextOf(oldBox), L"00 : 00");
+}
+
 TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {
   std::unique_ptr<CPanelDialog> um(CreateMainPanel(1001, 0x2703, 5));
   std::unique_ptr<CPanelDialog> pt(CreateMainPanel(1002, 0x2101, 6));
@@ -388,7 +366,10 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   sample.setValue = 3000;
   sample.presentValue = 2543;
   overview.UpdateDevice(1003, sample);
-  EXPECT_EQ(TextOf(area->GetTileWindow(1003)), L"Lumo 100 - 3\n\nPV 25.43\nSV 30.00");
+  ASSERT_NE(area->GetTile(1003), nullptr);
+  EXPECT_EQ(area->GetTile(1003)->GetTitle(), L"Lumo 100 - 3");
+  EXPECT_EQ(TextOf(area->GetTile(1003)->ProcessValueText()), L"25.4");
+  EXPECT_EQ(TextOf(area->GetTile(1003)->SetValueText()), L"30.0");
 
   // Seven rows need more than the area's 438 pixels: the bar scrolls 72.
   for (uint32_t n = 1006; n <= 1025; ++n) overview.AddDevice(n, L"Lumo 100");
@@ -398,7 +379,12 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
   ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
-  EXPECT_EQ(si.nMax + 1 - static_cast<int>(si.nPage), 72);
+  EXPECT_EQ(si.nMax, 438);
+  EXPECT_EQ(si.nPage, 366u);
+  area->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(area->GetScrollPos(), 5);
+  for (int i = 0; i < 20; ++i) area->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(area->GetScrollPos(), 72);
 
   // Only the last removal ends the overview.
   for (uint32_t n = 1001; n < 1025; ++n) area->RemoveDevice(n);
@@ -412,12 +398,67 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   EXPECT_EQ(events[0].code, 1007);
   EXPECT_TRUE(overview.IsWindow());  // the frame destroys it
 
-  // The close button says the same.
+  // The end code goes once: the close button pressed meanwhile adds none.
   overview.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllStates::kCloseButtonId, BN_CLICKED),
                        reinterpret_cast<LPARAM>(overview.GetDlgItem(CDlgShowAllStates::kCloseButtonId)));
-  events = Events();
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(PanelTest, OverviewCloseButtonEndsItAndScrollRangeFollowsEveryLayout) {
+  CDlgShowAllStates overview(m_frame);
+  ASSERT_TRUE(overview.Create(CDlgShowAllStates::kTemplateId, m_frame));
+  overview.ShowWindow(SW_SHOW);
+  CDlgShowAllListBG* area = overview.GetTileArea();
+  ASSERT_NE(area, nullptr);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  for (uint32_t n = 1001; n <= 1049; ++n) overview.AddDevice(n, L"Lumo 100");
+  area->LayoutTiles();
+  EXPECT_EQ(area->GetContentHeight(), 948);
+  ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
+  EXPECT_EQ(si.nPage, 438u);
+  EXPECT_EQ(si.nMax, 947);
+  // Scrolled down, then a removal: back at the top with the new range.
+  area->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(area->GetScrollPos(), 5);
+  RECT rc{};
+  GetWindowRect(area->GetTileWindow(1001), &rc);
+  MapWindowPoints(nullptr, area->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+  EXPECT_EQ(rc.top, -5);
+  for (uint32_t n = 1025; n <= 1049; ++n) area->RemoveDevice(n);
+  EXPECT_EQ(area->GetScrollPos(), 0);
+  EXPECT_EQ(area->GetContentHeight(), 438);
+  ASSERT_TRUE(GetScrollInfo(area->m_hWnd, SB_VERT, &si));
+  EXPECT_EQ(si.nPage, 438u);
+  EXPECT_EQ(si.nPos, 0);
+
+  // A tile's first sample: a stopped device shows RUN, enabled.
+  CDlgShowAllEquipOBJ* tile = area->GetTile(1001);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->Button(CDlgShowAllEquipOBJ::kIdRun), nullptr);
+  core::SampleRecord sample;
+  tile->OnSample(sample);
+  EXPECT_TRUE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdStop)->m_hWnd));
+  EXPECT_FALSE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdLamp)->m_hWnd));
+  // RUN pressed: disabled until a sample reports the device running.
+  tile->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllEquipOBJ::kIdRun, BN_CLICKED));
+  EXPECT_FALSE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  tile->OnSample(sample);
+  EXPECT_FALSE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  sample.status[1] = 0x01;  // word 1 bit 8: running
+  tile->OnSample(sample);
+  EXPECT_TRUE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdStop)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdStop)->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(tile->Button(CDlgShowAllEquipOBJ::kIdRun)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(tile->Button(CDlgShowAllEquipOBJ::kIdLamp)->m_hWnd));
+
+  overview.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgShowAllStates::kCloseButtonId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(overview.GetDlgItem(CDlgShowAllStates::kCloseButtonId)));
+  const std::vector<Event> events = Events();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].wParam, 0u);
   EXPECT_EQ(events[0].code, 1007);
 }
 

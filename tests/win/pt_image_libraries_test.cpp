@@ -72,9 +72,25 @@ TEST(PtImageLibraries, EveryPictureIsThereWithTheSizeItIsPlacedBy) {
       {L"FaceProgBasic.dll", 104, 123, 0, 0},
       {L"FaceProgBasic.dll", 119, 122, 312, 30},  // page keys
       {L"FaceProgNotify.dll", 101, 101, 320, 240},
-      {L"FaceProgNotify.dll", 102, 104, 294, 170},  // fit between (13, 31) and the OK key
-      {L"FaceProgProgram.dll", 101, 101, 320, 240},
+      {L"FaceProgNotify.dll", 102, 104, 294, 170},   // fit between (13, 31) and the OK key
+      {L"FaceProgProgram.dll", 101, 106, 320, 240},  // page, viewer, settings backgrounds
+      {L"FaceProgProgram.dll", 107, 109, 312, 30},   // page keys: 4 states of 78
+      {L"FaceProgProgram.dll", 110, 114, 0, 0},
+      {L"FaceProgProgram.dll", 115, 117, 320, 240},
+      {L"FaceProgProgram.dll", 118, 122, 0, 0},
+      {L"FaceProgProgram.dll", 123, 123, 320, 240},
+      {L"FaceProgProgram.dll", 124, 135, 0, 0},
+      {L"FaceProgProgram.dll", 136, 136, 320, 240},
+      {L"FaceProgProgram.dll", 137, 137, 94, 12},
       {L"FaceProgConfig.dll", 101, 101, 320, 240},
+      {L"FaceProgConfig.dll", 102, 104, 784, 44},   // menu buttons: 4 states of 196
+      {L"FaceProgConfig.dll", 105, 109, 240, 28},   // tabs: 4 states of 60
+      {L"FaceProgConfig.dll", 110, 112, 232, 28},   // set-page items: 4 states of 58
+      {L"FaceProgConfig.dll", 113, 116, 512, 30},   // input functions: 4 states of 128
+      {L"FaceProgConfig.dll", 117, 119, 320, 240},  // General B, Calibration, Digital I/O
+      {L"FaceProgConfig.dll", 120, 122, 306, 148},  // the sub-pages at (7, 57)-(313, 205)
+      {L"FaceProgConfig.dll", 123, 146, 70, 30},    // value toggle, output functions: one state
+      {L"FaceProgConfig.dll", 147, 147, 320, 240},  // General A
   };
   for (const Case& c : cases) {
     Library lib(c.library);

@@ -9,7 +9,7 @@ registers mean more than stored values.
 import struct
 import time
 
-from . import families
+from . import families, pt_config
 
 ILLEGAL_FUNCTION = 1
 ILLEGAL_DATA_ADDRESS = 2
@@ -43,6 +43,18 @@ class ModbusDevice:
         """A function-16 write of values from start."""
         for i, value in enumerate(values):
             self.registers[(start + i) & 0xFFFF] = value & 0xFFFF
+
+    def describe_write(self, pdu):
+        """A write request as the log shows it, or None for any other request:
+        {"reg": R, "value": V} for function 6, {"reg": R, "values": [...]} for 16."""
+        if len(pdu) >= 5 and pdu[0] == 6:
+            address, value = struct.unpack(">HH", pdu[1:5])
+            return {"reg": address, "value": value}
+        if len(pdu) >= 6 and pdu[0] == 16:
+            start, count = struct.unpack(">HH", pdu[1:5])
+            if pdu[5] == 2 * count and len(pdu) == 6 + 2 * count:
+                return {"reg": start, "values": list(struct.unpack(">%dH" % count, pdu[6:]))}
+        return None
 
     def handle(self, pdu):
         """Reply PDU (function code and data, no address or CRC) for a request PDU."""
@@ -90,8 +102,12 @@ class CurrentController(ModbusDevice):
         self.family = families.family_of(self.model)
         self.state = families.LiveState(set_value, process_value, rate, running, clock=clock)
         bank = dict(self.family.bank_defaults) if self.family else {}
+        # The PT configuration registers (simctl.pt_config).
+        bank.update(pt_config.presets(self.model))
         bank.update(registers or {})
         super().__init__(bank)
+        if hasattr(self.family, "device"):
+            self.family.device = self
 
     def read_registers(self, function, start, count):
         if function == 4 and count == 1 and start in self.MODEL_REGISTERS:
@@ -101,13 +117,27 @@ class CurrentController(ModbusDevice):
         if function == 4 and family is not None and start < family.start + family.count \
                 and family.start < start + count:
             self.state.advance()
-            block = family.block(self.state, super().read_registers(4, family.start, family.count))
+            bank = super().read_registers(4, family.start, family.count)
+            if family.program_form(self.registers):
+                block = family.block(self.state, bank, program=True)
+            else:
+                block = family.block(self.state, bank)
             for i in range(count):
                 if family.contains(start + i):
                     values[i] = block[start + i - family.start]
         return values
 
+    def describe_write(self, pdu):
+        """As ModbusDevice.describe_write, with what the family reads from a block write
+        ("set_value", or "seconds" for the LED wait times)."""
+        record = super().describe_write(pdu)
+        if record and "values" in record and self.family is not None:
+            record.update(self.family.describe_block(record["reg"], record["values"]) or {})
+        return record
+
     def write_register(self, address, value):
+        if self.family is not None and self.family.command(self, address & 0xFFFF, value & 0xFFFF):
+            return
         super().write_register(address, value)
         if self.family is not None:
             self.family.on_write(self.state, address & 0xFFFF, value & 0xFFFF)
@@ -116,3 +146,4 @@ class CurrentController(ModbusDevice):
         super().write_registers(start, values)
         if self.family is not None:
             self.family.on_write_block(self.state, start, list(values))
+        pt_config.after_block_write(self.model, self.registers, start, list(values))

@@ -19,13 +19,16 @@ replaced.
 Per family (r = register of the block, from the poll's start register):
   LED     4999 x 19  r0-3 SV, r4-7 PV as doubles (0x0301-0x0303, 0x0311-0x0313:
                      floats in r0-1 and r4-5, r2-3 and r6-7 zero); r8 heating;
-                     r10-13 running seconds (double); r18 status word, run 0x0100
+                     r10-13 / r14-17 the wait-ON / wait-OFF time left in seconds
+                     (doubles, 0 while that wait is off); r18 status word: run
+                     0x0100, hold 0x0200, wait-ON 0x0400, wait-OFF 0x0800
+                     (LedFamily tells the writes)
   shaker  4999 x 29  as LED up to r17; r18 run 0x0001; r19 shaking 0x0100;
                      r20 speed set value; r21 speed
   PT      1003 x 25 (0x1101-0x1134), 993 x 25 (the other PT codes)
-                     r0-3 SV, r4-7 PV as doubles; r8 heating; r10-11 running
-                     seconds (i32); run: r15 0x0400 (0x11xx, 0x13xx),
-                     r14 0x0100 (0x21xx-0x23xx)
+                     r0-3 SV, r4-7 PV as doubles; r8 heating; run: r15
+                     0x0400 (0x11xx, 0x13xx), r14 0x0100 (0x21xx-0x23xx);
+                     the rest and the program form: PtFamily
   UM      46 x 18    0x16xx: r0-3 SV, r4-7 PV as doubles, r8 speed set value,
                      r9 speed; 0x2701-0x2705 (speed only): r8 SV, r9 PV as
                      whole numbers; r10-11 running seconds (i32); r14 temperature
@@ -117,6 +120,9 @@ class LiveState:
             self.advance()
             self.set_value = float(value)
 
+    def now(self):
+        return self._clock()
+
     def running_seconds(self):
         return 0 if self._run_since is None else int(self._last - self._run_since)
 
@@ -190,6 +196,14 @@ class Family:
         """The count registers of the status block; bank holds the stored values of the same registers."""
         raise NotImplementedError
 
+    def command(self, device, address, value):
+        """A function-6 write that is a command, not a stored value: True when handled (nothing stored)."""
+        return False
+
+    def program_form(self, device_bank):
+        """Whether the block takes another form now (PT program mode)."""
+        return False
+
     def on_write(self, state, address, value):
         flag = self.run_registers.get(address)
         if flag == RUN:
@@ -213,6 +227,15 @@ class Family:
     def float_values(self):
         return False
 
+    def describe_block(self, start, values):
+        """What a function-16 write means, for the log: the set value it carries, or None."""
+        if start != self.value_register or len(values) != 4:
+            return None
+        data = struct.pack(">4H", *values)
+        if self.float_values():
+            return {"set_value": struct.unpack("<f", data[:4])[0]}
+        return {"set_value": struct.unpack("<d", data)[0]}
+
     @staticmethod
     def _temperatures(regs, state):
         """SV and PV as doubles in r0-3 and r4-7, the heating output in r8."""
@@ -222,23 +245,99 @@ class Family:
 
 
 class LedFamily(Family):
+    """The LED-display controllers. Besides the run flag (5503) and the set value (5999):
+
+    5505   := 1 holds a running controller, := 0 releases it; stopping ends a hold
+    6009   the wait-ON time, 6017 the wait-OFF time: function 16 of four
+           registers carrying a 64-bit integer of seconds in the PC's order
+    5499   := 1 starts the wait-ON count from the time in 6009 (a time of 0
+           starts nothing), := 0 ends it; at 0 left the controller starts
+    5501   the same for wait-OFF (6017); at 0 left the controller stops
+    While a wait counts, its bit is set in r18 and its time left (whole
+    seconds, rounded up) stands in r10-13 (ON) or r14-17 (OFF). Alarm bits
+    (r18 low byte) come from the bank: preset them with --reg 5017=0x0001.
+    """
+
     name = "LED"
     count = 19
     run_registers = {5503: RUN}
     value_register = 5999
-    RUN_BIT = 0x0100  # status word register 18: high byte bit 0
+    HOLD_REGISTER = 5505
+    WAIT_TIME_REGISTERS = {6009: "on", 6017: "off"}
+    WAIT_START_REGISTERS = {5499: "on", 5501: "off"}
+    RUN_BIT = 0x0100       # status word register 18: high byte bit 0
+    HOLD_BIT = 0x0200      # high byte bit 1
+    WAIT_BITS = {"on": 0x0400, "off": 0x0800}  # high byte bits 2 and 3
+
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        self.hold = False
+        self.wait_time = {"on": 0, "off": 0}
+        self.wait_left = {"on": None, "off": None}  # seconds, None while off
+        self._tick = None
 
     def float_values(self):
         return in_ranges(self.model, LED_FLOAT_CODES)
 
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        if address == self.HOLD_REGISTER:
+            self.hold = value != 0 and state.running
+        elif address in self.WAIT_START_REGISTERS:
+            state.advance()
+            self._count_down(state)
+            which = self.WAIT_START_REGISTERS[address]
+            seconds = self.wait_time[which]
+            self.wait_left[which] = float(seconds) if value != 0 and seconds > 0 else None
+        if not state.running:
+            self.hold = False
+
+    def on_write_block(self, state, start, values):
+        super().on_write_block(state, start, values)
+        which = self.WAIT_TIME_REGISTERS.get(start)
+        if which is not None and len(values) == 4:
+            self.wait_time[which] = struct.unpack("<q", struct.pack(">4H", *values))[0]
+
+    def describe_block(self, start, values):
+        which = self.WAIT_TIME_REGISTERS.get(start)
+        if which is not None and len(values) == 4:
+            return {"seconds": struct.unpack("<q", struct.pack(">4H", *values))[0]}
+        return super().describe_block(start, values)
+
+    def _count_down(self, state):
+        now = state._last
+        elapsed = 0.0 if self._tick is None else max(0.0, now - self._tick)
+        self._tick = now
+        for which, left in self.wait_left.items():
+            if left is None:
+                continue
+            left -= elapsed
+            if left > 0:
+                self.wait_left[which] = left
+                continue
+            self.wait_left[which] = None
+            state.set_running(which == "on")
+            if which == "off":
+                self.hold = False
+
+    def _time_left(self, which):
+        left = self.wait_left[which]
+        return 0.0 if left is None else float(math.ceil(left))
+
     def block(self, state, bank):
+        self._count_down(state)
         regs = list(bank)
         self._temperatures(regs, state)
-        regs[10:14] = f64_registers(float(state.running_seconds()))
+        regs[10:14] = f64_registers(self._time_left("on"))
+        regs[14:18] = f64_registers(self._time_left("off"))
         if self.float_values():
             regs[0:4] = f32_registers(state.set_value) + [0, 0]
             regs[4:8] = f32_registers(state.process_value) + [0, 0]
-        regs[18] = with_bits(bank[18], self.RUN_BIT, state.running)
+        status = with_bits(bank[18], self.RUN_BIT, state.running)
+        status = with_bits(status, self.HOLD_BIT, self.hold and state.running)
+        for which, mask in self.WAIT_BITS.items():
+            status = with_bits(status, mask, self.wait_left[which] is not None)
+        regs[18] = status
         return regs
 
 
@@ -253,7 +352,12 @@ class ShakerFamily(Family):
     RUN_BIT = 0x0001    # register 18 low byte bit 0
     SHAKE_BIT = 0x0100  # register 19 high byte bit 0
 
+    def __init__(self, model, start):
+        super().__init__(model, start)
+        self.setup = ShakerSetup()
+
     def block(self, state, bank):
+        self.setup.remaining(state)  # a timer run out stops the shaking first
         regs = list(bank)
         self._temperatures(regs, state)
         regs[10:14] = f64_registers(float(state.running_seconds()))
@@ -261,12 +365,120 @@ class ShakerFamily(Family):
         regs[19] = with_bits(bank[19], self.SHAKE_BIT, state.speed_running)
         regs[20] = state.speed_set_value
         regs[21] = state.speed()
+        self.setup.fill(regs, state)
         return regs
+
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        self.setup.on_write(state, address, value)
+
+    def on_write_block(self, state, start, values):
+        super().on_write_block(state, start, values)
+        self.setup.on_write_block(state, start, values)
+
+
+class ShakerSetup:
+    """The shaker's set-up items as the panel writes them.
+
+    6027 (function 16, a 64-bit integer of seconds) sets the shaking timer,
+    5507 switches it on (1) or off (0); while on it counts down in r22-23 (a
+    32-bit counter) with r19 bit 0x1000 set, and at 0 it switches off and
+    stops the shaking. 6035 / 6037 / 6039 (function 6) set items 6 / 7 / 8
+    (r26-28), 5509 / 5511 / 5513 switch them (r19 bits 0x2000 / 0x4000 /
+    0x8000); 5515 keeps item 9. Each part keeps its own state, so several
+    can be on at once.
+    """
+
+    TIMER_BIT = 0x1000
+    ITEMS = {6035: 0, 6037: 1, 6039: 2}
+    ITEM_FLAGS = {5509: 0, 5511: 1, 5513: 2}
+    ITEM_BITS = (0x2000, 0x4000, 0x8000)
+
+    def __init__(self):
+        self.timer = 0           # seconds set by 6027
+        self.timer_started = None
+        self.timer_left = 0      # what was left when last started or stopped
+        self.items = [60, 60, 60]
+        self.item_on = [False, False, False]
+        self.item9 = 0
+
+    def remaining(self, state):
+        if self.timer_started is None:
+            return self.timer_left
+        left = self.timer_left - int(state.now() - self.timer_started)
+        if left <= 0:
+            self.timer_started = None
+            self.timer_left = 0
+            state.speed_running = False
+            return 0
+        return left
+
+    def fill(self, regs, state):
+        left = self.remaining(state)
+        regs[19] = with_bits(regs[19], self.TIMER_BIT, self.timer_started is not None)
+        for i, bit in enumerate(self.ITEM_BITS):
+            regs[19] = with_bits(regs[19], bit, self.item_on[i])
+        regs[22:24] = i32_registers(left)
+        regs[26:29] = [word(v) for v in self.items]
+
+    def on_write(self, state, address, value):
+        if address == 5507:
+            if value and self.timer_started is None and self.timer > 0:
+                # On again: on from what was left, or anew once run out.
+                self.timer_left = self.timer_left or self.timer
+                self.timer_started = state.now()
+            elif not value:
+                # Switched off, the timer keeps what was left of it.
+                self.timer_left = self.remaining(state)
+                self.timer_started = None
+        elif address in self.ITEMS:
+            self.items[self.ITEMS[address]] = value
+        elif address in self.ITEM_FLAGS:
+            self.item_on[self.ITEM_FLAGS[address]] = value != 0
+        elif address == 5515:
+            self.item9 = value
+
+    def on_write_block(self, state, start, values):
+        if start == 6027 and len(values) == 4:
+            seconds = struct.unpack("<q", struct.pack(">4H", *values))[0]
+            self.timer = max(0, min(0x7FFFFFFF, seconds))
+            self.timer_left = self.timer
+            if self.timer_started is not None:
+                self.timer_started = state.now()
 
 
 class PtFamily(Family):
+    """The PT controllers (groups A 0x11xx, B 0x13xx and the 0x21xx-0x23xx series).
+
+    Registers (A / the others): set value 990 / 980 (function 16, a double),
+    run 1002 / 992, fixed-value mode 1001 / 991 (1 = program mode: the block
+    takes its program form), general setting 3, wait times 994, 996 / 984,
+    986 (two registers each, seconds as a little-endian u32, read by
+    function 4), wait switches 998, 999 / 988, 989, the range pair at
+    1040 / 1030 (upper 200.0, lower -30.0 as doubles), the PID sets from
+    1048 (72 registers each; the factory set is preset). 1047 := 1 is a
+    command: it clears the notice bits and is not stored, so group A's
+    range (1040-1047) stays intact.
+
+    Normal form of the block (r = register of the block): r0-3 SV, r4-7 PV
+    as doubles, r8 output, r10-11 and r12-13 time values 1 and 2 (i32, from
+    the bank), r14 and r15 status, r16 mode, r17 general setting (r24 for
+    the 0x2x series). Groups A and B: r15 0x0400 run, 0x0004 / 0x0008 the
+    wait switches, 0x0080 / 0x0020 the notices; the 0x2x series: r14
+    0x0100 run, 0x0400 / 0x0800 the switches, 0x0002 / 0x0004 the notices.
+    A notice is raised by writing its bit into the status register (the
+    bank keeps it until 1047 := 1). Program form (groups A and B while the
+    mode register holds 1): r0 program number 1, r4-7 SV, r8-11 program
+    temperature, r12-15 PV as doubles, r16 output, r21 status bytes 56-57,
+    r22 status bytes 58-59 with 0x8000, r23 mode, r24 general setting.
+    """
+
     name = "PT"
     count = 25
+    RANGE = (200.0, -30.0)
+    NOTICE_ACK = 1047
+    PID_FIRST = 1048
+    FACTORY_PID = tuple(1.5 + i for i in range(18))
 
     def __init__(self, model, start):
         super().__init__(model, start)
@@ -276,15 +488,67 @@ class PtFamily(Family):
         # program's generic run command uses 1002 for every PT code.
         self.run_registers = {1002: RUN} if group_a else {992: RUN, 1002: RUN}
         self.value_register = 990 if group_a else 980
+        self.mode_register = 1001 if group_a else 991
+        self.switch_registers = (998, 999) if group_a else (988, 989)
         # Groups A and B report running in register 15 (record byte 58 bit 2),
         # the 0x21xx-0x23xx series in register 14 (record byte 56 bit 0).
-        self.run_at, self.run_bit = (15, 0x0400) if self.groups else (14, 0x0100)
+        if self.groups:
+            self.status_at, self.run_bit, self.switch_bits = 15, 0x0400, (0x0004, 0x0008)
+            self.notice_bits = 0x0080 | 0x0020
+        else:
+            self.status_at, self.run_bit, self.switch_bits = 14, 0x0100, (0x0400, 0x0800)
+            self.notice_bits = 0x0002 | 0x0004
+        self.general_at = 17 if self.groups else 24
+        self.switches = [False, False]
+        self.general = 0
+        defaults = {}
+        range_start = 1040 if group_a else 1030
+        for i, value in enumerate(f64_registers(self.RANGE[0]) + f64_registers(self.RANGE[1])):
+            defaults[range_start + i] = value
+        for i, value in enumerate(self.FACTORY_PID):
+            for j, reg in enumerate(f64_registers(value)):
+                defaults[self.PID_FIRST + 4 * i + j] = reg
+        self.bank_defaults = defaults
 
-    def block(self, state, bank):
+    def command(self, device, address, value):
+        if address != self.NOTICE_ACK or value != 1:
+            return False
+        at = self.start + self.status_at
+        device.registers[at] = device.registers.get(at, 0) & ~self.notice_bits & 0xFFFF
+        return True
+
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        if address in self.switch_registers:
+            self.switches[self.switch_registers.index(address)] = value != 0
+        elif address == 3:
+            self.general = value
+
+    def program_form(self, device_bank):
+        return self.groups and device_bank.get(self.mode_register, 0) == 1
+
+    def _status(self, bank_value, state):
+        word_ = with_bits(bank_value, self.run_bit, state.running)
+        for bit, on in zip(self.switch_bits, self.switches):
+            word_ = with_bits(word_, bit, on)
+        return word_
+
+    def block(self, state, bank, program=False):
         regs = list(bank)
+        if program:
+            regs[0:4] = [1, 0, 0, 0]
+            regs[4:8] = f64_registers(state.set_value)
+            regs[8:12] = f64_registers(state.set_value)
+            regs[12:16] = f64_registers(state.process_value)
+            regs[16] = state.heating()
+            regs[21] = bank[14]
+            regs[22] = self._status(bank[15], state) | 0x8000
+            regs[23] = bank[16]
+            regs[24] = self.general
+            return regs
         self._temperatures(regs, state)
-        regs[10:12] = i32_registers(state.running_seconds())
-        regs[self.run_at] = with_bits(bank[self.run_at], self.run_bit, state.running)
+        regs[self.status_at] = self._status(bank[self.status_at], state)
+        regs[self.general_at] = self.general
         return regs
 
 
@@ -297,9 +561,20 @@ class UmFamily(Family):
     TEMPERATURE_RUN_BIT = 0x0200  # register 14 high byte bit 1
     SPEED_RUN_BIT = 0x0400        # register 14 high byte bit 2
 
+    # The settings registers the dialog reads (see um_settings_bank).
+    NOTICE_ACK = 64
+    # Notice bits: register 60 low byte bits 1-4, register 61 high byte bits
+    # 2-4 and low byte bits 0 and 5, register 60 high byte bit 5 (speed-only
+    # models); an acknowledgement (64 := 1) clears them all.
+    NOTICE_BITS = {60: 0x001E, 61: 0x1C21}
+    SPEED_ONLY_NOTICE_BITS = {60: 0x201E, 61: 0x1C21}
+
     def __init__(self, model, start):
         super().__init__(model, start)
         self.speed_only = in_ranges(model, UM_SPEED_CODES)
+        self.bank_defaults = dict(self.bank_defaults)
+        self.bank_defaults.update(um_settings_bank(self.speed_only))
+        self.device = None  # the bank, set by the controller for writes that change other registers
         if self.speed_only:
             # No temperature part: the set and process value are the speed's.
             self.run_registers = {45: RUN}
@@ -310,6 +585,13 @@ class UmFamily(Family):
             self.run_registers = {44: RUN, 5503: RUN, 45: SPEED_RUN}
             self.value_register = 36
             self.speed_register = 40
+
+    def on_write(self, state, address, value):
+        super().on_write(state, address, value)
+        if address == self.NOTICE_ACK and value == 1 and self.device is not None:
+            bits = self.SPEED_ONLY_NOTICE_BITS if self.speed_only else self.NOTICE_BITS
+            for register, mask in bits.items():
+                self.device.registers[register] = self.device.registers.get(register, 0) & ~mask & 0xFFFF
 
     def block(self, state, bank):
         regs = list(bank)
@@ -326,6 +608,28 @@ class UmFamily(Family):
             regs[14] = with_bits(run_bits, self.SPEED_RUN_BIT, state.speed_running)
         regs[10:12] = i32_registers(state.running_seconds())
         return regs
+
+
+def um_settings_bank(speed_only):
+    """What a UM device holds besides its status block, as bank presets.
+
+    3..     range data: 0x27 series two words (speed maximum 3000, minimum 30);
+            0x16 series four doubles (temperature maximum 80.0, minimum 4.0,
+            deviation-limit maximum 10.0, minimum 0.5), then the speed
+            maximum 300 and minimum 30 and the register-33 maximum 99 and
+            minimum 1
+    24, 27  general settings B and A (0)
+    28-31   deviation limit, a double (2.0)
+    32-34   the deviation page's whole numbers (100, 5, 10)
+    35      external start/stop key setting (0)
+    """
+    if speed_only:
+        return {3: 3000, 4: 30, 24: 0, 27: 0, 35: 0}
+    regs = f64_registers(80.0) + f64_registers(4.0) + f64_registers(10.0) + f64_registers(0.5) + [300, 30, 99, 1]
+    bank = {3 + i: v for i, v in enumerate(regs)}
+    bank.update({24: 0, 27: 0, 32: 100, 33: 5, 34: 10, 35: 0})
+    bank.update({28 + i: v for i, v in enumerate(f64_registers(2.0))})
+    return bank
 
 
 class TbxFamily(Family):

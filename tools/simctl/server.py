@@ -22,7 +22,9 @@ and executes writes broadcast to address 0 without replying.
 Log (--log): one JSON object a line, flushed at once; "t" is time.time():
   {"t":..., "dir":"rx", "hex":"..."}           a request; "skip" says why it got
                                              no reply: "slave", "broadcast",
-                                             "silence" or "drop"
+                                             "silence" or "drop"; a write also
+                                             carries "write" (see
+                                             device.describe_write)
   {"t":..., "dir":"tx", "hex":"..."}           a reply (one record per write;
                                              split replies carry "part": 1 / 2;
                                              "noise": N when the write begins
@@ -158,6 +160,9 @@ class Simulator(FramedPeer):
     def on_frame(self, frame, received_at):
         address, pdu = frame[0], frame[1:-2]
         record = {"t": received_at, "dir": "rx", "hex": frame.hex()}
+        write = self.device.describe_write(pdu)
+        if write is not None:
+            record["write"] = write
         if self.slave is not None and address != self.slave:
             if address == 0:
                 self.device.handle(pdu)

@@ -29,6 +29,18 @@
 //                                            window of CLASS and TITLE ("-" for either: any); exit 1
 //                                            when there is none
 //   wintool keys-id TITLE ID VK...           posts WM_KEYDOWN of each virtual key to child ID
+//   wintool click-in TITLE INNER ID          a left click in the middle of child ID of the window
+//                                            titled INNER below the dialog TITLE (one tile of many)
+//   wintool has-window TITLE INNER           exit 0 when a window titled INNER is below the dialog
+//   wintool control-state TITLE ID           prints "visible enabled" (0 or 1 each) of child ID
+//   wintool control-text TITLE ID            prints the text child ID answers to WM_GETTEXT (an edit
+//                                            box's contents, which GetWindowText cannot read from
+//                                            another process)
+//   wintool mouse-id TITLE ID [HOLD_MS] [CLASS]
+//                                            real mouse input: the pointer moves to the middle of
+//                                            child ID, the left button goes down, stays down for
+//                                            HOLD_MS (default 0: a click) and comes up; exit 3 when
+//                                            another window covers that point
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
@@ -178,6 +190,34 @@ int PrintListItems(HWND list) {
   return 0;
 }
 
+// A press of the left button at the middle of a control, as the mouse makes
+// it: the input goes through the system's queue, so the control sees the
+// capture, the move and the release that a user's press brings.
+int MouseOn(HWND child, DWORD holdMs) {
+  RECT rc{};
+  if (!GetWindowRect(child, &rc)) return 1;
+  const POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  SetForegroundWindow(GetAncestor(child, GA_ROOT));
+  HWND there = WindowFromPoint(at);
+  if (there != child) {
+    wchar_t cls[64] = {};
+    GetClassNameW(there, cls, 64);
+    wprintf(L"at %ld,%ld: %ls %d; the control is %ls and %ls\n", at.x, at.y, cls, GetDlgCtrlID(there),
+            IsWindowVisible(child) ? L"visible" : L"hidden", IsWindowEnabled(child) ? L"enabled" : L"disabled");
+    fflush(stdout);
+    return 3;
+  }
+  if (!SetCursorPos(at.x, at.y)) return 1;
+  Sleep(50);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  if (SendInput(1, &input, sizeof input) != 1) return 1;
+  Sleep(holdMs);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return SendInput(1, &input, sizeof input) == 1 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -314,12 +354,83 @@ int wmain(int argc, wchar_t** argv) {
     const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
     return PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at) && PostMessageW(child, WM_LBUTTONUP, 0, at) ? 0 : 1;
   }
+  if ((cmd == L"click-in" && argc >= 5) || (cmd == L"has-window" && argc >= 4)) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    struct Ctx {
+      const wchar_t* title;
+      HWND found;
+    } ctx{argv[3], nullptr};
+    if (h)
+      EnumChildWindows(
+          h,
+          [](HWND w, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            wchar_t text[256] = {};
+            GetWindowTextW(w, text, 256);
+            if (lstrcmpW(text, c->title) != 0) return TRUE;
+            c->found = w;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&ctx));
+    if (cmd == L"has-window") return ctx.found ? 0 : 1;
+    HWND child = ctx.found ? FindDescendant(ctx.found, _wtoi(argv[4])) : nullptr;
+    RECT rc{};
+    if (!child || !GetClientRect(child, &rc)) return 1;
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    return PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at) && PostMessageW(child, WM_LBUTTONUP, 0, at) ? 0 : 1;
+  }
+  if (cmd == L"control-state" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
+    if (!child) return 1;
+    wprintf(L"%d %d\n", IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0);
+    fflush(stdout);
+    return 0;
+  }
+  if (cmd == L"control-text" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    if (!child ||
+        !SendMessageTimeoutW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &copied))
+      return 1;
+    wprintf(L"%ls\n", text);
+    fflush(stdout);
+    return 0;
+  }
+  if (cmd == L"mouse-id" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 6 ? argv[5] : nullptr) : nullptr;
+    if (!child) return 1;
+    return MouseOn(child, argc >= 5 ? static_cast<DWORD>(wcstoul(argv[4], nullptr, 10)) : 0);
+  }
   if (cmd == L"keys-id" && argc >= 5) {
     HWND h = WaitForDialog(argv[2], 5000);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
     if (!child) return 1;
     for (int i = 4; i < argc; ++i)
       if (!PostMessageW(child, WM_KEYDOWN, static_cast<WPARAM>(wcstoul(argv[i], nullptr, 0)), 1)) return 1;
+    return 0;
+  }
+  if (cmd == L"post-dialog" && argc >= 6) {
+    // post-dialog TITLE MSG WPARAM LPARAM: to the dialog itself.
+    HWND h = WaitForDialog(argv[2], 5000);
+    return h && PostMessageW(h, static_cast<UINT>(wcstoul(argv[3], nullptr, 0)),
+                             static_cast<WPARAM>(wcstoull(argv[4], nullptr, 0)),
+                             static_cast<LPARAM>(wcstoll(argv[5], nullptr, 0)))
+               ? 0
+               : 1;
+  }
+  if (cmd == L"text-id" && argc >= 4) {
+    // text-id TITLE CHILDID [CLASS]: the window text of the first descendant with that id (and class).
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 5 ? argv[4] : nullptr) : nullptr;
+    if (!child) return 1;
+    wchar_t text[512] = {};
+    SendMessageW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    wprintf(L"%ls\n", text);
+    fflush(stdout);
     return 0;
   }
   if (cmd == L"foreground") {

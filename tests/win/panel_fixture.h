@@ -1,0 +1,79 @@
+// The fixture of the panel tests under Wine: a real main frame over a
+// folder of its own, and the packet maker replaced by one that keeps every
+// request with its owner.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "WinApp.h"
+#include "app/Messages.h"
+#include "modbus/ModbusMngr.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "win_test_files.h"
+
+namespace panel_test {
+
+struct Event {
+  WPARAM wParam;
+  LPARAM code;
+};
+
+// Requests as the packet maker sees them.
+struct Captured {
+  void* owner;
+  std::vector<uint8_t> request;
+  int frameLength;
+};
+inline std::vector<Captured> g_captured;
+inline void CaptureMaker(void* owner, const uint8_t* request, int frameLength) {
+  g_captured.push_back({owner, std::vector<uint8_t>(request, request + frameLength - 2), frameLength});
+}
+
+// A real main frame over a folder of its own: the factories take it as
+// g_pMainFrame. Its message loop never runs here, so what the panels post
+// to it waits in the queue for Events().
+class PanelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_dir = MakeTestDir(L"lumo-panels-");
+    ASSERT_FALSE(m_dir.empty());
+    auto* frame = new CMainFrame;
+    frame->SetProgramFolder(m_dir);
+    if (!frame->LoadFrame(IDR_MENU_MAIN)) {
+      delete frame;
+      FAIL() << "no main frame";
+    }
+    m_frame = frame;
+    ASSERT_EQ(g_pMainFrame, m_frame);
+    g_captured.clear();
+    SetModbusPacketMaker(&CaptureMaker);
+  }
+  void TearDown() override {
+    SetModbusPacketMaker(nullptr);
+    g_nTempScale = 0;
+    if (m_frame && m_frame->IsWindow()) m_frame->DestroyWindow();  // deletes itself
+    m_frame = nullptr;
+    fw::RunDeferredDeletes();
+    RemoveTree(m_dir);
+  }
+
+  // The WM_EQUIPMENT_EVENT messages waiting for the frame, taken out.
+  std::vector<Event> Events() {
+    std::vector<Event> events;
+    MSG msg;
+    while (PeekMessageW(&msg, m_frame->m_hWnd, WM_EQUIPMENT_EVENT, WM_EQUIPMENT_EVENT, PM_REMOVE))
+      events.push_back({msg.wParam, msg.lParam});
+    return events;
+  }
+
+  std::wstring m_dir;
+  CMainFrame* m_frame = nullptr;
+};
+
+}  // namespace panel_test
