@@ -100,6 +100,9 @@ class FakeDataServer:
         self.silent = False
         self.split = False
         self.reject_version = False
+        # The answer to the next account request, in place of the real one
+        # (a malformed or unexpected reply); None for the real answer.
+        self.next_account_answer = None
         self.conn = None
         self.connections = 0
         self._stop = threading.Event()
@@ -154,6 +157,16 @@ class FakeDataServer:
     def send_command(self, device, command, argument, model=0, kind=0x40):
         """An '@' (or '&') device command to device."""
         return self.send(frame(kind, device, model, bytes([command, argument])))
+
+    def drop_connection(self):
+        """The server goes away: the connection is closed under the program."""
+        conn, self.conn = self.conn, None
+        if conn:
+            try:
+                conn.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            conn.close()
 
     def send_garbage(self):
         oversized = bytes([STX, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xF0])
@@ -235,13 +248,22 @@ class FakeDataServer:
             answer = self._account(command, ident, password, payload)
         elif command == 0x12:
             ident = payload.decode("latin-1")
-            answer = reply(1, 0, 0) if ident in self._slaves() else reply(0, 0, 5)
+            record["id"] = ident
+            # Detail 3 tells the program the login is still a master's.
+            answer = reply(1, 0, 3) if ident in self._slaves() else reply(0, 0, 5)
             self._slaves().pop(ident, None)
+            if answer[1] == 1:
+                self.accounts.pop(ident, None)
         elif command == 0x16:
             self.login = None
             answer = reply(1)
         elif command == 0x18:
-            entries = ["%s%s%s" % ("T" if c else "F", "T" if s else "F", i) for i, (c, s) in self._slaves().items()]
+            listed = self._slaves()
+            me = self.accounts.get(self.login) if self.login else None
+            if me and not me["master"]:
+                # A slave hears of its own permissions.
+                listed = {i: f for a in self.accounts.values() for i, f in a["slaves"].items() if i == self.login}
+            entries = ["%s%s%s" % ("T" if c else "F", "T" if s else "F", i) for i, (c, s) in listed.items()]
             answer = reply(1, 0, 0) if not entries else frame(1, 0, 0, ":".join(entries).encode("latin-1"))
         elif command == 0x19:
             record["version"] = payload.decode("latin-1")
@@ -260,6 +282,8 @@ class FakeDataServer:
             answer = reply(1, device, 1)
         elif command == 0x20:
             answer = reply(1, device, 1)
+        if command in (0x10, 0x11, 0x12, 0x13, 0x17) and self.next_account_answer is not None:
+            answer, self.next_account_answer = self.next_account_answer, None
         self._record("rx", **record)
         if answer is not None:
             self.send(answer)
@@ -286,15 +310,27 @@ class FakeDataServer:
                 return reply(0)
             self.add_account(ident, password, True)
             return reply(1, 0, 0x10)
+        master = self.accounts.get(self.login) if self.login else None
+        flags = (payload[-2] == 1, payload[-1] == 1)
         if command == 0x11:
             if ident in self.accounts:
                 return reply(0, 0, 1)
+            if not master or not master["master"] or len(master["slaves"]) >= 20:
+                return reply(0, 0, 2)
             self.add_account(ident, password, False)
-            self._slaves()[ident] = (payload[-2] == 1, payload[-1] == 1)
+            master["slaves"][ident] = flags
             return reply(1)
         if command == 0x17:
-            if ident in self.accounts and password:
+            # A master changes its own password or one of its slaves; a
+            # slave itself. An empty password keeps the old one.
+            own = ident == self.login
+            if ident not in self.accounts or not master or not (own or ident in master["slaves"]):
+                return reply(0, 0, 5)
+            if password:
                 self.accounts[ident]["password"] = password
+            for account in self.accounts.values():
+                if ident in account["slaves"] and not (own and account is master):
+                    account["slaves"][ident] = flags
             return reply(1)
         return None
 

@@ -71,11 +71,16 @@ INT_PTR RunOptionsSheet(CMainFrame* frame) {
   if (!frame || frame->m_pDlgOptions) return -1;
   CDlgOptions sheet(frame);
   core::ServerLink& link = frame->Server().Link();
+  // Whatever the link held before (the test login's stand-in) returns.
   core::IServerSheet* before = link.Sheet();
   frame->m_pDlgOptions = &sheet;
   link.SetSheet(&sheet.ServerHooks());
+  const HWND frameWnd = frame->m_hWnd;
   const INT_PTR r = sheet.DoModal();
-  link.SetSheet(before == nullptr ? nullptr : before);
+  // The frame may have been closed from outside while the sheet ran (its
+  // window destroyed, the object deleted with it, the sheet with it).
+  if (!::IsWindow(frameWnd) || fw::CWnd::FromHandle(frameWnd) != frame) return r;
+  link.SetSheet(before);
   frame->m_pDlgOptions = nullptr;
   return r;
 }

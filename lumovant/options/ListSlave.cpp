@@ -7,11 +7,16 @@ bool CListSlave::CreateList(const RECT& rc, fw::CWnd* parent, UINT id, HFONT fon
     return false;
   SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   if (font) SetFont(font);
+  // White rows, black text.
   m_crRowBack[0] = m_crRowBack[1] = RGB(255, 255, 255);
+  m_crRowText[0] = m_crRowText[1] = RGB(0, 0, 0);
   m_hRowImages = ::ImageList_Create(1, 20, ILC_COLOR24, 1, 0);
   if (m_hRowImages) SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hRowImages));
   InitHeader(1);
-  const int width = rc.right - rc.left;
+  // The ID column takes what the others and the scroll bar leave.
+  RECT client{};
+  GetClientRect(&client);
+  const int width = client.right - client.left;
   const wchar_t* titles[] = {L"No.", L"ID", L"Control", L"Show"};
   const int widths[] = {50, width > 267 + 40 ? width - 267 : 40, 100, 100};
   for (int c = 0; c < 4; ++c) {

@@ -30,6 +30,37 @@ std::wstring WindowText(HWND wnd) {
   return s;
 }
 
+HBITMAP WidenButtonStrip(UINT id, int width) {
+  constexpr int kStates = 4, kEdge = 6;
+  HBITMAP src = static_cast<HBITMAP>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!src) return nullptr;
+  BITMAP bm{};
+  ::GetObjectW(src, sizeof bm, &bm);
+  const int stateW = bm.bmWidth / kStates, h = bm.bmHeight;
+  HBITMAP out = nullptr;
+  if (stateW > 2 * kEdge && width > 2 * kEdge) {
+    HDC screen = ::GetDC(nullptr);
+    HDC from = ::CreateCompatibleDC(screen), to = ::CreateCompatibleDC(screen);
+    out = ::CreateCompatibleBitmap(screen, width * kStates, h);
+    HGDIOBJ oldFrom = ::SelectObject(from, src), oldTo = ::SelectObject(to, out);
+    ::SetStretchBltMode(to, COLORONCOLOR);
+    for (int i = 0; i < kStates; ++i) {
+      const int sx = i * stateW, dx = i * width;
+      ::BitBlt(to, dx, 0, kEdge, h, from, sx, 0, SRCCOPY);
+      ::StretchBlt(to, dx + kEdge, 0, width - 2 * kEdge, h, from, sx + kEdge, 0, stateW - 2 * kEdge, h, SRCCOPY);
+      ::BitBlt(to, dx + width - kEdge, 0, kEdge, h, from, sx + stateW - kEdge, 0, SRCCOPY);
+    }
+    ::SelectObject(from, oldFrom);
+    ::SelectObject(to, oldTo);
+    ::DeleteDC(from);
+    ::DeleteDC(to);
+    ::ReleaseDC(nullptr, screen);
+  }
+  ::DeleteObject(src);
+  return out;
+}
+
 void Wipe(std::wstring* s) {
   if (!s->empty()) ::SecureZeroMemory(&(*s)[0], s->size() * sizeof(wchar_t));
   s->clear();

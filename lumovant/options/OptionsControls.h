@@ -19,6 +19,11 @@ void MakeControl(fw::CWnd& wnd, LPCWSTR cls, LPCWSTR text, DWORD style, const RE
                  DWORD exStyle = 0);
 void MakeLabel(fw::CWnd& wnd, LPCWSTR text, DWORD style, const RECT& rc, fw::CWnd* parent);
 std::wstring WindowText(HWND wnd);
+// The four-state button strip of resource id made width pixels wide per
+// state: the edges copied, the middle stretched. Null when the strip is
+// missing. The caller owns the bitmap (CBtnSkin::CreateStates takes it).
+HBITMAP WidenButtonStrip(UINT id, int width);
+
 // Overwrites and empties a text that held a password.
 void Wipe(std::wstring* s);
 void Wipe(std::string* s);

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kButtonX = 300;
+constexpr int kButtonX = 296;
+constexpr int kWideButton = 128;
 constexpr size_t kMinPasswordChars = 4;
 
 bool ValidLoginInput(const std::wstring& id, const std::wstring& password) {
@@ -92,7 +93,14 @@ void CServerSetPage::CreateButtons() {
   };
   for (const auto& b : buttons) {
     if (b.btn->IsWindow()) continue;
-    b.btn->Create(b.bitmap, WS_CHILD | WS_VISIBLE | WS_TABSTOP, this, b.btn->GetNotifyId(), b.x, b.y);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    // The long captions ("Modify Group ID", "Change password") take a
+    // wider face than the large button's.
+    HBITMAP wide = b.bitmap == 313 ? options::WidenButtonStrip(313, kWideButton) : nullptr;
+    if (wide)
+      b.btn->CreateStates(wide, 4, style, this, b.btn->GetNotifyId(), b.x, b.y);
+    else
+      b.btn->Create(b.bitmap, style, this, b.btn->GetNotifyId(), b.x, b.y);
     SetBtnText(*b.btn, b.text);
   }
 }
@@ -198,6 +206,8 @@ void CServerSetPage::SetViewMode(uint16_t mode) {
   } else {
     if (Text(m_edtId).empty()) m_edtId.SetWindowText(GetLoginID(m_pFrame).c_str());
     EnableCtl(m_edtId, false);
+    // The password is not kept in a hidden field once it has done its work.
+    m_edtPassword.SetWindowText(L"");
     ShowCtl(m_edtPassword, false);
     EnableCtl(m_edtPassword, false);
     ShowCtl(m_lblPassword, false);
