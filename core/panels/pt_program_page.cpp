@@ -295,7 +295,9 @@ void PtProgramPage::OnReadReply(uint16_t kind, uint8_t function, const uint8_t* 
                                 const PtProgramHost& host) {
   if (m_run == PtProgramRun::kInactive || data == nullptr) return;
   const bool echo6 = function == 6 && count >= 5;
-  const bool echo16 = function == 16 && count >= 5;
+  // A function-16 echo comes as 4 bytes from the function code on: the
+  // register is all of it that is read.
+  const bool echo16 = function == 16 && count >= 3;
   const uint16_t reg = (echo6 || echo16) ? GetU16BE(data + 1) : 0;
   switch (kind) {
     case pt_kind::kProgramWrite:

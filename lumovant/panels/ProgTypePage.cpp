@@ -3,6 +3,7 @@
 #include "Gdi.h"
 #include "panels/DlgProgTypeBase.h"
 #include "panels/ProgTypeBasic.h"
+#include "panels/ProgTypeProgram.h"
 #include "panels/TBXPictures.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr wchar_t kClassName[] = L"LumoProgTypePage";
 CProgTypePage* MakeProgTypePage(uint16_t page, CDlgProgTypeBase* owner) {
   switch (page) {
     case 0: return new CWndProgTypeBasic(owner);
-    case 1: return new CWndProgTypePlaceholder(owner, 1);
+    case 1: return new CWndProgTypeProgram(owner);
     case 2: return new CWndProgTypePlaceholder(owner, 2);
     default: return nullptr;
   }

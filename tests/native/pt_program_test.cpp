@@ -53,10 +53,10 @@ std::vector<uint8_t> Echo6(uint16_t reg, uint16_t value) {
   PutU16BE(e.data() + 3, value);
   return e;
 }
-std::vector<uint8_t> Echo16(uint16_t reg, uint16_t count) {
-  std::vector<uint8_t> e(5, 16);
+// The dialog gets a block write's echo as 4 bytes from the function code.
+std::vector<uint8_t> Echo16(uint16_t reg) {
+  std::vector<uint8_t> e(4, 16);
   PutU16BE(e.data() + 1, reg);
-  PutU16BE(e.data() + 3, count);
   return e;
 }
 
@@ -255,12 +255,12 @@ TEST(PtProgramPage, ProgramNumberReadsItsBlock) {
   // A block write's echo re-reads a second later, a reset's at once.
   b.Status(ProgramStatus(3));
   b.sent.clear();
-  b.Reply(8, 16, Echo16(271, 86));
+  b.Reply(8, 16, Echo16(271));
   b.Run(999);
   EXPECT_TRUE(b.sent.empty());
   b.Run(1000);
   EXPECT_EQ(std::vector<std::string>{"01 04 01 0F 00 56 41 CB"}, b.sent);
-  b.Reply(9, 16, Echo16(271, 86));
+  b.Reply(9, 16, Echo16(271));
   EXPECT_EQ(2u, b.sent.size());
   b.Reply(9, 6, Echo6(979, 3));
   EXPECT_EQ(2u, b.sent.size());

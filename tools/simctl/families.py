@@ -48,6 +48,8 @@ import math
 import struct
 import time
 
+from . import pt_programs
+
 # The model-code ranges of each family.
 LED_CODES = ((0x0100, 0x010A), (0x0110, 0x0112), (0x0120, 0x0121), (0x0301, 0x0303), (0x0311, 0x0313),
              (0x0321, 0x0324), (0x0331, 0x0335), (0x0401, 0x040A), (0x0410, 0x0423), (0x0500, 0x050A))
@@ -509,6 +511,13 @@ class PtFamily(Family):
             for j, reg in enumerate(f64_registers(value)):
                 defaults[self.PID_FIRST + 4 * i + j] = reg
         self.bank_defaults = defaults
+        # Groups A and B store ten programs, four time events and the run
+        # information; a program runs while the block has its program form.
+        self.programs = pt_programs.Programs(group_a) if self.groups else None
+        self.program_run = pt_programs.ProgramRun(self.programs) if self.programs else None
+        self.device_bank = {}
+        if self.programs:
+            self.bank_defaults.update(self.programs.defaults())
 
     def command(self, device, address, value):
         if address != self.NOTICE_ACK or value != 1:
@@ -523,8 +532,16 @@ class PtFamily(Family):
             self.switches[self.switch_registers.index(address)] = value != 0
         elif address == 3:
             self.general = value
+        if self.program_run and address in self.run_registers:
+            if value:
+                self.program_run.start(self.device_bank)
+            else:
+                self.program_run.stop()
+        elif self.program_run and address == self.programs.advance_register and value == 1:
+            self.program_run.advance()
 
     def program_form(self, device_bank):
+        self.device_bank = device_bank
         return self.groups and device_bank.get(self.mode_register, 0) == 1
 
     def _status(self, bank_value, state):
@@ -545,6 +562,8 @@ class PtFamily(Family):
             regs[22] = self._status(bank[15], state) | 0x8000
             regs[23] = bank[16]
             regs[24] = self.general
+            if self.program_run:
+                self.program_run.form(self.device_bank, regs)
             return regs
         self._temperatures(regs, state)
         regs[self.status_at] = self._status(bank[self.status_at], state)

@@ -433,6 +433,15 @@ int wmain(int argc, wchar_t** argv) {
     fflush(stdout);
     return 0;
   }
+  if (cmd == L"visible-id" && argc >= 4) {
+    // visible-id TITLE CHILDID: "visible enabled" (1 or 0 each) of the first descendant with that id.
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
+    if (!child) return 1;
+    wprintf(L"%d %d\n", IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0);
+    fflush(stdout);
+    return 0;
+  }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};
     GetClassNameW(GetForegroundWindow(), cls, 128);
