@@ -349,7 +349,7 @@ bool DrawConfig(const std::string& dir) {
   }
   {
     Canvas c = SubPage("");
-    Text(c, "VALUE", 80, 146 - 7 - 2, 1, kInk);
+    Text(c, "VALUE", 80, 140, 1, kInk);  // under the value panel (77, 115)-(156, 139)
     ok = Write(dir, "pf_", 121, c) && ok;
   }
   {
