@@ -322,6 +322,20 @@ int wmain(int argc, wchar_t** argv) {
       if (!PostMessageW(child, WM_KEYDOWN, static_cast<WPARAM>(wcstoul(argv[i], nullptr, 0)), 1)) return 1;
     return 0;
   }
+  // The whole text of a control, one line per line of the control; the
+  // list of controls cuts texts at 256 characters.
+  if (cmd == L"text-id" && argc >= 4) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
+    if (!child) return 1;
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
+    GetWindowTextW(child, &text[0], static_cast<int>(text.size()));
+    for (wchar_t& c : text)
+      if (c == L'\r') c = L'\n';
+    wprintf(L"%ls\n", text.c_str());
+    fflush(stdout);
+    return 0;
+  }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};
     GetClassNameW(GetForegroundWindow(), cls, 128);
