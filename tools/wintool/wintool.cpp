@@ -33,9 +33,10 @@
 //                                            titled INNER below the dialog TITLE (one tile of many)
 //   wintool has-window TITLE INNER           exit 0 when a window titled INNER is below the dialog
 //   wintool control-state TITLE ID           prints "visible enabled" (0 or 1 each) of child ID
-//   wintool control-text TITLE ID            prints the text child ID answers to WM_GETTEXT (an edit
-//                                            box's contents, which GetWindowText cannot read from
-//                                            another process)
+//                                            (also as visible-id)
+//   wintool control-text TITLE ID [CLASS]    prints the whole text child ID answers to WM_GETTEXT (an
+//                                            edit box's contents, which GetWindowText cannot read from
+//                                            another process), one line per line (also as text-id)
 //   wintool mouse-id TITLE ID [HOLD_MS] [CLASS]
 //                                            real mouse input: the pointer moves to the middle of
 //                                            child ID, the left button goes down, stays down for
@@ -379,26 +380,6 @@ int wmain(int argc, wchar_t** argv) {
     const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
     return PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at) && PostMessageW(child, WM_LBUTTONUP, 0, at) ? 0 : 1;
   }
-  if (cmd == L"control-state" && argc >= 4) {
-    HWND h = WaitForDialog(argv[2], 5000);
-    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
-    if (!child) return 1;
-    wprintf(L"%d %d\n", IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0);
-    fflush(stdout);
-    return 0;
-  }
-  if (cmd == L"control-text" && argc >= 4) {
-    HWND h = WaitForDialog(argv[2], 5000);
-    HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
-    wchar_t text[512] = {};
-    DWORD_PTR copied = 0;
-    if (!child ||
-        !SendMessageTimeoutW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &copied))
-      return 1;
-    wprintf(L"%ls\n", text);
-    fflush(stdout);
-    return 0;
-  }
   if (cmd == L"mouse-id" && argc >= 4) {
     HWND h = WaitForDialog(argv[2], 5000);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 6 ? argv[5] : nullptr) : nullptr;
@@ -422,18 +403,29 @@ int wmain(int argc, wchar_t** argv) {
                ? 0
                : 1;
   }
-  if (cmd == L"text-id" && argc >= 4) {
-    // text-id TITLE CHILDID [CLASS]: the window text of the first descendant with that id (and class).
+  if ((cmd == L"text-id" || cmd == L"control-text") && argc >= 4) {
+    // text-id TITLE CHILDID [CLASS]: the whole text of the first descendant
+    // with that id (and class), one line per line of the control; the list
+    // of controls cuts texts at 256 characters.
     HWND h = WaitForDialog(argv[2], 5000);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 5 ? argv[4] : nullptr) : nullptr;
     if (!child) return 1;
-    wchar_t text[512] = {};
-    SendMessageW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
-    wprintf(L"%ls\n", text);
+    // Sent, not read with GetWindowText, so an edit box of another process
+    // answers with its contents; a hung window times out.
+    DWORD_PTR length = 0, copied = 0;
+    if (!SendMessageTimeoutW(child, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return 1;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    if (!SendMessageTimeoutW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, 5000,
+                             &copied))
+      return 1;
+    text.resize(wcslen(text.c_str()));
+    for (wchar_t& c : text)
+      if (c == L'\r') c = L'\n';
+    wprintf(L"%ls\n", text.c_str());
     fflush(stdout);
     return 0;
   }
-  if (cmd == L"visible-id" && argc >= 4) {
+  if ((cmd == L"visible-id" || cmd == L"control-state") && argc >= 4) {
     // visible-id TITLE CHILDID: "visible enabled" (1 or 0 each) of the first descendant with that id.
     HWND h = WaitForDialog(argv[2], 5000);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
