@@ -447,6 +447,8 @@ void CGraphDoc::CreateGraphs() {
 void CGraphDoc::OnSettingsChanged() {
   if (m_pView) m_pView->ReloadGraphSetup();
   if (auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM)) um->RefreshMainDisplayPage();
+  // The PT pages show temperatures and hold their entries in the new scale.
+  if (CDlgProgTypeBase* pt = GetPTDialog(); pt && pt->m_hWnd) pt->RefreshPages();
 }
 
 void CGraphDoc::SetDeviceRun(uint32_t run) {

@@ -160,9 +160,8 @@ void CWndProgTypeBasic::OpenTimerWindow() {
     delete window;
     return;
   }
+  // It reads the times when the next record reaches it.
   m_pTimerWindow = window;
-  // It shows the record the page last had, as the next one would.
-  if (m_pOwner && m_pOwner->HasStatus()) m_pTimerWindow->OnStatus(m_pOwner->GetLastStatus());
 }
 
 void CWndProgTypeBasic::CloseTimerWindow() { fw::DestroyAndDelete(m_pTimerWindow); }
