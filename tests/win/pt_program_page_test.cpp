@@ -86,4 +86,29 @@ TEST_F(PtProgramPageTest, BlockReadViewerAndReset) {
             core::BuildProgramBlock(core::PtSeries::kGroupA, core::DefaultProgramBlock(core::PtSeries::kGroupA)));
 }
 
+TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
+  Open(0x1301);
+  core::StatusRecord r;
+  r.bytes[58] = 0x80;
+  PutU16BE(r.bytes + 40, 3);
+  m_pt->OnStatus(r);
+  m_pt->OnStatus(r);
+  const Bytes wire =
+      core::BuildProgramBlock(core::PtSeries::kGroupB, core::DefaultProgramBlock(core::PtSeries::kGroupB));
+  m_pt->DeliverReply(4, wire.data(), 172);
+  Press(m_page, 2322);
+  ASSERT_NE(m_page->Settings(), nullptr);
+  Press(m_page->Settings(), 2421);
+  fw::CWnd* steps = fw::CWnd::FromHandle(m_page->Settings()->GetDlgItem(2460));
+  ASSERT_NE(steps, nullptr);
+  // The device selects program 5 meanwhile: the page's copy still belongs to 3.
+  PutU16BE(r.bytes + 40, 5);
+  m_pt->OnStatus(r);
+  g_captured.clear();
+  Press(steps, 2481);
+  ASSERT_EQ(g_captured.size(), 1u);
+  const Bytes& w = g_captured[0].request;
+  EXPECT_EQ(Bytes(w.begin(), w.begin() + 7), (Bytes{0x01, 0x10, 0x01, 0x0F, 0x00, 0x56, 0xAC}));
+}
+
 }  // namespace
