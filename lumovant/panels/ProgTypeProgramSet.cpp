@@ -130,7 +130,9 @@ void CWndProgTypeProgramSet::OnValueEntered(uint32_t id, int32_t value) {
   ShowProgramNo();
 }
 
-void CWndProgTypeProgramSet::OnChildClosed(WPARAM wParam, LPARAM code) {
+void CWndProgTypeProgramSet::OnChildClosed(WPARAM wParam, LPARAM lParam) {
+  if (lParam < 0 || lParam > 0xFFFF) return;
+  const uint32_t code = static_cast<uint32_t>(lParam);
   if (code < core::kPtParaClosed || code > core::kPtTimeEventClosed) return;
   fw::DestroyAndDelete(m_pPage);
   m_nPageId = 0;

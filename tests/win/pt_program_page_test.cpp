@@ -1,0 +1,114 @@
+// The PT Program page under Wine: a program-mode record reads the selected
+// program's block, the block reply enables the viewer, whose list shows
+// the steps, and the reset page writes the default block to that program.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bytes/bytes.h"
+#include "panels/DlgProgTypeBase.h"
+#include "panels/PanelFactory.h"
+#include "panels/ProgTypeProgram.h"
+#include "panels/ProgTypeProgramSet.h"
+#include "panels/ProgTypeProgramView.h"
+#include "panel_fixture.h"
+#include "panels/pt_program_block.h"
+
+namespace {
+
+using panel_test::g_captured;
+using Bytes = std::vector<uint8_t>;
+
+class PtProgramPageTest : public panel_test::PanelTest {
+protected:
+  void Open(uint32_t model) {
+    m_panel.reset(CreateMainPanel(1001, static_cast<int>(model), 1));
+    ASSERT_NE(m_panel, nullptr);
+    m_pt = dynamic_cast<CDlgProgTypeBase*>(m_panel.get());
+    ASSERT_NE(m_pt, nullptr);
+    m_pt->SwitchPage(1);
+    m_page = dynamic_cast<CWndProgTypeProgram*>(m_pt->GetPageWindow(1));
+    ASSERT_NE(m_page, nullptr);
+    g_captured.clear();
+  }
+  void Press(fw::CWnd* parent, UINT id) {
+    parent->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(parent->GetDlgItem(id)));
+    fw::WaitWithMessagePump(50);
+  }
+  std::unique_ptr<CPanelDialog> m_panel;
+  CDlgProgTypeBase* m_pt = nullptr;
+  CWndProgTypeProgram* m_page = nullptr;
+};
+
+TEST_F(PtProgramPageTest, BlockReadViewerAndReset) {
+  Open(0x1101);
+  core::StatusRecord r;
+  r.bytes[58] = 0x80;
+  PutU16BE(r.bytes + 40, 3);
+  m_pt->OnStatus(r);
+  m_pt->OnStatus(r);
+  ASSERT_FALSE(g_captured.empty());
+  EXPECT_EQ(g_captured.back().request, (Bytes{0x01, 0x04, 0x01, 0x11, 0x00, 0x57}));
+
+  core::ProgramBlock b = core::DefaultProgramBlock(core::PtSeries::kGroupA);
+  b.steps[3] = core::StepRecord{25.0, 5400, 2};
+  const Bytes wire = core::BuildProgramBlock(core::PtSeries::kGroupA, b);
+  EXPECT_EQ(m_pt->DeliverReply(4, wire.data(), 174), core::pt_kind::kProgramBlock);
+  EXPECT_EQ(m_page->State().buffer.program, 3);
+
+  Press(m_page, 2320);
+  CWndProgTypeProgramView* viewer = m_page->Viewer();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_NE(viewer->List(), nullptr);
+  EXPECT_EQ(viewer->List()->CellText(3, 0), L"4");
+  EXPECT_EQ(viewer->List()->CellText(3, 1), L"25.0\u2103");
+  EXPECT_EQ(viewer->List()->CellText(3, 2), L"90:00");
+  EXPECT_EQ(viewer->List()->CellText(3, 3), L"2");
+  Press(viewer, 2351);
+  EXPECT_EQ(viewer->List()->CellText(0, 0), L"6");
+  Press(viewer, 2353);
+  fw::WaitWithMessagePump(100);
+  EXPECT_EQ(m_page->Viewer(), nullptr);
+
+  // Reset: the default block to program 3, 87 registers from 273.
+  Press(m_page, 2322);
+  ASSERT_NE(m_page->Settings(), nullptr);
+  Press(m_page->Settings(), 2423);
+  fw::CWnd* reset = fw::CWnd::FromHandle(m_page->Settings()->GetDlgItem(2520));
+  ASSERT_NE(reset, nullptr);
+  g_captured.clear();
+  Press(reset, 2530);
+  ASSERT_EQ(g_captured.size(), 1u);
+  const Bytes& w = g_captured[0].request;
+  ASSERT_EQ(w.size(), 7u + 174u);
+  EXPECT_EQ(Bytes(w.begin(), w.begin() + 7), (Bytes{0x01, 0x10, 0x01, 0x11, 0x00, 0x57, 0xAE}));
+  EXPECT_EQ(Bytes(w.begin() + 7, w.end()),
+            core::BuildProgramBlock(core::PtSeries::kGroupA, core::DefaultProgramBlock(core::PtSeries::kGroupA)));
+}
+
+TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
+  Open(0x1301);
+  core::StatusRecord r;
+  r.bytes[58] = 0x80;
+  PutU16BE(r.bytes + 40, 3);
+  m_pt->OnStatus(r);
+  m_pt->OnStatus(r);
+  const Bytes wire =
+      core::BuildProgramBlock(core::PtSeries::kGroupB, core::DefaultProgramBlock(core::PtSeries::kGroupB));
+  m_pt->DeliverReply(4, wire.data(), 172);
+  Press(m_page, 2322);
+  ASSERT_NE(m_page->Settings(), nullptr);
+  Press(m_page->Settings(), 2421);
+  fw::CWnd* steps = fw::CWnd::FromHandle(m_page->Settings()->GetDlgItem(2460));
+  ASSERT_NE(steps, nullptr);
+  // The device selects program 5 meanwhile: the page's copy still belongs to 3.
+  PutU16BE(r.bytes + 40, 5);
+  m_pt->OnStatus(r);
+  g_captured.clear();
+  Press(steps, 2481);
+  ASSERT_EQ(g_captured.size(), 1u);
+  const Bytes& w = g_captured[0].request;
+  EXPECT_EQ(Bytes(w.begin(), w.begin() + 7), (Bytes{0x01, 0x10, 0x01, 0x0F, 0x00, 0x56, 0xAC}));
+}
+
+}  // namespace
