@@ -129,6 +129,21 @@ BOOL CALLBACK FindClass(HWND child, LPARAM lp) {
   return FALSE;
 }
 
+// The first descendant whose window text is title (a tile among many).
+struct FindTitleCtx {
+  const wchar_t* title;
+  HWND found;
+};
+
+BOOL CALLBACK FindTitle(HWND child, LPARAM lp) {
+  auto* c = reinterpret_cast<FindTitleCtx*>(lp);
+  wchar_t text[256] = {};
+  GetWindowTextW(child, text, 256);
+  if (lstrcmpW(text, c->title) != 0) return TRUE;
+  c->found = child;
+  return FALSE;
+}
+
 BOOL CALLBACK PrintControl(HWND child, LPARAM) {
   wchar_t cls[64] = {}, text[256] = {};
   GetClassNameW(child, cls, 64);
@@ -357,22 +372,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if ((cmd == L"click-in" && argc >= 5) || (cmd == L"has-window" && argc >= 4)) {
     HWND h = WaitForDialog(argv[2], 5000);
-    struct Ctx {
-      const wchar_t* title;
-      HWND found;
-    } ctx{argv[3], nullptr};
-    if (h)
-      EnumChildWindows(
-          h,
-          [](HWND w, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            wchar_t text[256] = {};
-            GetWindowTextW(w, text, 256);
-            if (lstrcmpW(text, c->title) != 0) return TRUE;
-            c->found = w;
-            return FALSE;
-          },
-          reinterpret_cast<LPARAM>(&ctx));
+    FindTitleCtx ctx{argv[3], nullptr};
+    if (h) EnumChildWindows(h, FindTitle, reinterpret_cast<LPARAM>(&ctx));
     if (cmd == L"has-window") return ctx.found ? 0 : 1;
     HWND child = ctx.found ? FindDescendant(ctx.found, _wtoi(argv[4])) : nullptr;
     RECT rc{};
