@@ -328,8 +328,12 @@ int wmain(int argc, wchar_t** argv) {
     HWND h = WaitForDialog(argv[2], 5000);
     HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
     if (!child) return 1;
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
-    GetWindowTextW(child, &text[0], static_cast<int>(text.size()));
+    // Sent, not GetWindowText: across processes that gives only the stored
+    // caption, which a rich edit does not keep.
+    const LRESULT length = SendMessageW(child, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    SendMessageW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(wcslen(text.c_str()));
     for (wchar_t& c : text)
       if (c == L'\r') c = L'\n';
     wprintf(L"%ls\n", text.c_str());
