@@ -37,6 +37,8 @@ HWND CreateBox(HWND parent, UINT id, const RECT& rc, DWORD style, HFONT font) {
   if (font) ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   CHARFORMAT2W cf = Format(RGB(255, 255, 255), 10);
   cf.dwMask = CFM_COLOR | CFM_BOLD;
+  // The default format too: text set later (the loop count) takes it.
+  ::SendMessageW(box, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
   ::SendMessageW(box, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
   return box;
 }

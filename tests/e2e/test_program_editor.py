@@ -3,15 +3,15 @@ value follows its set value at once: a two-step profile typed into the table,
 saved, cleared, loaded and run twice over, with the writes the controller saw and
 the run log's lines in order; then a run whose controller is stopped at its keys.
 
-The poll runs every 100 ms (TIME_SPAN in the test's Setup.ini), so a 1-minute
-step (60 status updates) takes about 6 s.
+The poll runs every 600 ms (TIME_SPAN in the test's Setup.ini), so a 1-minute
+step (60 status updates) takes about 36 s. A shorter period would starve the
+panel's writes: each poll restarts their 500 ms wait.
 """
 
 import re
 import shutil
 import struct
 import time
-from pathlib import Path
 
 import pytest
 
@@ -26,6 +26,7 @@ ID_START, ID_STOP, ID_LOAD, ID_SAVE, ID_INSERT, ID_CLEAR = 1401, 1402, 1403, 140
 ID_RUN_LOG, ID_LOOP_BOX, ID_STEP_LIST = 1411, 1412, 1425
 ID_YES = 6
 SLAVE = 3
+POLL_MS = 600
 # The list's place in the window and its row and column sizes.
 LIST_LEFT, LIST_TOP, HEADER, ROW = 389, 90, 20, 25
 COLUMN_CENTRES = (35, 70 + 58, 186 + 58)
@@ -35,7 +36,7 @@ COLUMN_CENTRES = (35, 70 + 58, 186 + 58)
 def polling_fast(wine_env, program):
     if not shutil.which("xdotool"):
         pytest.skip("xdotool is not installed (scripts/setup installs it)")
-    proc = start_program(wine_env, program, 100)
+    proc = start_program(wine_env, program, POLL_MS)
     yield proc
     stop_program(wine_env, proc)
 
@@ -54,7 +55,7 @@ def writes(sim):
 
 def run_log(env):
     r = wintool(env, "text-id", TITLE, ID_RUN_LOG)
-    assert r.returncode == 0
+    assert r.returncode == 0, r.stderr
     return [re.sub(r"^\[\d\d:\d\d:\d\d\] ", "", line) for line in r.stdout.splitlines() if line.strip()]
 
 
@@ -115,10 +116,10 @@ def test_profile_saved_loaded_and_run_twice(wine_env, com_sim, polling_fast, tmp
     assert wintool(wine_env, "set-text", TITLE, ID_LOOP_BOX, "2").returncode == 0
     before = len(writes(link.sim))
     assert wintool(wine_env, "press", TITLE, ID_START).returncode == 0
-    wait_for(lambda: "reached the Set-point" in run_log(wine_env), 20, "the first step's set point")
+    wait_for(lambda: "reached the Set-point" in run_log(wine_env), 40, "the first step's set point")
     time.sleep(1.0)
     screenshot("program-editor-running.png")
-    wait_for(lambda: "Operation Complete." in run_log(wine_env), 90, "the end of the run")
+    wait_for(lambda: "Operation Complete." in run_log(wine_env), 300, "the end of the run")
     time.sleep(1.0)
 
     # The controller saw: run, the set value of each step (twice over), stop.
@@ -149,7 +150,7 @@ def test_stops_at_the_keys_are_answered_twice_then_end_the_run(wine_env, com_sim
     edit_cell(wine_env, 0, 1, "5")
     wait_for(lambda: list_rows(wine_env)[0][:3] == ["1", "5", "30.0"], 10, "the edited minutes")
     assert wintool(wine_env, "press", TITLE, ID_START).returncode == 0
-    wait_for(lambda: "reached the Set-point" in run_log(wine_env), 20, "the set point")
+    wait_for(lambda: "reached the Set-point" in run_log(wine_env), 40, "the set point")
 
     def runs():
         return [s for s in writes(link.sim) if s[0] == 5503]
@@ -158,7 +159,7 @@ def test_stops_at_the_keys_are_answered_twice_then_end_the_run(wine_env, com_sim
         link.sim.set_fault(write={"5503": 0})
         wait_for(lambda: run_log(wine_env).count("Equipment operating force") == stop, 15, "the red line")
         wait_for(lambda: len(runs()) == 1 + stop, 10, "the run command")
-        time.sleep(1.5)  # seen running again: the next stop is a new one
+        time.sleep(3.0)  # seen running again: the next stop is a new one
     link.sim.set_fault(write={"5503": 0})
     wait_for(lambda: "Operation stopped at the equipment" in run_log(wine_env), 15, "the end of the run")
     time.sleep(1.5)
