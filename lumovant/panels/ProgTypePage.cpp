@@ -3,6 +3,7 @@
 #include "Gdi.h"
 #include "panels/DlgProgTypeBase.h"
 #include "panels/ProgTypeBasic.h"
+#include "panels/ProgTypeConfig.h"
 #include "panels/ProgTypeProgram.h"
 #include "panels/TBXPictures.h"
 
@@ -16,7 +17,7 @@ CProgTypePage* MakeProgTypePage(uint16_t page, CDlgProgTypeBase* owner) {
   switch (page) {
     case 0: return new CWndProgTypeBasic(owner);
     case 1: return new CWndProgTypeProgram(owner);
-    case 2: return new CWndProgTypePlaceholder(owner, 2);
+    case 2: return new CWndProgTypeConfig(owner);
     default: return nullptr;
   }
 }

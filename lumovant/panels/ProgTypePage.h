@@ -72,12 +72,5 @@ protected:
   const uint16_t m_nPage;
 };
 
-// The page that shows only its library's background (bitmap 101): the
-// Program and Config pages until their own classes exist.
-class CWndProgTypePlaceholder : public CProgTypePage {
-public:
-  using CProgTypePage::CProgTypePage;
-};
-
 // The page class of page 0, 1 or 2 for owner; null for another number.
 CProgTypePage* MakeProgTypePage(uint16_t page, CDlgProgTypeBase* owner);

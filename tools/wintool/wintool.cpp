@@ -29,6 +29,7 @@
 //                                            window of CLASS and TITLE ("-" for either: any); exit 1
 //                                            when there is none
 //   wintool keys-id TITLE ID VK...           posts WM_KEYDOWN of each virtual key to child ID
+//   wintool keys-id-class TITLE ID CLASS VK...  the same for the child ID of CLASS
 //   wintool click-in TITLE INNER ID          a left click in the middle of child ID of the window
 //                                            titled INNER below the dialog TITLE (one tile of many)
 //   wintool has-window TITLE INNER           exit 0 when a window titled INNER is below the dialog
@@ -392,6 +393,16 @@ int wmain(int argc, wchar_t** argv) {
     HWND child = h ? FindDescendant(h, _wtoi(argv[3])) : nullptr;
     if (!child) return 1;
     for (int i = 4; i < argc; ++i)
+      if (!PostMessageW(child, WM_KEYDOWN, static_cast<WPARAM>(wcstoul(argv[i], nullptr, 0)), 1)) return 1;
+    return 0;
+  }
+  if (cmd == L"keys-id-class" && argc >= 6) {
+    // keys-id-class TITLE ID CLASS VK...: keys-id for the descendant of that id and class, where
+    // two children share the id.
+    HWND h = WaitForDialog(argv[2], 5000);
+    HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argv[4]) : nullptr;
+    if (!child) return 1;
+    for (int i = 5; i < argc; ++i)
       if (!PostMessageW(child, WM_KEYDOWN, static_cast<WPARAM>(wcstoul(argv[i], nullptr, 0)), 1)) return 1;
     return 0;
   }

@@ -1,0 +1,151 @@
+// The PT dialog's configuration pages under Wine: the menu opens a page and
+// makes its reads one step at a time on its own timer, a reply fills the
+// page, a save sends only what was entered, and the page's close code
+// brings the menu back; a page closed before its next step sends no more.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "app/LumovaApp.h"
+#include "modbus/ModbusMngr.h"
+#include "panels/DlgProgTypeBase.h"
+#include "panels/PanelFactory.h"
+#include "panels/ProgTypeConfDIO.h"
+#include "panels/ProgTypeConfig.h"
+#include "panels/ProgTypePanel.h"
+#include "frame_fixture.h"
+
+namespace {
+
+std::vector<std::vector<uint8_t>> g_frames;
+void Capture(void*, const uint8_t* request, int frameLength) {
+  g_frames.emplace_back(request, request + frameLength - 2);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+void Click(fw::CWnd* page, UINT id) {
+  HWND button = GetDlgItem(page->m_hWnd, static_cast<int>(id));
+  ASSERT_NE(button, nullptr) << id;
+  page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+std::string TextOf(HWND parent, int id) {
+  char text[64] = {};
+  GetWindowTextA(GetDlgItem(parent, id), text, 64);
+  return text;
+}
+
+class PtConfigPagesTest : public FrameTest {
+protected:
+  PtConfigPagesTest() : FrameTest(L"lumo-ptconf-") {}
+  void SetUp() override {
+    FrameTest::SetUp();
+    SetModbusPacketMaker(&Capture);
+    m_panel.reset(CreateMainPanel(1003, 0x1301, 1));
+    ASSERT_NE(m_panel, nullptr);
+    m_dlg = dynamic_cast<CDlgProgTypeBase*>(m_panel.get());
+    ASSERT_NE(m_dlg, nullptr);
+    m_dlg->SwitchPage(2);
+    m_menu = dynamic_cast<CWndProgTypeConfig*>(m_dlg->GetPageWindow(2));
+    ASSERT_NE(m_menu, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(m_menu->m_hWnd), 2600);
+    g_frames.clear();
+  }
+  void TearDown() override {
+    m_panel.reset();
+    SetModbusPacketMaker(nullptr);
+    FrameTest::TearDown();
+  }
+
+  std::unique_ptr<CPanelDialog> m_panel;
+  CDlgProgTypeBase* m_dlg = nullptr;
+  CWndProgTypeConfig* m_menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PtConfigPagesTest, GeneralReadsStepByStepShowsAReplyAndSavesOnlyTheEntry) {
+  Click(m_menu, 2610);
+  CWndProgTypeConfGeneral* general = m_menu->General();
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(general->m_hWnd), 2650);
+  EXPECT_FALSE(IsWindowVisible(m_menu->MenuButton(0)->m_hWnd));
+  ASSERT_EQ(g_frames.size(), 1u);
+  EXPECT_EQ(g_frames[0], (std::vector<uint8_t>{0x01, 0x04, 0x00, 0x03, 0x00, 0x01}));
+  m_menu->SendMessage(WM_TIMER, CWndProgTypeConfig::kReadTimer);
+  ASSERT_EQ(g_frames.size(), 2u);
+  EXPECT_EQ(g_frames[1], (std::vector<uint8_t>{0x01, 0x04, 0x00, 0x04, 0x00, 0x01}));
+  m_menu->SendMessage(WM_TIMER, CWndProgTypeConfig::kReadTimer);
+  EXPECT_EQ(g_frames.size(), 2u) << "two reads only";
+
+  const uint8_t three[2] = {0x00, 0x03};
+  m_menu->OnReadReply(18, 4, three, 2);
+  EXPECT_EQ(TextOf(general->m_hWnd, 2660), "3");
+  m_menu->OnReadReply(19, 6, three, 2);  // a write echo fills nothing
+  EXPECT_EQ(TextOf(general->m_hWnd, 2661), "");
+
+  general->SendMessage(WM_VALUE_ENTERED, 2661, 0);
+  g_frames.clear();
+  Click(general, 2670);
+  ASSERT_EQ(g_frames.size(), 1u);
+  EXPECT_EQ(g_frames[0], (std::vector<uint8_t>{0x01, 0x06, 0x00, 0x04, 0x00, 0x00}));
+  Pump();
+  EXPECT_EQ(m_menu->General(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(m_menu->MenuButton(0)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(m_menu->MenuButton(2)->m_hWnd));
+}
+
+TEST_F(PtConfigPagesTest, CalibrationShowsTheGridAndWritesTheEnteredPanel) {
+  Click(m_menu, 2611);
+  CWndProgTypeConfCalibration* cal = m_menu->Calibration();
+  ASSERT_NE(cal, nullptr);
+  ASSERT_EQ(g_frames.size(), 1u);
+  EXPECT_EQ(g_frames[0], (std::vector<uint8_t>{0x01, 0x04, 0x00, 0x05, 0x00, 0x18}));
+  uint8_t data[48];
+  for (int i = 0; i < 6; ++i) {
+    const double v = 1.0 + i;
+    std::memcpy(data + 8 * i, &v, 8);
+  }
+  m_menu->OnReadReply(20, 4, data, 48);
+  const char* shown[6] = {"1.0", "3.0", "5.0", "2.0", "4.0", "6.0"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(TextOf(cal->m_hWnd, 2710 + i), shown[i]) << i;
+
+  cal->SendMessage(WM_VALUE_ENTERED, 2713, 1000);
+  g_frames.clear();
+  Click(cal, 2720);
+  ASSERT_EQ(g_frames.size(), 1u);
+  EXPECT_EQ(g_frames[0],
+            (std::vector<uint8_t>{0x01, 0x10, 0x00, 0x29, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0x59, 0x40}));
+  Pump();
+  EXPECT_EQ(m_menu->Calibration(), nullptr);
+}
+
+TEST_F(PtConfigPagesTest, DigitalPageClosedBetweenReadsSendsNoMore) {
+  Click(m_menu, 2612);
+  CWndProgTypeConfDIO* dio = m_menu->Dio();
+  ASSERT_NE(dio, nullptr);
+  ASSERT_EQ(g_frames.size(), 1u);
+  EXPECT_EQ(g_frames[0], (std::vector<uint8_t>{0x01, 0x04, 0x00, 0x5F, 0x00, 0x02}));
+  EXPECT_NE(GetDlgItem(dio->m_hWnd, 2800), nullptr);
+  EXPECT_NE(GetDlgItem(dio->m_hWnd, 2801), nullptr);
+  EXPECT_NE(GetDlgItem(dio->m_hWnd, 2850), nullptr);
+  dio->SendMessage(WM_TIMER, CWndProgTypeConfDIO::kReadTimer);
+  ASSERT_EQ(g_frames.size(), 2u);
+  EXPECT_EQ(g_frames[1], (std::vector<uint8_t>{0x01, 0x04, 0x00, 0x61, 0x00, 0x02}));
+  Click(dio, 2776);
+  Pump();
+  EXPECT_EQ(m_menu->Dio(), nullptr);
+  Pump();
+  EXPECT_EQ(g_frames.size(), 2u);
+  m_menu->OnReadReply(29, 4, std::vector<uint8_t>(28).data(), 28);  // dropped: the page is closed
+}
