@@ -31,4 +31,17 @@ void CMemDC::BlitTo(HDC target, int x, int y) const {
   if (IsValid()) ::BitBlt(target, x, y, m_cx, m_cy, m_dc, 0, 0, SRCCOPY);
 }
 
+void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& paint) {
+  CPaintDC dc(hwnd);
+  RECT rc{};
+  ::GetClientRect(hwnd, &rc);
+  CMemDC mem(dc, rc.right, rc.bottom);
+  if (!mem.IsValid()) {
+    paint(dc, rc);
+    return;
+  }
+  paint(mem, rc);
+  mem.BlitTo(dc);
+}
+
 }  // namespace fw

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <utility>
 
 namespace fw {
@@ -130,5 +131,10 @@ private:
   HGDIOBJ m_old = nullptr;
   int m_cx, m_cy;
 };
+
+// A WM_PAINT answered off screen: paint draws the whole client area into a
+// memory DC, which is then copied to the window in one go (no flicker). When
+// no memory DC can be made, paint draws straight to the window.
+void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& paint);
 
 }  // namespace fw

@@ -122,21 +122,15 @@ LRESULT CProgTypeConfPage::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      fw::CPaintDC dc(m_hWnd);
-      RECT rc{};
-      GetClientRect(&rc);
-      fw::CMemDC mem(dc, rc.right, rc.bottom);
-      if (!mem.IsValid()) return 0;
-      fw::CBrush fill(CPanelDialog::kPanelFill);
-      ::FillRect(mem, &rc, fill);
-      if (m_hLibrary && m_nBackground != 0) {
+    case WM_PAINT:
+      fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& rc) {
+        fw::CBrush fill(CPanelDialog::kPanelFill);
+        ::FillRect(dc, &rc, fill);
+        if (!m_hLibrary || m_nBackground == 0) return;
         fw::CBitmap background = tbx_pictures::Load(m_hLibrary, m_nBackground);
-        tbx_pictures::Draw(mem, background, 0, 0);
-      }
-      mem.BlitTo(dc, 0, 0);
+        tbx_pictures::Draw(dc, background, 0, 0);
+      });
       return 0;
-    }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
         OnButton(LOWORD(wParam));

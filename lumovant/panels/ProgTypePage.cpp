@@ -55,16 +55,7 @@ LRESULT CProgTypePage::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      fw::CPaintDC dc(m_hWnd);
-      RECT rc{};
-      GetClientRect(&rc);
-      fw::CMemDC mem(dc, rc.right, rc.bottom);
-      if (!mem.IsValid()) return 0;
-      OnPaint(mem);
-      mem.BlitTo(dc, 0, 0);
-      return 0;
-    }
+    case WM_PAINT: fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT&) { OnPaint(dc); }); return 0;
   }
   return fw::CWnd::WindowProc(msg, wParam, lParam);
 }

@@ -63,7 +63,7 @@ LRESULT CWndUMTypeGenSet::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-      PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) {
+      fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& rc) {
         ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
         DrawUmBitmap(dc, m_hPage, 101, 0, 0);
       });

@@ -194,7 +194,7 @@ void CWndUMTypeKeyPad::Paint(HDC dc, const RECT& rc) {
 LRESULT CWndUMTypeKeyPad::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
+    case WM_PAINT: fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wParam);
       // Only the keys send WM_COMMAND: the value field that shares 3520 never does.

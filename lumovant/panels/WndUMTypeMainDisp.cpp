@@ -117,7 +117,7 @@ void CWndUMTypeMainDisp::Paint(HDC dc, const RECT& rc) {
 LRESULT CWndUMTypeMainDisp::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
+    case WM_PAINT: fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kKeyId && HIWORD(wParam) == BN_CLICKED) OnKey();
       return 0;

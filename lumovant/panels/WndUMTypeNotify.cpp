@@ -83,7 +83,7 @@ void CWndUMTypeNotify::Paint(HDC dc, const RECT& rc) {
 LRESULT CWndUMTypeNotify::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
+    case WM_PAINT: fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kOkId && HIWORD(wParam) == BN_CLICKED) OnOk();
       return 0;

@@ -23,19 +23,6 @@ int DrawUmBitmap(HDC dc, HMODULE lib, int id, int x, int y) {
   return info.bmWidth;
 }
 
-void PaintUmWindow(HWND hwnd, const std::function<void(HDC, const RECT&)>& paint) {
-  fw::CPaintDC dc(hwnd);
-  RECT rc;
-  ::GetClientRect(hwnd, &rc);
-  fw::CMemDC mem(dc, rc.right, rc.bottom);
-  if (!mem.IsValid()) {
-    paint(dc, rc);
-    return;
-  }
-  paint(mem, rc);
-  mem.BlitTo(dc);
-}
-
 CWndUMTypePanel::CWndUMTypePanel(uint16_t type, uint16_t style, int rightEdge, int top)
     : m_field(type, style), m_nRightEdge(rightEdge), m_nTop(top) {}
 
@@ -101,7 +88,7 @@ void CWndUMTypePanel::OnClick() {
 LRESULT CWndUMTypePanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintUmWindow(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
+    case WM_PAINT: fw::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& rc) { Paint(dc, rc); }); return 0;
     case WM_LBUTTONDOWN:
       if (m_pOwner && m_pOwner->IsSettingsLocked()) return 0;
       break;

@@ -13,9 +13,6 @@
 // Draws bitmap id of lib with its top-left corner at (x, y); returns its
 // width, 0 when the library or the bitmap is missing.
 int DrawUmBitmap(HDC dc, HMODULE lib, int id, int x, int y);
-// The WM_PAINT of the UM windows: paint draws the whole client area off
-// screen, which is then copied to the window in one go.
-void PaintUmWindow(HWND hwnd, const std::function<void(HDC, const RECT&)>& paint);
 
 // What a value display asks of the dialog it belongs to.
 class IUmPanelOwner {

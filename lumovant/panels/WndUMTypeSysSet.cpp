@@ -13,7 +13,7 @@ bool MakeChild(fw::CWnd& w, const wchar_t* cls, HWND parent, const RECT& rc, UIN
 }
 
 void PaintBackground(HWND hwnd, HMODULE lib, int id, HMODULE unitLib = nullptr, int unitId = 0) {
-  PaintUmWindow(hwnd, [&](HDC dc, const RECT& rc) {
+  fw::PaintBuffered(hwnd, [&](HDC dc, const RECT& rc) {
     ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     DrawUmBitmap(dc, lib, id, 0, 0);
     if (unitId) DrawUmBitmap(dc, unitLib, unitId, 269, 56);
