@@ -5,13 +5,13 @@
 namespace core {
 namespace {
 
-struct BoxSpec {
+struct BoxKind {
   uint16_t kind;
   uint16_t tag;
 };
 
-void MakeBoxes(std::vector<PtPanelEditor>* boxes, uint32_t first, const BoxSpec* specs, int n) {
-  for (int i = 0; i < n; ++i) boxes->emplace_back(first + i, specs[i].kind, specs[i].tag);
+void MakeBoxes(std::vector<PtPanelEditor>* boxes, uint32_t first, const BoxKind* kinds, int n) {
+  for (int i = 0; i < n; ++i) boxes->emplace_back(first + i, kinds[i].kind, kinds[i].tag);
 }
 
 }  // namespace
@@ -68,11 +68,11 @@ void PtProgramCopyPage::OnValueEdit(uint32_t wParam, int32_t code) {
 PtProgramParaPage::PtProgramParaPage(uint32_t modelCode, const PtProgramBuffer* buffer)
     : PtProgramCopyPage(modelCode, buffer, 2440, 4) {
   const bool a = m_series == PtSeries::kGroupA;
-  const BoxSpec specs[4] = {{8, 40},
+  const BoxKind kinds[4] = {{8, 40},
                             {7, static_cast<uint16_t>(a ? 20 : 19)},
                             {7, static_cast<uint16_t>(a ? 22 : 21)},
                             {10, static_cast<uint16_t>(a ? 24 : 23)}};
-  MakeBoxes(&m_boxes, m_firstBox, specs, 4);
+  MakeBoxes(&m_boxes, m_firstBox, kinds, 4);
   m_exists[0] = a;
 }
 
@@ -126,8 +126,8 @@ void PtProgramParaPage::OnValueEntered(uint32_t boxId, int32_t v, const PtEditHo
 
 PtProgramStepsPage::PtProgramStepsPage(uint32_t modelCode, const PtProgramBuffer* buffer)
     : PtProgramCopyPage(modelCode, buffer, 2470, 4) {
-  const BoxSpec specs[4] = {{9, 28}, {7, 29}, {10, 30}, {8, 32}};
-  MakeBoxes(&m_boxes, m_firstBox, specs, 4);
+  const BoxKind kinds[4] = {{9, 28}, {7, 29}, {10, 30}, {8, 32}};
+  MakeBoxes(&m_boxes, m_firstBox, kinds, 4);
 }
 
 void PtProgramStepsPage::Create(const PtEditHost& host) {
@@ -185,8 +185,8 @@ enum { kFirst, kLast, kCount, kRepeatFirst, kRepeatLast, kScheduler };
 
 PtProgramSchedulerPage::PtProgramSchedulerPage(uint32_t modelCode, const PtProgramBuffer* buffer)
     : PtProgramCopyPage(modelCode, buffer, 2500, 6) {
-  const BoxSpec specs[6] = {{9, 33}, {9, 34}, {9, 35}, {9, 36}, {9, 37}, {9, 38}};
-  MakeBoxes(&m_boxes, m_firstBox, specs, 6);
+  const BoxKind kinds[6] = {{9, 33}, {9, 34}, {9, 35}, {9, 36}, {9, 37}, {9, 38}};
+  MakeBoxes(&m_boxes, m_firstBox, kinds, 6);
 }
 
 void PtProgramSchedulerPage::Bound(int box, int32_t minimum, int32_t maximum) {
@@ -276,8 +276,8 @@ PtProgramSchedulerPage::Picture PtProgramSchedulerPage::RepeatPicture(int i) con
 // ---- time events ---------------------------------------------------------
 
 PtTimeEventPage::PtTimeEventPage(uint32_t modelCode) : m_series(PtSeriesOf(modelCode)) {
-  const BoxSpec specs[4] = {{8, 31}, {8, 25}, {10, 26}, {10, 27}};
-  MakeBoxes(&m_boxes, 2550, specs, 4);
+  const BoxKind kinds[4] = {{8, 31}, {8, 25}, {10, 26}, {10, 27}};
+  MakeBoxes(&m_boxes, 2550, kinds, 4);
 }
 
 PtTimeEventPage::Effects PtTimeEventPage::TakeEffects() {

@@ -7,12 +7,12 @@
 
 namespace {
 
-struct LabelSpec {
+struct LabelPlace {
   const wchar_t* text;
   RECT rc;
   DWORD style;
 };
-const LabelSpec kLabels[CGraphPage::kLabelCount] = {
+const LabelPlace kLabels[CGraphPage::kLabelCount] = {
     {L"General", {5, 10, 70, 30}, SS_LEFT},
     {L"", {80, 18, 370, 20}, SS_GRAYFRAME},
     {L"Min/Max Range :", {90, 30, 220, 50}, SS_LEFT},
@@ -71,13 +71,13 @@ void CGraphPage::CreateRangeEdits() {
 void CGraphPage::CreateColorButtons() {
   m_colors.Load(CProfileIniStore(SetupPath()));
   for (int i = 0; i < core::kGraphColorCount; ++i) {
-    const core::GraphColorButton& spec = core::kGraphColorButtons[i];
+    const core::GraphColorButton& entry = core::kGraphColorButtons[i];
     CColorPickButton& btn = m_btnColor[i];
     if (btn.IsWindow()) continue;
     const int top = kColorTops[i];
-    if (!btn.Create(spec.text, RECT{225, top, 360, top + 20}, this, static_cast<UINT>(spec.id))) continue;
+    if (!btn.Create(entry.text, RECT{225, top, 360, top + 20}, this, static_cast<UINT>(entry.id))) continue;
     btn.SetFont(options::ControlFont(), FALSE);
-    btn.EnableAutomatic(L"Default", spec.defaultColor);
+    btn.EnableAutomatic(L"Default", entry.defaultColor);
     btn.SetOtherLabel(L"Other ...");
     btn.SetColumns(7);
     btn.SetColor(m_colors.Color(i));
