@@ -90,7 +90,17 @@ def test_2701_reads_two_range_registers_and_shows_no_temperature(wine_env, com_s
 
 
 def click(env, title, control, cls="Button"):
-    assert wintool(env, "click-id", title, control, cls).returncode == 0, (control, cls)
+    # click-id fails only when the control is not there yet (nothing posted),
+    # so a key that the key pad shows a moment later is waited for.
+    wait_for(lambda: wintool(env, "click-id", title, control, cls).returncode == 0, 10, f"control {control}")
+
+
+def open_key_pad(env, title, field):
+    # The key pad opens from the field's click; a loaded machine can take
+    # more than a second to show it, so wait for it rather than sleep.
+    click(env, title, field, VALUE_CLASS)
+    wait_for(lambda: 3500 in controls(env, title), 10, "the key pad")
+    time.sleep(0.3)
 
 
 def digit(env, title, d):
@@ -110,9 +120,7 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
     time.sleep(2.0)
 
     # Mode 0: the temperature setpoint; 4, 2 make 42, ENTER writes 42.x to 36.
-    click(wine_env, title, 3110, VALUE_CLASS)
-    time.sleep(0.8)
-    assert 3500 in controls(wine_env, title), "no key pad"
+    open_key_pad(wine_env, title, 3110)
     digit(wine_env, title, 4)
     digit(wine_env, title, 2)
     time.sleep(0.5)
@@ -126,8 +134,7 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
 
     # Mode 1 with limits 30 and 300, typed on the keyboard into the entry
     # box: 5 then Enter writes 40 := 30, then 45 := 1 about 500 ms later.
-    click(wine_env, title, 3112, VALUE_CLASS)
-    time.sleep(0.8)
+    open_key_pad(wine_env, title, 3112)
     assert wintool(wine_env, "keys-id", title, 3516, ord("5"), VK_RETURN).returncode == 0
     speed = wait_for(lambda: requests(sim, write_of(com, 40, 30)), 10, "the speed setpoint write")
     run = wait_for(lambda: requests(sim, write_of(com, 45, 1)), 10, "the speed start write")
@@ -135,8 +142,7 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
 
     # Mode 2: timer on, 1 h 30 min, ENTER: 5400 s to 41-42, then 43 := 1.
     time.sleep(1.0)
-    click(wine_env, title, 3114, VALUE_CLASS)
-    time.sleep(0.8)
+    open_key_pad(wine_env, title, 3114)
     click(wine_env, title, 3536)
     time.sleep(0.3)
     digit(wine_env, title, 1)
@@ -153,8 +159,7 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
 
     # Stop: the speed control runs (bit 0.2), so mode 1 offers stop: 45 := 0.
     time.sleep(1.5)
-    click(wine_env, title, 3112, VALUE_CLASS)
-    time.sleep(0.8)
+    open_key_pad(wine_env, title, 3112)
     click(wine_env, title, 3535)
     wait_for(lambda: requests(sim, write_of(com, 45, 0)), 10, "the speed stop write")
     time.sleep(1.5)
