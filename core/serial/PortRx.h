@@ -43,4 +43,30 @@ protected:
 // when nothing waits, the read fails or the port number is out of range.
 uint32_t ReadPortPass(ISerialQueue& queue, int port, uint8_t (&buffer)[kPortRxBufferSize]);
 
+// What a reader that sleeps until bytes come needs of the port: a read that
+// waits for at least one byte (or for the reader's stop) and copies up to
+// count of those waiting.
+class IWaitingSerialQueue {
+public:
+  // Returns the number copied; 0 when the wait ended with nothing read (the
+  // reader was woken), below 0 when the port failed or is not open.
+  virtual int WaitReadChar(int port, uint8_t* buffer, int count) = 0;
+
+protected:
+  ~IWaitingSerialQueue() = default;
+};
+
+struct WaitPassResult {
+  uint32_t count = 0;  // bytes now in the buffer, 0..kPortRxBufferSize
+  // The port failed: the reader pauses for a pass before it tries again,
+  // so that a port that fails at once every time (its device gone) does not
+  // make it spin.
+  bool pause = false;
+};
+
+// One pass of a reader that waits: one waiting read of at most one buffer.
+// Whatever the queue answers, never more than the buffer holds is reported;
+// a port number out of range is a failure without a read.
+WaitPassResult WaitPortPass(IWaitingSerialQueue& queue, int port, uint8_t (&buffer)[kPortRxBufferSize]);
+
 }  // namespace core

@@ -45,10 +45,16 @@ bool ReapLocked(ReaderTable& table, int index) {
   return true;
 }
 
-class PortunaQueue : public core::ISerialQueue {
+// The reader's waiting read, woken by the port's stop event.
+class PortunaWaitQueue : public core::IWaitingSerialQueue {
 public:
-  int HowManyInQue(int port) override { return Portuna_HowManyInQue(port); }
-  int ReadChar(int port, uint8_t* buffer, int count) override { return Portuna_ReadChar(port, buffer, count); }
+  explicit PortunaWaitQueue(HANDLE stop) : m_stop(stop) {}
+  int WaitReadChar(int port, uint8_t* buffer, int count) override {
+    return Portuna_WaitReadChar(port, buffer, count, m_stop);
+  }
+
+private:
+  HANDLE m_stop;
 };
 
 void PostChunk(int port, const uint8_t* bytes, uint32_t count) {
@@ -74,18 +80,27 @@ DWORD WINAPI SerialReaderThread(LPVOID param) {
   HANDLE stop = g_evtPortStop.ForPort(port);
   g_portRxCount[p] = 0;
   std::memset(g_portRxBuffer[p], 0, sizeof(g_portRxBuffer[p]));
-  PortunaQueue queue;
+  PortunaWaitQueue queue(stop);
   for (;;) {
     if (g_bPortOpen[p].load()) {
-      const uint32_t n = core::ReadPortPass(queue, port, g_portRxBuffer[p]);
-      if (n > 0) {
-        g_portRxCount[p] = n;
-        PostChunk(port, g_portRxBuffer[p], n);
+      // Sleeps in the read until bytes come or the stop is set.
+      const core::WaitPassResult pass = core::WaitPortPass(queue, port, g_portRxBuffer[p]);
+      if (pass.count > 0) {
+        g_portRxCount[p] = pass.count;
+        PostChunk(port, g_portRxBuffer[p], pass.count);
+      }
+      // The stop is looked at after every pass, so that bytes that never stop
+      // coming cannot keep the reader from ending; a read the stop woke leaves
+      // it set for this look. Nothing read and no stop: the queue was purged,
+      // and the reader waits again.
+      if (!pass.pause) {
+        if (::WaitForSingleObject(stop, 0) != WAIT_TIMEOUT) break;
+        continue;
       }
     }
-    // The stop event doubles as the pause between passes. Anything but a
-    // time-out (the event, or a wait that fails) ends the reader rather than
-    // letting it spin.
+    // A failed port, or one whose open flag is clear, is tried again a pass
+    // later. Anything but a time-out (the event, or a wait that fails) ends
+    // the reader rather than letting it spin.
     if (::WaitForSingleObject(stop, kReaderPassMs) != WAIT_TIMEOUT) break;
   }
   g_bPortOpen[p].store(0);

@@ -1,11 +1,14 @@
 // One reader thread per open serial port.
 //
-// A reader only reads: every 100 ms, while its port's open flag is set, it
-// takes at most 1024 waiting bytes and posts a heap copy of them to the
-// serial-data target window (the frame) as WM_SERIAL_DATA. Routing, parsing
-// and everything that follows run on that window's thread. Between passes
-// the reader waits on its port's stop event, so it sleeps while idle and ends
-// as soon as the event is set; when it ends it clears the port's open flag.
+// A reader only reads: while its port's open flag is set, it sleeps in a
+// read until bytes arrive, takes at most 1024 of them a pass and posts a
+// heap copy to the serial-data target window (the frame) as WM_SERIAL_DATA,
+// as soon as they are there (a reply may come in several chunks; the
+// dispatcher assembles it). Routing, parsing and everything that follows run
+// on that window's thread. The read also wakes on the port's stop event, so
+// the reader costs nothing while idle and ends as soon as the event is set.
+// A port that fails (its device gone) or whose open flag is clear is tried
+// again every 100 ms. When the reader ends it clears the port's open flag.
 //
 // The start and stop helpers are for the UI thread (the code that opens or
 // closes a port).
@@ -25,7 +28,8 @@ struct SerialChunk {
   std::vector<uint8_t> bytes;  // 1..1024
 };
 
-// Time between two reads of a port, and the most a stop waits for its reader.
+// Time between two tries of a failed port, and the most a stop waits for its
+// reader.
 constexpr DWORD kReaderPassMs = 100;
 constexpr DWORD kReaderStopWaitMs = 500;
 

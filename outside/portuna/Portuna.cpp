@@ -36,6 +36,12 @@ struct PortSlot {
   SRWLOCK tx;   // one write at a time, so frames never interleave
   HANDLE file;  // null while closed
   HANDLE rxEvent;
+  // The read of Portuna_WaitReadChar, kept here so that a receive purge can
+  // cancel exactly that read (CancelIoEx matches it by address).
+  OVERLAPPED waitOv;
+  // Callers of Portuna_ClearReceiveBuff waiting for the read lock; a waiting
+  // read that sees one gives the lock up at once.
+  std::atomic<int> purgesWaiting;
   HANDLE txEvent;
   DWORD baud;
   // True from a successful open until Close starts; calls that find it
@@ -166,15 +172,93 @@ bool ConfigurePort(HANDLE file, int baud, int byteSize, int parity, int stopBits
     return false;
   }
 
-  // Reads return at once with whatever has arrived; writes have no driver
-  // time-out, Portuna_WriteChar bounds them itself.
+  // No driver time-outs: a read waits for every byte it asks for. Reads ask
+  // either for bytes already waiting (they complete at once) or, in
+  // Portuna_WaitReadChar, for one byte still to come, which must wait for it
+  // and nothing else. Writes are bounded by Portuna_WriteChar itself.
+  // (A read that returns at once on an empty queue would make the waiting
+  // read spin; Wine also leaves such a read pending, so neither can rely on
+  // it.)
   COMMTIMEOUTS timeouts{};
-  timeouts.ReadIntervalTimeout = MAXDWORD;
-  timeouts.ReadTotalTimeoutMultiplier = 0;
-  timeouts.ReadTotalTimeoutConstant = 0;
-  timeouts.WriteTotalTimeoutMultiplier = 0;
-  timeouts.WriteTotalTimeoutConstant = 0;
   return SetCommTimeouts(file, &timeouts) != FALSE;
+}
+
+// Copies up to count bytes that already wait. Asks only for what is there,
+// so the read completes at once; the wait bound is for a driver that
+// misbehaves. Caller holds the read lock of an open port.
+int ReadWaitingLocked(PortSlot& slot, unsigned char* buffer, int count) {
+  if (count <= 0) {
+    return 0;
+  }
+  DWORD errors = 0;
+  COMSTAT stat{};
+  if (!ClearCommError(slot.file, &errors, &stat) || stat.cbInQue == 0) {
+    return 0;
+  }
+  const DWORD want = stat.cbInQue < static_cast<DWORD>(count) ? stat.cbInQue : static_cast<DWORD>(count);
+  OVERLAPPED ov{};
+  ov.hEvent = slot.rxEvent;
+  const BOOL started = ReadFile(slot.file, buffer, want, nullptr, &ov);
+  bool complete = false;
+  const DWORD done = FinishOverlapped(slot.file, ov, started, kReadWaitMs, &complete);
+  // Bytes that a cancelled read did move are gone from the queue: hand them
+  // over rather than lose them.
+  return done > want ? static_cast<int>(want) : static_cast<int>(done);
+}
+
+// Reads one byte, waiting for it as long as it takes, unless wakeEvent is
+// set, the port starts closing or a receive purge asks for the lock.
+// Returns 1 with the byte in buffer[0]; 0 when the wake event or a purge
+// ended the wait without one; -1 when the port is closing, the wait failed
+// or the read failed.
+// An auto-reset wakeEvent that ended the wait is set again, so the caller
+// still sees it. Caller holds the read lock of an open port.
+int WaitFirstByteLocked(PortSlot& slot, unsigned char* buffer, HANDLE wakeEvent) {
+  OVERLAPPED& ov = slot.waitOv;
+  ov = OVERLAPPED{};
+  ov.hEvent = slot.rxEvent;
+  const BOOL started = ReadFile(slot.file, buffer, 1, nullptr, &ov);
+  if (!started && GetLastError() != ERROR_IO_PENDING) {
+    return -1;  // e.g. the device behind the port has gone
+  }
+  bool woken = false;
+  bool waitFailed = false;
+  if (!started) {
+    // Close and purge cancel this read; one that began just before this read
+    // started found nothing to cancel, so look again now that it is pending.
+    if (!slot.opened.load() || slot.purgesWaiting.load() > 0) {
+      CancelIoEx(slot.file, &ov);
+    }
+    HANDLE events[2] = {wakeEvent, ov.hEvent};
+    const DWORD n = wakeEvent != nullptr ? 2 : 1;
+    const DWORD w = WaitForMultipleObjects(n, events + (2 - n), FALSE, INFINITE);
+    if (w != WAIT_OBJECT_0 + n - 1) {
+      woken = w == WAIT_OBJECT_0 && n == 2;
+      waitFailed = !woken;  // a bad wake handle must not turn into a loop
+      CancelIoEx(slot.file, &ov);
+    }
+  }
+  // After a cancel this waits for it to land: the driver must be done with
+  // the buffer and the OVERLAPPED before this returns.
+  DWORD done = 0;
+  const BOOL ok = GetOverlappedResult(slot.file, &ov, &done, TRUE);
+  const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+  if (woken) {
+    SetEvent(wakeEvent);
+  }
+  if (done > 0) {
+    return 1;  // a byte that came just as the wait ended is kept, not lost
+  }
+  if (!slot.opened.load() || waitFailed) {
+    return -1;
+  }
+  if (woken || error == ERROR_OPERATION_ABORTED) {
+    return 0;
+  }
+  // A read without time-outs that ends with no byte and no error (a hung-up
+  // line) counts as a failure, so that a caller's loop pauses instead of
+  // spinning.
+  return -1;
 }
 
 }  // namespace
@@ -269,22 +353,28 @@ PORTUNA_API int Portuna_ReadChar(int port, unsigned char* buffer, int count) {
   if (!slot.opened.load()) {
     return 0;  // closed while this call waited for the previous read
   }
-  // Ask only for what is already there. Wine leaves a read of an empty
-  // queue pending despite the time-outs, which would stall the caller.
-  DWORD errors = 0;
-  COMSTAT stat{};
-  if (!ClearCommError(slot.file, &errors, &stat) || stat.cbInQue == 0) {
-    return 0;
+  return ReadWaitingLocked(slot, buffer, count);
+}
+
+PORTUNA_API int Portuna_WaitReadChar(int port, unsigned char* buffer, int count, void* wakeEvent) {
+  if (buffer == nullptr || count <= 0) {
+    return -1;
   }
-  const DWORD want = stat.cbInQue < static_cast<DWORD>(count) ? stat.cbInQue : static_cast<DWORD>(count);
-  OVERLAPPED ov{};
-  ov.hEvent = slot.rxEvent;
-  const BOOL started = ReadFile(slot.file, buffer, want, nullptr, &ov);
-  bool complete = false;
-  const DWORD done = FinishOverlapped(slot.file, ov, started, kReadWaitMs, &complete);
-  // Bytes that a cancelled read did move are gone from the queue: hand them
-  // over rather than lose them.
-  return done > want ? static_cast<int>(want) : static_cast<int>(done);
+  PortUse use(port);
+  if (!use.ok()) {
+    return -1;
+  }
+  PortSlot& slot = use.slot();
+  ExclusiveLock rx(slot.rx);
+  if (!slot.opened.load()) {
+    return -1;  // closed while this call waited for the lock
+  }
+  const int first = WaitFirstByteLocked(slot, buffer, static_cast<HANDLE>(wakeEvent));
+  if (first <= 0) {
+    return first;
+  }
+  // The rest of what has come with it, without waiting for more.
+  return 1 + ReadWaitingLocked(slot, buffer + 1, count - 1);
 }
 
 PORTUNA_API int Portuna_WriteChar(int port, const unsigned char* bytes, int count) {
@@ -313,8 +403,15 @@ PORTUNA_API int Portuna_ClearReceiveBuff(int port) {
   if (!use.ok()) {
     return 0;
   }
-  ExclusiveLock rx(use.slot().rx);
-  return PurgeComm(use.slot().file, PURGE_RXCLEAR) ? 1 : 0;
+  PortSlot& slot = use.slot();
+  // A waiting read holds the read lock until a byte comes: ask it to give
+  // the lock up, then cancel it (it checks the request after it starts, so
+  // one of the two always reaches it).
+  slot.purgesWaiting.fetch_add(1);
+  CancelIoEx(slot.file, &slot.waitOv);
+  ExclusiveLock rx(slot.rx);
+  slot.purgesWaiting.fetch_sub(1);
+  return PurgeComm(slot.file, PURGE_RXCLEAR) ? 1 : 0;
 }
 
 }  // extern "C"

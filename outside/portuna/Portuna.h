@@ -1,7 +1,8 @@
 // Portuna.dll: serial ports addressed by COM port number (1..260).
 //
 // Every call takes the port number first. A number outside 1..260, or a port
-// that is not open, makes a call do nothing and return 0.
+// that is not open, makes a call do nothing and return 0 (-1 for
+// Portuna_WaitReadChar).
 //
 // Threads: each port has its own locks, so a write on one thread and a count
 // or read on another thread of the same port never wait for each other, and
@@ -57,6 +58,25 @@ PORTUNA_API int Portuna_HowManyInQue(int port);
 // queue; never waits for bytes still to come. Returns the number copied
 // (0 for a null buffer or a count of 0 or less).
 PORTUNA_API int Portuna_ReadChar(int port, unsigned char* buffer, int count);
+
+// Waits until at least one byte has arrived, then copies it and up to
+// count - 1 more of those already waiting into buffer and removes them from
+// the queue; does not wait for the rest of a reply still to come. While it
+// waits it costs nothing: no polling, no time-out.
+// Returns the number copied (1..count). 0 when the wait ended with nothing
+// read because wakeEvent was set or Portuna_ClearReceiveBuff was called
+// (which stops a waiting read so that it never holds the purge up); call
+// again to go on waiting. -1 for a null buffer or a count of 0 or less, a
+// port that is not open or is closed during the wait (Portuna_Close ends the
+// wait at once), or a read that fails, as it does at once and every time
+// when the device behind the port has gone: a caller that loops must pause
+// after -1.
+// wakeEvent is an event HANDLE, or null for none. It is watched, not
+// consumed: an auto-reset event that ends the wait is set again before the
+// call returns, so its owner still sees it. A byte that arrives just as the
+// event ends the wait is returned, not lost.
+// Serialised with Portuna_ReadChar: one read of a port at a time.
+PORTUNA_API int Portuna_WaitReadChar(int port, unsigned char* buffer, int count, void* wakeEvent);
 
 // Sends count bytes in order as one frame. Waits at most one second plus
 // twice the time the bytes take on the line at the port's baud (10 s at

@@ -90,6 +90,54 @@ TEST(PortRx, LyingQueueStaysInsideTheBuffer) {
   EXPECT_TRUE(any.asked.empty());
 }
 
+// A waiting read that answers from a script, one answer a call, copying
+// that many bytes of a ramp when the answer is positive (never past count).
+class ScriptedWaitQueue : public core::IWaitingSerialQueue {
+public:
+  int WaitReadChar(int port, uint8_t* buffer, int count) override {
+    ports.push_back(port);
+    asked.push_back(count);
+    const int answer = answers.empty() ? 0 : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    for (int i = 0; i < answer && i < count; ++i) buffer[i] = static_cast<uint8_t>(i + 1);
+    return answer;
+  }
+  std::vector<int> answers;
+  std::vector<int> ports;
+  std::vector<int> asked;
+};
+
+// Each answer of the waiting read: bytes are reported as read, up to one
+// buffer whatever the queue claims; nothing read means wait again at once;
+// a failure means pause, and so does a port number out of range, which is
+// never read.
+TEST(PortRx, WaitingPassTakesAtMostOneBufferAndPausesOnlyOnFailure) {
+  const struct {
+    int port;
+    int answer;
+    uint32_t count;
+    bool pause;
+  } cases[] = {{1, 7, 7, false},          {260, 1, 1, false}, {5, 1024, 1024, false}, {5, 5000, 1024, false},
+               {5, INT_MAX, 1024, false}, {5, 0, 0, false},   {5, -1, 0, true},       {5, INT_MIN, 0, true},
+               {0, 7, 0, true},           {261, 7, 0, true},  {-3, 7, 0, true}};
+  for (const auto& c : cases) {
+    ScriptedWaitQueue q;
+    q.answers = {c.answer};
+    uint8_t buffer[core::kPortRxBufferSize] = {};
+    const core::WaitPassResult r = core::WaitPortPass(q, c.port, buffer);
+    EXPECT_EQ(r.count, c.count) << c.port << " " << c.answer;
+    EXPECT_EQ(r.pause, c.pause) << c.port << " " << c.answer;
+    const bool inRange = core::IsValidComPort(c.port);
+    EXPECT_EQ(q.asked, inRange ? std::vector<int>{1024} : std::vector<int>{}) << c.port;
+    if (inRange) {
+      EXPECT_EQ(q.ports, std::vector<int>{c.port});
+    }
+    if (c.count > 0) {
+      EXPECT_EQ(buffer[c.count - 1], static_cast<uint8_t>(c.count));
+    }
+  }
+}
+
 // Records every delivery as "name:port:bytes" in one shared log, so the
 // order across sinks shows.
 class RecordingSink : public core::ISerialSink {

@@ -347,6 +347,56 @@ TEST_F(ReaderSim, ReplyReachesTheDeviceSinkOnTheUiThread) {
   EXPECT_EQ(Portuna_IsOpened(m_port), 0);
 }
 
+// A reader sleeps in its read while nothing comes, without spinning; a
+// second reader of the port is refused meanwhile; a purge of the receive
+// queue (the firmware updater's, before it takes the port over) does not
+// wait for the blocked reader, which then still delivers the next reply;
+// and a stop ends the blocked reader at once.
+TEST_F(ReaderSim, BlockedReaderYieldsToPurgeAndStop) {
+  TestFrame frame;
+  RecordingSink device;
+  auto& router = frame.dispatcher.Router();
+  ASSERT_TRUE(router.AddConnectedEquipment(1001, m_port));
+  ASSERT_TRUE(router.RegisterDevice(1001, &device));
+  SetSerialDataTarget(frame.window.hwnd());
+  ASSERT_EQ(OpenPortWithReader(m_port, 9600, 8, 0, 0), m_port);
+
+  const ULONGLONG cpuBefore = ProcessCpuMs();
+  Sleep(300);
+  EXPECT_LT(ProcessCpuMs() - cpuBefore, 50u) << "an idle reader spins";
+  EXPECT_FALSE(StartSerialReader(m_port)) << "a second reader of the same port";
+
+  const ULONGLONG purgeStarted = GetTickCount64();
+  EXPECT_NE(Portuna_ClearReceiveBuff(m_port), 0);
+  EXPECT_LT(GetTickCount64() - purgeStarted, 500u) << "the purge waited for the blocked reader";
+  EXPECT_TRUE(IsSerialReaderRunning(m_port));
+  ASSERT_TRUE(WriteQuery());
+  ASSERT_TRUE(PumpUntil([&] { return device.received.size() >= 7; }, 3000)) << "nothing read after the purge";
+  EXPECT_EQ(device.received.size(), 7u);
+  EXPECT_TRUE(CheckModbusCrc(device.received.data(), 7));
+
+  Sleep(100);  // back in its read
+  const ULONGLONG stopStarted = GetTickCount64();
+  EXPECT_TRUE(StopReaderAndClosePort(m_port));
+  EXPECT_LT(GetTickCount64() - stopStarted, static_cast<ULONGLONG>(kReaderStopWaitMs));
+  EXPECT_FALSE(IsPortOpen(m_port));
+  EXPECT_EQ(Portuna_IsOpened(m_port), 0);
+}
+
+// The frame's close sets a blocked reader's stop event and nothing else:
+// the reader ends, clears its port's open flag and leaves the port to the
+// program's end, which closes it.
+TEST_F(ReaderSim, StopEventAloneEndsABlockedReader) {
+  ASSERT_EQ(OpenPortWithReader(m_port, 9600, 8, 0, 0), m_port);
+  Sleep(150);
+  SetEvent(g_evtPortStop.ForPort(m_port));
+  EXPECT_TRUE(WaitUntil([&] { return !IsSerialReaderRunning(m_port); }, kReaderStopWaitMs));
+  EXPECT_FALSE(IsPortOpen(m_port));
+  EXPECT_NE(Portuna_IsOpened(m_port), 0);
+  EXPECT_TRUE(StopReaderAndClosePort(m_port));
+  EXPECT_EQ(Portuna_IsOpened(m_port), 0);
+}
+
 // While the frame is closing the reader still empties the port but posts
 // nothing; the program's end stops the reader and closes the port.
 TEST_F(ReaderSim, ClosingDropsReadsAndShutDownClosesThePort) {

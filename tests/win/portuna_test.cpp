@@ -97,6 +97,7 @@ TEST(PortunaPortNumbers, OutsideTheTableAreRefused) {
     EXPECT_EQ(Portuna_IsOpened(port), 0) << port;
     EXPECT_EQ(Portuna_HowManyInQue(port), 0) << port;
     EXPECT_EQ(Portuna_ReadChar(port, buffer, 8), 0) << port;
+    EXPECT_EQ(Portuna_WaitReadChar(port, buffer, 8, nullptr), -1) << port;
     EXPECT_EQ(Portuna_WriteChar(port, buffer, 8), 0) << port;
     EXPECT_EQ(Portuna_ClearReceiveBuff(port), 0) << port;
     EXPECT_EQ(Portuna_Close(port), 0) << port;
@@ -110,6 +111,7 @@ TEST(PortunaPortNumbers, PortThatDoesNotExistFailsToOpen) {
   EXPECT_EQ(Portuna_IsOpened(port), 0);
   unsigned char byte = 0;
   EXPECT_EQ(Portuna_WriteChar(port, &byte, 1), 0);
+  EXPECT_EQ(Portuna_WaitReadChar(port, &byte, 1, nullptr), -1) << "a port that is not open does not wait";
   EXPECT_EQ(Portuna_Close(port), 0);
 }
 
@@ -243,6 +245,123 @@ TEST_F(PortunaSim, OpenAndCloseLeakNoHandles) {
   DWORD after = 0;
   ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
   EXPECT_EQ(after, before);
+}
+
+// One Portuna_WaitReadChar on a thread of its own. The state is shared, so
+// a read left waiting by a failed test never touches freed memory.
+struct WaitingRead {
+  int port = 0;
+  int count = 0;
+  HANDLE wake = nullptr;
+  unsigned char buffer[1024] = {};
+  std::atomic<int> result{INT_MIN};
+  std::atomic<bool> done{false};
+};
+
+std::shared_ptr<WaitingRead> StartWaitingRead(int port, int count, HANDLE wake) {
+  auto read = std::make_shared<WaitingRead>();
+  read->port = port;
+  read->count = count;
+  read->wake = wake;
+  std::thread([read] {
+    read->result.store(Portuna_WaitReadChar(read->port, read->buffer, read->count, read->wake));
+    read->done.store(true);
+  }).detach();
+  return read;
+}
+
+bool WaitDone(const std::shared_ptr<WaitingRead>& read, DWORD waitMs) {
+  const ULONGLONG deadline = GetTickCount64() + waitMs;
+  while (!read->done.load() && GetTickCount64() < deadline) {
+    Sleep(5);
+  }
+  return read->done.load();
+}
+
+ULONGLONG ProcessCpuMs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+    return 0;
+  }
+  const auto ms = [](const FILETIME& t) {
+    return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// A waiting read sleeps on an empty queue without spinning, wakes when the
+// reply comes and never takes more than it is asked for: the reply, read
+// three bytes at most a call, arrives whole and in order.
+TEST_F(PortunaSim, WaitingReadSleepsUntilBytesComeAndTakesAtMostCount) {
+  ASSERT_TRUE(OpenDefault());
+  Portuna_ClearReceiveBuff(m_port);
+  const ULONGLONG cpuBefore = ProcessCpuMs();
+  auto first = StartWaitingRead(m_port, 3, nullptr);
+  EXPECT_FALSE(WaitDone(first, 300)) << "returned on an empty queue";
+  EXPECT_LT(ProcessCpuMs() - cpuBefore, 50u) << "the waiting read spins";
+  ASSERT_NE(WriteQuery(), 0);
+  ASSERT_TRUE(WaitDone(first, kReplyWaitMs)) << "the reply did not wake the read";
+  const int got = first->result.load();
+  ASSERT_GE(got, 1);
+  ASSERT_LE(got, 3);
+  Bytes reply(first->buffer, first->buffer + got);
+  while (reply.size() < static_cast<size_t>(kModelReplyLength)) {
+    unsigned char chunk[3];
+    const int n = Portuna_WaitReadChar(m_port, chunk, 3, nullptr);  // the rest is there or on its way
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 3);
+    reply.insert(reply.end(), chunk, chunk + n);
+  }
+  ASSERT_EQ(reply.size(), static_cast<size_t>(kModelReplyLength));
+  ExpectModelReply(reply.data());
+  EXPECT_EQ(Portuna_HowManyInQue(m_port), 0);
+  unsigned char byte = 0;
+  EXPECT_EQ(Portuna_WaitReadChar(m_port, nullptr, 1, nullptr), -1);
+  EXPECT_EQ(Portuna_WaitReadChar(m_port, &byte, 0, nullptr), -1);
+}
+
+// Each way a waiting read is ended while nothing comes: the wake event
+// (left set for its owner), a purge (which must not wait for a byte) and a
+// close. Afterwards the port, reopened where it was closed, still works.
+TEST_F(PortunaSim, WaitingReadEndsOnWakePurgeAndClose) {
+  enum class Ender { kWakeEvent, kPurge, kClose };
+  const struct {
+    const char* what;
+    Ender ender;
+    int result;
+  } cases[] = {{"wake event", Ender::kWakeEvent, 0}, {"purge", Ender::kPurge, 0}, {"close", Ender::kClose, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(OpenDefault());
+    HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // auto-reset, as the readers' stop events
+    ASSERT_NE(wake, nullptr);
+    auto read = StartWaitingRead(m_port, 1024, wake);
+    EXPECT_FALSE(WaitDone(read, 200)) << "returned on an empty queue";
+    switch (c.ender) {
+      case Ender::kWakeEvent: SetEvent(wake); break;
+      case Ender::kPurge: EXPECT_NE(Portuna_ClearReceiveBuff(m_port), 0); break;
+      case Ender::kClose: EXPECT_EQ(Portuna_Close(m_port), 1); break;
+    }
+    ASSERT_TRUE(WaitDone(read, 1000)) << "the read did not end";
+    EXPECT_EQ(read->result.load(), c.result);
+    EXPECT_EQ(WaitForSingleObject(wake, 0), c.ender == Ender::kWakeEvent ? WAIT_OBJECT_0 : WAIT_TIMEOUT)
+        << "the wake event is left as the read found it";
+    if (c.ender == Ender::kClose) {
+      ASSERT_TRUE(OpenDefault());
+    }
+    ASSERT_NE(WriteQuery(), 0);
+    unsigned char reply[64] = {};
+    int got = 0;
+    while (got < kModelReplyLength) {
+      const int n = Portuna_WaitReadChar(m_port, reply + got, static_cast<int>(sizeof(reply)) - got, wake);
+      ASSERT_GE(n, 1);
+      got += n;
+    }
+    EXPECT_EQ(got, kModelReplyLength);
+    ExpectModelReply(reply);
+    Portuna_Close(m_port);
+    CloseHandle(wake);
+  }
 }
 
 // State shared with worker threads; held by shared_ptr so that a thread
