@@ -18,9 +18,9 @@ seconds:
              ms of CPU per device per poll
   jitter     |period - TIME_SPAN| of each device's status polls, from the
              simulators' request times: median and p99
-  latency    the program's receipt trace (the sample stored; the panels and
-             the window told) minus the simulator's stamp just after the
-             reply's last byte: median and p99. The simulators do not pace
+  latency    the program's receipt trace minus the simulator's stamp just
+             after the reply's last byte, median and p99: "lat" to the
+             sample stored, "shw" to the panels and the window told of it. The simulators do not pace
              bytes (a pty has no line speed), so this is already the time
              over the line time. A program without the trace shows "-".
 
@@ -56,7 +56,8 @@ MODEL_QUERY_STARTS = (0x0F9F, 0x0001)
 PROGRAM_KEY = r"HKCU\Software\Lumova\Lumovant"
 TRACE_VALUE = "Trace"
 CLK_TCK = os.sysconf("SC_CLK_TCK")
-COLUMNS = ("N", "lumo %", "wsrv %", "ms/dev/poll", "jit med", "jit p99", "lat med", "lat p99", "polls")
+COLUMNS = ("N", "lumo %", "wsrv %", "ms/dev/poll", "jit med", "jit p99", "lat med", "lat p99", "shw med", "shw p99",
+           "polls")
 
 
 def log(text):
@@ -249,14 +250,15 @@ def fmt(value, digits=1):
 
 
 def table_line(r):
-    return "%4d %7s %7s %11s %7s %7s %7s %7s %7d" % (
+    return "%4d %7s %7s %11s %7s %7s %7s %7s %7s %7s %7d" % (
         r["n"], fmt(r["cpu_lumovant_pct"], 2), fmt(r["cpu_wineserver_pct"], 2), fmt(r["cpu_ms_per_device_poll"], 3),
         fmt(r["jitter_ms"]["median"]), fmt(r["jitter_ms"]["p99"]), fmt(r["latency_stored_ms"]["median"]),
-        fmt(r["latency_stored_ms"]["p99"]), r["polls"])
+        fmt(r["latency_stored_ms"]["p99"]), fmt(r["latency_shown_ms"]["median"]), fmt(r["latency_shown_ms"]["p99"]),
+        r["polls"])
 
 
 def table_header():
-    return "%4s %7s %7s %11s %7s %7s %7s %7s %7s" % COLUMNS
+    return "%4s %7s %7s %11s %7s %7s %7s %7s %7s %7s %7s" % COLUMNS
 
 
 # ---- One measurement --------------------------------------------------------------
