@@ -52,6 +52,7 @@ from loadsim import ControllerPool, PtyController  # noqa: E402
 # float), shaker, UM, PT.
 MODEL_MIX = (0x0101, 0x0500, 0x0601, 0x1601, 0x1101, 0x0301)
 LEGACY_INDEX = 148
+LEGACY_QUERY_N = 4
 MODEL_QUERY_STARTS = (0x0F9F, 0x0001)
 PROGRAM_KEY = r"HKCU\Software\Lumova\Lumovant"
 TRACE_VALUE = "Trace"
@@ -193,24 +194,33 @@ def percentile(values, p):
     return ordered[k]
 
 
+def request_key(controller, head):
+    """What makes a request the same as another of its kind; None for a request no poll starts with.
+
+    A current-generation poll is one request (function, start, count); the model query is not
+    one. An old-generation poll starts with a query frame (n = 4 at offset 4), which the answer
+    frames of its pages follow.
+    """
+    if controller.legacy_index is not None:
+        return "query" if len(head) > 4 and head[4] == LEGACY_QUERY_N else None
+    if len(head) < 6 or int.from_bytes(head[2:4], "big") in MODEL_QUERY_STARTS:
+        return None
+    return head[1:6]
+
+
 def poll_key(controller):
-    """The request the program repeats each period: the most frequent one that is not the model query."""
+    """The request the program repeats each period: the most frequent poll request."""
     counts = {}
     for _, head in controller.recorder.rx:
-        if controller.legacy_index is None and len(head) >= 4 and int.from_bytes(head[2:4], "big") in MODEL_QUERY_STARTS:
-            continue
-        key = head[1:6] if controller.legacy_index is None else head[:5]
-        counts[key] = counts.get(key, 0) + 1
+        key = request_key(controller, head)
+        if key is not None:
+            counts[key] = counts.get(key, 0) + 1
     return max(counts, key=counts.get) if counts else None
 
 
 def poll_times(controller, key, t0=None, t1=None):
-    out = []
-    for t, head in controller.recorder.rx:
-        k = head[1:6] if controller.legacy_index is None else head[:5]
-        if k == key and (t0 is None or t0 <= t < t1):
-            out.append(t)
-    return out
+    return [t for t, head in controller.recorder.rx
+            if request_key(controller, head) == key and (t0 is None or t0 <= t < t1)]
 
 
 def read_trace(path):
