@@ -114,6 +114,35 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def other_wine_processes(env, exclude):
+    """The prefix's other Windows processes (explorer.exe, services.exe, ...)."""
+    names = set()
+    for pid in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/comm" % pid) as f:
+                name = f.read().strip()
+        except OSError:
+            continue
+        if name.lower().endswith(".exe"):
+            names.add(name)
+    return [pid for pid in processes(env, *names) if pid not in exclude]
+
+
+def total_ticks(pids):
+    """Ticks of every pid still there, by pid."""
+    out = {}
+    for pid in pids:
+        try:
+            out[pid] = cpu_ticks(pid)
+        except (OSError, IndexError, ValueError):
+            pass
+    return out
+
+
+def ticks_between(before, after):
+    return sum(after[pid] - before[pid] for pid in after if pid in before)
+
+
 # ---- The program ------------------------------------------------------------------
 
 
@@ -336,10 +365,14 @@ def measure(env, args, n, tool):
         servers = processes(env, "wineserver", "wineserver64")
         if len(servers) != 1:
             raise RuntimeError("expected one wineserver for the prefix, found %r" % servers)
+        others = other_wine_processes(env, {program.pid})
+        display = [args.xvfb_pid] if args.xvfb_pid else []
         t0_ns, t0 = time.time_ns(), time.monotonic()
         lumo0, ws0 = cpu_ticks(program.pid), cpu_ticks(servers[0])
+        others0, display0 = total_ticks(others), total_ticks(display)
         time.sleep(args.window)
         lumo1, ws1 = cpu_ticks(program.pid), cpu_ticks(servers[0])
+        others1, display1 = total_ticks(others), total_ticks(display)
         elapsed, t1_ns = time.monotonic() - t0, time.time_ns()
         if args.screenshot:
             subprocess.run(["/usr/bin/import", "-window", "root", os.path.join(args.artifacts, "load-%d.png" % n)],
@@ -376,6 +409,9 @@ def measure(env, args, n, tool):
         "cpu_lumovant_s": lumo_s, "cpu_wineserver_s": ws_s,
         "cpu_lumovant_pct": 100.0 * lumo_s / elapsed, "cpu_wineserver_pct": 100.0 * ws_s / elapsed,
         "cpu_ms_per_device_poll": 1000.0 * (lumo_s + ws_s) / polls if polls else None,
+        # Beside the two measured: the prefix's other processes, and the private X server that draws.
+        "cpu_other_wine_pct": 100.0 * ticks_between(others0, others1) / CLK_TCK / elapsed,
+        "cpu_xvfb_pct": 100.0 * ticks_between(display0, display1) / CLK_TCK / elapsed if display else None,
         "jitter_ms": summary(jitter), "latency_stored_ms": summary(stored), "latency_shown_ms": summary(shown),
         "latency_note": "simulator stamps after the last byte; no pacing, so the latency is over the line time",
         "models": ["legacy:%d" % c.legacy_index if c.legacy_index is not None else "0x%04X" % c.model
@@ -427,6 +463,7 @@ def main(argv=None):
         env, xvfb = dict(os.environ, WINEDEBUG=os.environ.get("WINEDEBUG") or "-all"), None
     else:
         env, xvfb = wine_env(args.work)
+    args.xvfb_pid = xvfb
     results, status = [], 0
     try:
         print(table_header(), flush=True)
