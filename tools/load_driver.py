@@ -2,7 +2,8 @@
 r"""Load driver: N simulated controllers polled by Lumovant under Wine, measured.
 
     /usr/bin/python3 tools/load_driver.py [--n 1,16,64,250] [--bin build/win64/bin]
-        [--window 30] [--settle 5] [--legacy K] [--work build/load] [--json FILE]
+        [--window 30] [--repeat R] [--settle 5] [--legacy K] [--work build/load] [--json FILE]
+    /usr/bin/python3 tools/load_driver.py --show BEFORE.json AFTER.json
 
 For each N it starts N controllers (a mix of current-generation families and,
 with --legacy K, K old-generation ones) on pseudo-terminals linked as COM1..COMN
@@ -11,7 +12,8 @@ there is none), starts a copy of Lumovant.exe from --bin (so that a program
 folder such as /work/baseline/bin is never written), opens one device window
 per controller (the port's arrival, Yes to "Equipment found"), waits until
 every controller is polled, lets it settle, and then measures over --window
-seconds:
+seconds (R windows one after the other with --repeat R, each figure then
+being the median of the windows):
 
   cpu        CPU time of the Lumovant process and of the prefix's wineserver
              (utime + stime from /proc/<pid>/stat), as % of one core and as
@@ -25,7 +27,7 @@ seconds:
              over the line time. A program without the trace shows "-".
 
 Prints one table line per N and writes every figure to --json (default
-build/artifacts/bench/load-<time>.json). Exit 1 when a window did not open
+build/artifacts/bench/load-<time>.json); --show prints saved tables. Exit 1 when a window did not open
 or a device was not polled.
 """
 
@@ -367,13 +369,18 @@ def measure(env, args, n, tool):
             raise RuntimeError("expected one wineserver for the prefix, found %r" % servers)
         others = other_wine_processes(env, {program.pid})
         display = [args.xvfb_pid] if args.xvfb_pid else []
-        t0_ns, t0 = time.time_ns(), time.monotonic()
-        lumo0, ws0 = cpu_ticks(program.pid), cpu_ticks(servers[0])
-        others0, display0 = total_ticks(others), total_ticks(display)
-        time.sleep(args.window)
-        lumo1, ws1 = cpu_ticks(program.pid), cpu_ticks(servers[0])
-        others1, display1 = total_ticks(others), total_ticks(display)
-        elapsed, t1_ns = time.monotonic() - t0, time.time_ns()
+        windows = []
+        for _ in range(args.repeat):
+            t0_ns, t0 = time.time_ns(), time.monotonic()
+            lumo0, ws0 = cpu_ticks(program.pid), cpu_ticks(servers[0])
+            others0, display0 = total_ticks(others), total_ticks(display)
+            time.sleep(args.window)
+            lumo1, ws1 = cpu_ticks(program.pid), cpu_ticks(servers[0])
+            others1, display1 = total_ticks(others), total_ticks(display)
+            windows.append({"t0_ns": t0_ns, "t1_ns": time.time_ns(), "elapsed": time.monotonic() - t0,
+                            "lumo_s": (lumo1 - lumo0) / CLK_TCK, "ws_s": (ws1 - ws0) / CLK_TCK,
+                            "others_s": ticks_between(others0, others1) / CLK_TCK,
+                            "display_s": ticks_between(display0, display1) / CLK_TCK if display else None})
         if args.screenshot:
             subprocess.run(["/usr/bin/import", "-window", "root", os.path.join(args.artifacts, "load-%d.png" % n)],
                            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
@@ -386,37 +393,75 @@ def measure(env, args, n, tool):
         run_wine(env, "reg", "delete", PROGRAM_KEY, "/v", TRACE_VALUE, "/f")
 
     span = time_span_ms(os.path.dirname(exe))
-    jitter, polls = [], 0
-    for c in controllers:
-        key = poll_key(c)
-        times = poll_times(c, key, t0_ns / 1e9, t1_ns / 1e9)
-        polls += len(times)
-        jitter += [abs((b - a) * 1000.0 - span) for a, b in zip(times, times[1:])]
     events = read_trace(trace_path)
-    stored, shown = [], []
-    for com, c in enumerate(controllers, args.first_com):
-        stored += latencies(c, events.get(com, []), t0_ns, t1_ns, "stored")
-        shown += latencies(c, events.get(com, []), t0_ns, t1_ns, "shown")
-    lumo_s, ws_s = (lumo1 - lumo0) / CLK_TCK, (ws1 - ws0) / CLK_TCK
-
-    def summary(values):
-        return {"median": statistics.median(values) if values else None, "p99": percentile(values, 99),
-                "count": len(values)}
-
-    return {
-        "n": n, "legacy": min(args.legacy, n), "bin": os.path.abspath(args.bin), "window_s": round(elapsed, 3),
-        "time_span_ms": span, "polls": polls,
-        "cpu_lumovant_s": lumo_s, "cpu_wineserver_s": ws_s,
-        "cpu_lumovant_pct": 100.0 * lumo_s / elapsed, "cpu_wineserver_pct": 100.0 * ws_s / elapsed,
-        "cpu_ms_per_device_poll": 1000.0 * (lumo_s + ws_s) / polls if polls else None,
-        # Beside the two measured: the prefix's other processes, and the private X server that draws.
-        "cpu_other_wine_pct": 100.0 * ticks_between(others0, others1) / CLK_TCK / elapsed,
-        "cpu_xvfb_pct": 100.0 * ticks_between(display0, display1) / CLK_TCK / elapsed if display else None,
-        "jitter_ms": summary(jitter), "latency_stored_ms": summary(stored), "latency_shown_ms": summary(shown),
+    each = [window_figures(w, controllers, events, span, args.first_com) for w in windows]
+    result = each[0] if len(each) == 1 else median_figures(each)
+    result.update({
+        "n": n, "legacy": min(args.legacy, n), "bin": os.path.abspath(args.bin), "time_span_ms": span,
+        "windows": len(each), "each_window": each if len(each) > 1 else None,
         "latency_note": "simulator stamps after the last byte; no pacing, so the latency is over the line time",
         "models": ["legacy:%d" % c.legacy_index if c.legacy_index is not None else "0x%04X" % c.model
                    for c in controllers],
+    })
+    return result
+
+
+def summary(values):
+    return {"median": statistics.median(values) if values else None, "p99": percentile(values, 99),
+            "count": len(values)}
+
+
+def window_figures(w, controllers, events, span, first_com):
+    """The figures of one measured window."""
+    t0_ns, t1_ns, elapsed = w["t0_ns"], w["t1_ns"], w["elapsed"]
+    jitter, polls = [], 0
+    for c in controllers:
+        times = poll_times(c, poll_key(c), t0_ns / 1e9, t1_ns / 1e9)
+        polls += len(times)
+        jitter += [abs((b - a) * 1000.0 - span) for a, b in zip(times, times[1:])]
+    stored, shown = [], []
+    for com, c in enumerate(controllers, first_com):
+        stored += latencies(c, events.get(com, []), t0_ns, t1_ns, "stored")
+        shown += latencies(c, events.get(com, []), t0_ns, t1_ns, "shown")
+    lumo_s, ws_s = w["lumo_s"], w["ws_s"]
+    return {
+        "window_s": round(elapsed, 3), "polls": polls, "cpu_lumovant_s": lumo_s, "cpu_wineserver_s": ws_s,
+        "cpu_lumovant_pct": 100.0 * lumo_s / elapsed, "cpu_wineserver_pct": 100.0 * ws_s / elapsed,
+        "cpu_ms_per_device_poll": 1000.0 * (lumo_s + ws_s) / polls if polls else None,
+        # Beside the two measured: the prefix's other processes, and the private X server that draws.
+        "cpu_other_wine_pct": 100.0 * w["others_s"] / elapsed,
+        "cpu_xvfb_pct": 100.0 * w["display_s"] / elapsed if w["display_s"] is not None else None,
+        "jitter_ms": summary(jitter), "latency_stored_ms": summary(stored), "latency_shown_ms": summary(shown),
     }
+
+
+def median_figures(each):
+    """Each figure's median over the windows (a figure missing from any window stays missing)."""
+    def med(values):
+        return None if any(v is None for v in values) else statistics.median(values)
+    out = {}
+    for key, first in each[0].items():
+        if isinstance(first, dict):
+            out[key] = {k: med([w[key][k] for w in each]) for k in first}
+        else:
+            out[key] = med([w[key] for w in each])
+    out["polls"] = int(out["polls"])
+    return out
+
+
+def show(paths):
+    """The saved tables one after the other, each under its file's label."""
+    print("%-16s %s" % ("label", table_header()))
+    for path in paths:
+        try:
+            with open(path) as f:
+                saved = json.load(f)
+        except (OSError, ValueError) as e:
+            log("%s: %s" % (path, e))
+            return 1
+        for r in saved.get("results", []):
+            print("%-16s %s" % ((r.get("label") or saved.get("label") or os.path.basename(path))[:16], table_line(r)))
+    return 0
 
 
 def main(argv=None):
@@ -427,6 +472,8 @@ def main(argv=None):
     parser.add_argument("--tool", default=os.path.join(ROOT, "build", "win64", "bin", "wintool.exe"),
                         help="wintool.exe to drive the windows with (default build/win64/bin/wintool.exe)")
     parser.add_argument("--window", type=float, default=30.0, help="seconds measured (default 30)")
+    parser.add_argument("--repeat", type=int, default=1,
+                        help="windows measured one after the other at each N; the figures are their medians")
     parser.add_argument("--settle", type=float, default=5.0, help="seconds between all polled and measuring")
     parser.add_argument("--legacy", type=int, default=0, help="how many of the N are old-generation controllers")
     parser.add_argument("--work", default=os.path.join(ROOT, "build", "load"), help="prefix and program copies")
@@ -436,8 +483,12 @@ def main(argv=None):
     parser.add_argument("--first-com", type=int, default=1, help="the first COM port number (default 1)")
     parser.add_argument("--use-env", action="store_true",
                         help="run in the WINEPREFIX and DISPLAY of the environment (set up, its server kept)")
+    parser.add_argument("--show", nargs="+", metavar="JSON",
+                        help="print the tables of figures saved earlier (e.g. before and after) and exit")
     parser.add_argument("--screenshot", action="store_true", help="keep a screenshot of each run in ARTIFACTS")
     args = parser.parse_args(argv)
+    if args.show:
+        return show(args.show)
     try:
         counts = [int(x) for x in args.n.split(",") if x.strip()]
     except ValueError:
@@ -446,6 +497,8 @@ def main(argv=None):
         parser.error("each N must be 1..250 (the program opens at most 250 device windows)")
     if not 1 <= args.first_com or args.first_com + max(counts) - 1 > 256:
         parser.error("the ports COM%d.. must end at COM256 at most" % args.first_com)
+    if args.repeat < 1:
+        parser.error("--repeat must be at least 1")
     if args.legacy < 0:
         parser.error("--legacy must not be negative")
     for path, what in ((os.path.join(args.bin, "Lumovant.exe"), "--bin"), (args.tool, "--tool")):
