@@ -185,7 +185,7 @@ int wmain(int argc, wchar_t** argv) {
   g_loadDoc = &loaded;
 
   std::vector<double> save, load, clearWrite, clearFlush, clearRead;
-  std::vector<uint8_t> bytes, reread;
+  std::vector<uint8_t> bytes;
   bool ok = true;
   for (int rep = 0; rep < reps && ok; ++rep) {
     ::DeleteFileW(logPath.c_str());
@@ -238,10 +238,14 @@ int wmain(int argc, wchar_t** argv) {
     ok = ok && WriteWhole(clearPath, bytes, true);
     t1 = Now();
     clearFlush.push_back(Ms(t0, t1));
+    // Into new memory, as a load fills a new store: the pages are part of
+    // the cost of either.
+    std::vector<uint8_t> reread;
     t0 = Now();
-    ok = ok && ReadWhole(clearPath, &reread) && reread == bytes;
+    ok = ok && ReadWhole(clearPath, &reread);
     t1 = Now();
     clearRead.push_back(Ms(t0, t1));
+    ok = ok && reread == bytes;
     if (!ok) std::fprintf(stderr, "log_path_bench: the clear write or read failed\n");
   }
   ::DeleteFileW(logPath.c_str());
@@ -259,7 +263,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("%-44s %10.1f\n", "load (program's load path, into a store)", l);
   std::printf("%-44s %10.1f\n", "clear write (one WriteFile)", w);
   std::printf("%-44s %10.1f\n", "clear write + FlushFileBuffers", f);
-  std::printf("%-44s %10.1f\n", "clear read (one ReadFile)", r);
+  std::printf("%-44s %10.1f\n", "clear read (one ReadFile, into new memory)", r);
   std::printf("%-44s %10.2f\n", "ratio save / clear write", w > 0 ? s / w : 0.0);
   std::printf("%-44s %10.2f\n", "ratio save / clear write + flush", f > 0 ? s / f : 0.0);
   std::printf("%-44s %10.2f\n", "ratio load / clear read", r > 0 ? l / r : 0.0);
