@@ -111,7 +111,7 @@ private:
 // caller that checks Flush knows whether every byte reached the sink.
 class CBufferedLogSink final : public ILogByteSink {
 public:
-  static constexpr size_t kDefaultSize = 256 * 1024;
+  static constexpr size_t kDefaultSize = 1024 * 1024;
 
   // The sink is not owned and must outlive this one.
   explicit CBufferedLogSink(ILogByteSink& sink, size_t size = kDefaultSize);
@@ -131,7 +131,7 @@ private:
 // the wrapped source did.
 class CBufferedLogSource final : public ILogByteSource {
 public:
-  static constexpr size_t kDefaultSize = 256 * 1024;
+  static constexpr size_t kDefaultSize = 1024 * 1024;
 
   // The source is not owned and must outlive this one.
   explicit CBufferedLogSource(ILogByteSource& source, size_t size = kDefaultSize);
