@@ -34,6 +34,23 @@ LogStatus CLogEncoder::WriteRecord(const SampleRecord& record) {
   return m_sink.Write(block, sizeof block) ? LogStatus::kOk : LogStatus::kWriteFailed;
 }
 
+LogStatus CLogEncoder::WriteRecords(const SampleRecord* records, size_t count) {
+  constexpr size_t kBatch = 64;
+  uint8_t blocks[kBatch * SampleRecord::kSize];
+  while (count > 0) {
+    const size_t n = count < kBatch ? count : kBatch;
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t* block = blocks + i * SampleRecord::kSize;
+      records[i].ToBytes(block);
+      if (!m_cipher.EncryptBlock(block, SampleRecord::kSize)) return LogStatus::kCipherFailed;
+    }
+    if (!m_sink.Write(blocks, n * SampleRecord::kSize)) return LogStatus::kWriteFailed;
+    records += n;
+    count -= n;
+  }
+  return LogStatus::kOk;
+}
+
 uint32_t LogRecordsToLoad(uint32_t headerCount, uint64_t fileLength) {
   if (fileLength < LogFileHeader::kSize) return 0;
   const uint64_t fits = (fileLength - LogFileHeader::kSize) / SampleRecord::kSize;

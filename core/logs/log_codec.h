@@ -64,6 +64,9 @@ public:
 
   LogStatus WriteHeader(const LogFileHeader& header);
   LogStatus WriteRecord(const SampleRecord& record);
+  // The same as WriteRecord for each of the count records, handing the
+  // sink several blocks at a time.
+  LogStatus WriteRecords(const SampleRecord* records, size_t count);
 
 private:
   ILogBlockCipher& m_cipher;

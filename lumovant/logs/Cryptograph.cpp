@@ -1,5 +1,6 @@
 #include "logs/Cryptograph.h"
 
+#include <cstring>
 #include <vector>
 
 #include "app/LumovaApp.h"
@@ -46,7 +47,16 @@ void CCryptograph::TakeKeyStream() {
 }
 
 bool CCryptograph::ApplyKeyStream(uint8_t* data, size_t len) const {
-  for (size_t i = 0; i < len; ++i) data[i] ^= m_stream[i];
+  // Eight bytes at a time (a save applies it to every record), then the rest.
+  size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t word, key;
+    std::memcpy(&word, data + i, 8);
+    std::memcpy(&key, m_stream + i, 8);
+    word ^= key;
+    std::memcpy(data + i, &word, 8);
+  }
+  for (; i < len; ++i) data[i] ^= m_stream[i];
   return true;
 }
 

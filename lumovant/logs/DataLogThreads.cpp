@@ -153,8 +153,7 @@ bool WriteJobFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char
     while (*written < count) {
       const size_t want = std::min<size_t>(batch.size(), count - *written);
       const size_t got = store.CopyRange(*written + 1, want, batch.data());
-      for (size_t k = 0; k < got; ++k)
-        if (encoder.WriteRecord(batch[k]) != core::LogStatus::kOk) return false;
+      if (encoder.WriteRecords(batch.data(), got) != core::LogStatus::kOk) return false;
       *written += static_cast<uint32_t>(got);
       steps.Done(*written);
       if (got < want) break;

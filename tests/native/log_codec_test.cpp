@@ -234,6 +234,10 @@ TEST(LogCodec, ReportsCipherAndWriteFailures) {
   CLogEncoder unwritable(cipher, failing);
   EXPECT_EQ(LogStatus::kWriteFailed, unwritable.WriteHeader({1001, 1, 0}));
   EXPECT_EQ(LogStatus::kWriteFailed, unwritable.WriteRecord(SampleA()));
+  const SampleRecord two[2] = {SampleA(), SampleB()};
+  EXPECT_EQ(LogStatus::kWriteFailed, unwritable.WriteRecords(two, 2));
+  EXPECT_EQ(LogStatus::kCipherFailed, keyless.WriteRecords(two, 2));
+  EXPECT_TRUE(sink.Bytes().empty());
 
   const std::vector<uint8_t> file = EncodeFile({1001, 1, 1}, {SampleA()});
   CMemoryLogSource source(file.data(), file.size());
@@ -272,6 +276,17 @@ TEST(LogCodec, BufferedEndsCarryTheSameBytes) {
     }
     EXPECT_EQ(LogStatus::kEnd, decoder.ReadRecord(&r));
   }
+  // Records handed over many at a time (past one internal batch) make the
+  // same file.
+  std::vector<SampleRecord> many;
+  for (int i = 0; i < 150; ++i) many.push_back(i % 3 ? SampleA() : SampleB());
+  CVectorLogSink batched;
+  CLogEncoder batchEncoder(cipher, batched);
+  ASSERT_EQ(LogStatus::kOk, batchEncoder.WriteHeader({1002, 0x0501, 150}));
+  ASSERT_EQ(LogStatus::kOk, batchEncoder.WriteRecords(many.data(), 100));
+  ASSERT_EQ(LogStatus::kOk, batchEncoder.WriteRecords(many.data() + 100, 50));
+  EXPECT_EQ(EncodeFile({1002, 0x0501, 150}, many), batched.Bytes());
+
   // A file that shrank under a buffered read still ends the load short.
   ShrunkSource shrunk(plain, 12 + 44 + 10);
   CBufferedLogSource source(shrunk, 1000);
