@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,6 +340,89 @@ TEST_F(GraphPair, ResizeLeavesTheScrollPositionAlone) {
   EXPECT_EQ(upper->ScrollOffset(), -1000);
   EXPECT_EQ(lower->ScrollOffset(), -1000);
   EXPECT_EQ(m_view->scrolledSeen, seen);
+}
+
+// A graph no one can see is not painted for each sample, and shows the
+// newest samples as soon as it can be seen again, whichever way it was out
+// of sight. The view sits in a frame as in the main window, where sibling
+// frames clip each other.
+TEST_F(GraphPair, GraphOutOfSightPaintsNothingPerSampleAndCatchesUpWhenShown) {
+  fw::CWnd frame, cover;
+  ASSERT_TRUE(fw::CWnd::RegisterClass(L"lumo.graph.frame"));
+  const DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  ASSERT_TRUE(frame.CreateEx(0, L"lumo.graph.frame", L"", childStyle, 0, 0, 1280, 700, m_host.m_hWnd, nullptr));
+  ::SetParent(m_view->m_hWnd, frame.m_hWnd);
+  PaintAll();
+  const auto newSample = [this] {
+    Fill(m_store, 1, 2600, 3000, 60);
+    m_view->OnNewSample();
+    skintest::Pump(50);
+  };
+  newSample();
+  EXPECT_EQ(upper->PaintedSampleCount(), m_store.Count());
+  EXPECT_EQ(lower->PaintedSampleCount(), m_store.Count());
+
+  struct Case {
+    const char* name;
+    std::function<void()> hide, show;
+  };
+  const Case cases[] = {
+      {"hidden", [&] { m_host.ShowWindow(SW_HIDE); }, [&] { m_host.ShowWindow(SW_SHOWNA); }},
+      {"minimised", [&] { m_host.ShowWindow(SW_MINIMIZE); }, [&] { m_host.ShowWindow(SW_RESTORE); }},
+      {"covered by a sibling frame",
+       [&] {
+         cover.CreateEx(0, L"lumo.graph.frame", L"", childStyle, 0, 0, 1280, 700, m_host.m_hWnd, nullptr);
+         ::SetWindowPos(cover.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+       },
+       [&] { cover.DestroyWindow(); }},
+  };
+  for (const Case& c : cases) {
+    c.hide();
+    skintest::Pump(100);
+    EXPECT_FALSE(fw::HasVisiblePart(upper->m_hWnd)) << c.name;
+    const unsigned upperPaints = upper->PaintCount(), lowerPaints = lower->PaintCount();
+    for (int i = 0; i < 3; ++i) newSample();
+    EXPECT_EQ(upper->PaintCount(), upperPaints) << c.name;
+    EXPECT_EQ(lower->PaintCount(), lowerPaints) << c.name;
+    EXPECT_EQ(upper->SampleCount(), m_store.Count()) << c.name;
+
+    c.show();
+    EXPECT_TRUE(skintest::PumpUntil([&] {
+      return upper->PaintedSampleCount() == m_store.Count() && lower->PaintedSampleCount() == m_store.Count();
+    })) << c.name;
+    EXPECT_TRUE(fw::HasVisiblePart(upper->m_hWnd)) << c.name;
+    // Seen again: each sample is painted once more.
+    const unsigned seen = upper->PaintCount();
+    newSample();
+    EXPECT_EQ(upper->PaintCount(), seen + 1) << c.name;
+  }
+  ::SetParent(m_view->m_hWnd, m_host.m_hWnd);
+}
+
+// Every paint of every graph draws into one kept picture: it is made again
+// only when a paint needs a larger one.
+TEST_F(GraphPair, PaintsReuseOnePicture) {
+  PaintAll();
+  const unsigned made = CGraphWnd::PaintBuffer().BitmapsMade();
+  for (int i = 0; i < 3; ++i) {
+    Fill(m_store, 1, 2600, 3000, 60);
+    m_view->OnNewSample();
+    PaintAll();
+  }
+  EXPECT_EQ(CGraphWnd::PaintBuffer().BitmapsMade(), made);
+  EXPECT_GE(CGraphWnd::PaintBuffer().Width(), 1280);
+
+  fw::CPaintBuffer buffer;
+  HDC screen = ::GetDC(nullptr);
+  HDC first = buffer.Prepare(screen, 100, 50);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(buffer.Prepare(screen, 80, 40), first);  // smaller: the same picture
+  EXPECT_EQ(buffer.BitmapsMade(), 1u);
+  EXPECT_NE(buffer.Prepare(screen, 120, 30), nullptr);  // wider: a new one, as high as before
+  EXPECT_EQ(buffer.BitmapsMade(), 2u);
+  EXPECT_EQ(buffer.Width(), 120);
+  EXPECT_EQ(buffer.Height(), 50);
+  ::ReleaseDC(nullptr, screen);
 }
 
 // While the context menu is open: open the first submenu, choose its first
