@@ -50,8 +50,9 @@ HDC CPaintBuffer::Prepare(HDC dc, int cx, int cy) {
   return m_dc;
 }
 
-void CPaintBuffer::BlitTo(HDC target, int x, int y, int cx, int cy) const {
-  if (m_dc && m_bmp) ::BitBlt(target, x, y, cx, cy, m_dc, 0, 0, SRCCOPY);
+void CPaintBuffer::BlitTo(HDC target, const RECT& rc) const {
+  if (m_dc && m_bmp)
+    ::BitBlt(target, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_dc, rc.left, rc.top, SRCCOPY);
 }
 
 void CPaintBuffer::Reset() {

@@ -147,8 +147,8 @@ public:
   // The memory DC, at least cx x cy pixels and compatible with dc; null
   // when none can be made. What the last paint drew is still there.
   HDC Prepare(HDC dc, int cx, int cy);
-  // Copies cx x cy pixels from the buffer's origin to target at x, y.
-  void BlitTo(HDC target, int x, int y, int cx, int cy) const;
+  // Copies the part rc of the buffer to the same place in target.
+  void BlitTo(HDC target, const RECT& rc) const;
   // Frees the DC and bitmap.
   void Reset();
   int Width() const { return m_cx; }

@@ -158,10 +158,17 @@ void CGraphWnd::OnPaint() {
     PaintTo(dc, rc.right, rc.bottom);  // flickers, but shows the graph
     return;
   }
+  // Only the part to be painted is drawn and copied: of a window behind
+  // others that is the strip still in sight. The rest of the shared picture
+  // holds whatever was painted there last and is never copied.
+  RECT dirty = dc.ps().rcPaint;
+  if (!::IntersectRect(&dirty, &dirty, &rc)) return;
   s_bufferInUse = true;
+  ::IntersectClipRect(mem, dirty.left, dirty.top, dirty.right, dirty.bottom);
   PaintTo(mem, rc.right, rc.bottom);
+  ::SelectClipRgn(mem, nullptr);
   s_bufferInUse = false;
-  PaintBuffer().BlitTo(dc, 0, 0, rc.right, rc.bottom);
+  PaintBuffer().BlitTo(dc, dirty);
 }
 
 void CGraphWnd::Redraw() {

@@ -164,6 +164,47 @@ TEST_F(GraphWindow, PaintDrawsBackgroundGridSeriesAxesAndLegend) {
   EXPECT_FALSE(g->IsSliderShown());  // 900 samples: no slider yet
 }
 
+// What a WM_PAINT puts on the screen is the graph's picture, also when only
+// a part is painted, through the picture the graphs share.
+TEST_F(GraphWindow, ScreenShowsThePictureAlsoWhenOnlyAPartIsPainted) {
+  Fill(m_store, 900, 6500, 10000);
+  auto g = MakeGraph(GraphKind::PSV);
+  auto other = MakeGraph(GraphKind::HEATING, 1000, 500, 1);
+  ASSERT_TRUE(g && other);
+  ::UpdateWindow(other->m_hWnd);  // its picture is left in the shared one
+  other->ShowWindow(SW_HIDE);
+  ::RedrawWindow(g->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const auto screen = [&g](Picture& pic) {
+    HDC dc = ::GetDC(g->m_hWnd);
+    ::BitBlt(pic.dc(), 0, 0, pic.Width(), pic.Height(), dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(g->m_hWnd, dc);
+  };
+  const auto differences = [](const Picture& a, const Picture& b, const RECT& part) {
+    int n = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+  const RECT all{0, 0, 1000, 500};
+  Picture before(1000, 500), shown(1000, 500);
+  g->PaintTo(before.dc(), 1000, 500);
+  screen(shown);
+  EXPECT_EQ(differences(shown, before, all), 0);
+
+  // A new sample and a strip to paint: the strip shows it, the rest is left.
+  Fill(m_store, 1, 9000, 10000);
+  g->SetSampleCount(m_store.Count());
+  const RECT strip{850, 0, 1000, 500}, rest{0, 0, 850, 500};
+  ::InvalidateRect(g->m_hWnd, &strip, FALSE);
+  ::UpdateWindow(g->m_hWnd);
+  Picture after(1000, 500);
+  g->PaintTo(after.dc(), 1000, 500);
+  ASSERT_GT(differences(after, before, strip), 0);
+  screen(shown);
+  EXPECT_EQ(differences(shown, after, strip), 0);
+  EXPECT_EQ(differences(shown, before, rest), 0);
+}
+
 TEST_F(GraphWindow, SettingsFileIsWrittenWholeThroughTheProfileFunctions) {
   auto first = std::make_unique<CGraphWnd>(&m_store, GraphKind::RPM_PSV, 0, m_ini);
   // No file: the fixed range went in first, found the file incomplete, and
