@@ -133,10 +133,10 @@ bool AskSavePath(const SaveJob& job, const std::wstring& folder, std::wstring* p
                      core::MakeDataFileName(job.programFolder, job.mode, LocalFileTime()), path, filterIndex);
 }
 
-// Writes the job's file at temp. The number of samples written is returned
-// through written; false on a failure of the cipher or the disk.
-bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char separator, uint32_t count,
-                   uint32_t* written) {
+}  // namespace
+
+bool WriteJobFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char separator, uint32_t count,
+                  uint32_t* written) {
   core::SampleStore& store = job.doc->Samples();
   ProgressSteps steps(job.progress.get(), count);
   FileSink sink(file);
@@ -169,7 +169,21 @@ bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, cha
   return *written == count && (text.empty() || sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace
+bool SaveJobToFile(SaveJob& job, core::ILogBlockCipher& cipher, const std::wstring& target, char separator,
+                   uint32_t count) {
+  // Written beside the target and put in its place only when whole, so a
+  // failure never costs the older file of that name.
+  const std::wstring temp = target + L".part";
+  HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  uint32_t written = 0;
+  bool ok = WriteJobFile(job, file, cipher, separator, count, &written);
+  ok = ::FlushFileBuffers(file) && ok;
+  ::CloseHandle(file);
+  ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) ::DeleteFileW(temp.c_str());
+  return ok;
+}
 
 // The save thread of both device documents: the job says which file.
 DWORD WINAPI SaveThreadProc(LPVOID param) {
@@ -223,20 +237,7 @@ void RunSaveJob(SaveJob& job) {
           separator = format.separator;
           target = *format.extension ? core::AppendExtensionIfAbsent(chosen, format.extension) : chosen;
         }
-        // Written beside the target and put in its place only when whole,
-        // so a failure never costs the older file of that name.
-        const std::wstring temp = target + L".part";
-        HANDLE file =
-            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        bool ok = file != INVALID_HANDLE_VALUE;
-        uint32_t written = 0;
-        if (ok) {
-          ok = WriteSaveFile(job, file, cipher, separator, count, &written);
-          ok = ::FlushFileBuffers(file) && ok;
-          ::CloseHandle(file);
-          ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-          if (!ok) ::DeleteFileW(temp.c_str());
-        }
+        const bool ok = SaveJobToFile(job, cipher, target, separator, count);
         if (!ok)
           ShowFailure(job.owner, std::wstring(log ? L"The data log could not be saved to\n"
                                                   : L"The export could not be written to\n") +
