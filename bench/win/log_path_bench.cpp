@@ -184,12 +184,19 @@ int wmain(int argc, wchar_t** argv) {
   for (uint32_t i = 0; i < count; ++i) saved.store.Append(Sample(i));
   g_loadDoc = &loaded;
 
-  std::vector<double> save, load, clearWrite, clearFlush, clearRead;
-  std::vector<uint8_t> bytes, reread;
+  std::vector<double> setUp, save, load, clearWrite, clearFlush, clearRead, clearReadNew;
+  std::vector<uint8_t> bytes, warm(1);
   bool ok = true;
   for (int rep = 0; rep < reps && ok; ++rep) {
     ::DeleteFileW(logPath.c_str());
+    // The save command sets its cipher up before it shows the file dialog;
+    // the save proper runs from the dialog's OK to the file in place.
     bool saveOk = false;
+    CCryptograph cipher;
+    LARGE_INTEGER t0 = Now();
+    saveOk = cipher.Init(core::kDefaultLogPassword) != FALSE;
+    LARGE_INTEGER t1 = Now();
+    setUp.push_back(Ms(t0, t1));
     save.push_back(TimeOnWorker([&] {
       SaveJob job;
       job.doc = &saved;
@@ -197,8 +204,7 @@ int wmain(int argc, wchar_t** argv) {
       job.model = 0x0101;
       job.mode = core::kSaveModeLog;
       job.progress = g_channel;
-      CCryptograph cipher;
-      saveOk = cipher.Init(core::kDefaultLogPassword) && SaveJobToFile(job, cipher, logPath, ',', count);
+      saveOk = saveOk && SaveJobToFile(job, cipher, logPath, ',', count);
     }));
     if (!saveOk || !ReadWhole(logPath, &bytes)) {
       std::fprintf(stderr, "log_path_bench: the save failed\n");
@@ -230,18 +236,26 @@ int wmain(int argc, wchar_t** argv) {
     MSG m;
     while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&m);
 
-    LARGE_INTEGER t0 = Now();
+    t0 = Now();
     ok = WriteWhole(clearPath, bytes, false);
-    LARGE_INTEGER t1 = Now();
+    t1 = Now();
     clearWrite.push_back(Ms(t0, t1));
     t0 = Now();
     ok = ok && WriteWhole(clearPath, bytes, true);
     t1 = Now();
     clearFlush.push_back(Ms(t0, t1));
+    // Into memory already in use, and into new memory as a load fills a new
+    // store: on this machine the new pages cost more than the reading.
     t0 = Now();
-    ok = ok && ReadWhole(clearPath, &reread) && reread == bytes;
+    ok = ok && ReadWhole(clearPath, &warm);
     t1 = Now();
     clearRead.push_back(Ms(t0, t1));
+    std::vector<uint8_t> fresh;
+    t0 = Now();
+    ok = ok && ReadWhole(clearPath, &fresh);
+    t1 = Now();
+    clearReadNew.push_back(Ms(t0, t1));
+    ok = ok && warm == bytes && fresh == bytes;
     if (!ok) std::fprintf(stderr, "log_path_bench: the clear write or read failed\n");
   }
   ::DeleteFileW(logPath.c_str());
@@ -251,17 +265,24 @@ int wmain(int argc, wchar_t** argv) {
   ::DestroyWindow(host);
   if (!ok) return 1;
 
-  const double s = Median(save), l = Median(load), w = Median(clearWrite), f = Median(clearFlush),
-               r = Median(clearRead);
-  std::printf("data log of %u records (%.1f MB), %d repetitions, medians\n", count, bytes.size() / 1e6, reps);
-  std::printf("%-44s %10s\n", "", "ms");
-  std::printf("%-44s %10.1f\n", "save (program's save path, cipher included)", s);
-  std::printf("%-44s %10.1f\n", "load (program's load path, into a store)", l);
-  std::printf("%-44s %10.1f\n", "clear write (one WriteFile)", w);
-  std::printf("%-44s %10.1f\n", "clear write + FlushFileBuffers", f);
-  std::printf("%-44s %10.1f\n", "clear read (one ReadFile)", r);
-  std::printf("%-44s %10.2f\n", "ratio save / clear write", w > 0 ? s / w : 0.0);
-  std::printf("%-44s %10.2f\n", "ratio save / clear write + flush", f > 0 ? s / f : 0.0);
-  std::printf("%-44s %10.2f\n", "ratio load / clear read", r > 0 ? l / r : 0.0);
+  const double u = Median(setUp), s = Median(save), l = Median(load), w = Median(clearWrite), f = Median(clearFlush),
+               r = Median(clearRead), n = Median(clearReadNew);
+  const auto row = [](const char* what, double v) { std::printf("%-48s %10.1f\n", what, v); };
+  const auto ratio = [](const char* what, double a, double b) {
+    std::printf("%-48s %10.2f\n", what, b > 0 ? a / b : 0);
+  };
+  std::printf("data log of %u records (%.1f MB), %d repetitions, medians, ms\n", count, bytes.size() / 1e6, reps);
+  row("cipher set-up (before the Save As dialog)", u);
+  row("save (the dialog's OK to the file in place)", s);
+  row("load (the path to the last record stored)", l);
+  row("clear write (one WriteFile)", w);
+  row("clear write + FlushFileBuffers", f);
+  row("clear read (one ReadFile, memory in use)", r);
+  row("clear read (one ReadFile, new memory)", n);
+  ratio("ratio save / clear write", s, w);
+  ratio("ratio save / clear write + flush", s, f);
+  ratio("ratio load / clear write", l, w);
+  ratio("ratio load / clear read, memory in use", l, r);
+  ratio("ratio load / clear read, new memory", l, n);
   return 0;
 }

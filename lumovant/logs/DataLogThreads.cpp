@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,20 +140,26 @@ bool WriteJobFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char
                   uint32_t* written) {
   core::SampleStore& store = job.doc->Samples();
   ProgressSteps steps(job.progress.get(), count);
-  FileSink sink(file);
+  FileSink fileSink(file);
   *written = 0;
   if (job.mode == core::kSaveModeLog) {
+    // Large writes, and the store read a batch at a time under its lock:
+    // the disk and the lock are the costs of a save, not the records.
+    core::CBufferedLogSink sink(fileSink);
     core::CLogEncoder encoder(cipher, sink);
     core::LogFileHeader header{job.deviceNumber, job.model, count};
     if (encoder.WriteHeader(header) != core::LogStatus::kOk) return false;
-    core::SampleRecord record;
-    for (uint32_t i = 1; i <= count && store.Get(i, &record); ++i) {
-      if (encoder.WriteRecord(record) != core::LogStatus::kOk) return false;
-      *written = i;
-      steps.Done(i);
+    std::vector<core::SampleRecord> batch(1024);
+    while (*written < count) {
+      const size_t want = std::min<size_t>(batch.size(), count - *written);
+      const size_t got = store.CopyRange(*written + 1, want, batch.data());
+      if (encoder.WriteRecords(batch.data(), got) != core::LogStatus::kOk) return false;
+      *written += static_cast<uint32_t>(got);
+      steps.Done(*written);
+      if (got < want) break;
     }
     // Fewer samples than the header counts: never put in place of a file.
-    return *written == count;
+    return sink.Flush() && *written == count;
   }
   const core::ExportOptions options{separator, job.fahrenheit};
   std::string text = core::ExportHeaderLine(job.layout, options);
@@ -162,11 +169,12 @@ bool WriteJobFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char
     *written = i;
     steps.Done(i);
     if (text.size() >= 64 * 1024) {
-      if (!sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size())) return false;
+      if (!fileSink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size())) return false;
       text.clear();
     }
   }
-  return *written == count && (text.empty() || sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return *written == count &&
+         (text.empty() || fileSink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 bool SaveJobToFile(SaveJob& job, core::ILogBlockCipher& cipher, const std::wstring& target, char separator,
@@ -301,7 +309,8 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
   }
   LARGE_INTEGER size{};
   ::GetFileSizeEx(file, &size);
-  FileSource source(file);
+  FileSource fileSource(file);
+  core::CBufferedLogSource source(fileSource);
   core::CLogDecoder decoder(cipher, source, static_cast<uint64_t>(size.QuadPart));
   core::LogFileHeader header;
   if (decoder.ReadHeader(&header) != core::LogStatus::kOk) {
