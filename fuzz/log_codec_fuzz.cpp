@@ -4,7 +4,9 @@
 // - the load takes no more records than the header claims, nor more whole
 //   records than the file holds; a file shorter than a header loads none;
 // - round trip: the header and records read, written again with the same
-//   cipher, give back the file's bytes that were read.
+//   cipher, give back the file's bytes that were read;
+// - the buffered ends, with a piece size taken from the input, read the same
+//   records and write the same bytes as the plain ones.
 #include <algorithm>
 #include <vector>
 
@@ -42,5 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(encoder.WriteRecord(r) == core::LogStatus::kOk, "record written");
   const std::vector<uint8_t>& out = sink.Bytes();
   fuzz::Check(out.size() <= size && std::equal(out.begin(), out.end(), data), "round trip");
+
+  const size_t piece = 1 + data[0] % 131;
+  core::CMemoryLogSource memory(data, size);
+  core::CBufferedLogSource buffered(memory, piece);
+  core::CLogDecoder again(cipher, buffered, size);
+  fuzz::Check(again.ReadHeader(nullptr) == core::LogStatus::kOk, "buffered header");
+  for (const core::SampleRecord& r : records)
+    fuzz::Check(again.ReadRecord(&record) == core::LogStatus::kOk && record == r, "buffered record");
+  fuzz::Check(again.ReadRecord(&record) == core::LogStatus::kEnd, "buffered end");
+  core::CVectorLogSink gathered;
+  core::CBufferedLogSink bufferedSink(gathered, piece);
+  core::CLogEncoder bufferedEncoder(cipher, bufferedSink);
+  fuzz::Check(bufferedEncoder.WriteHeader(header) == core::LogStatus::kOk, "buffered header written");
+  for (const core::SampleRecord& r : records)
+    fuzz::Check(bufferedEncoder.WriteRecord(r) == core::LogStatus::kOk, "buffered record written");
+  fuzz::Check(bufferedSink.Flush() && gathered.Bytes() == out, "buffered bytes");
   return 0;
 }

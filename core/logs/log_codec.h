@@ -6,7 +6,8 @@
 // Streaming: the encoder writes, and the decoder reads, one block at a time
 // through small byte interfaces, so a save reads the sample store in place
 // and a load adds each record as it comes; neither ever holds a second copy
-// of the samples.
+// of the samples. The program puts the buffered ends below between them and
+// its files, so the disk sees large writes and reads.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,9 @@ public:
 
   LogStatus WriteHeader(const LogFileHeader& header);
   LogStatus WriteRecord(const SampleRecord& record);
+  // The same as WriteRecord for each of the count records, handing the
+  // sink several blocks at a time.
+  LogStatus WriteRecords(const SampleRecord* records, size_t count);
 
 private:
   ILogBlockCipher& m_cipher;
@@ -102,6 +106,45 @@ private:
   bool m_haveHeader = false;
   uint32_t m_toLoad = 0;
   uint32_t m_read = 0;
+};
+
+// Gathers small writes (the encoder's blocks) into large ones to the sink it
+// wraps, a file: one write each time the buffer fills, the rest at Flush.
+// A failed write fails that Write or Flush and every call after it, so a
+// caller that checks Flush knows whether every byte reached the sink.
+class CBufferedLogSink final : public ILogByteSink {
+public:
+  static constexpr size_t kDefaultSize = 1024 * 1024;
+
+  // The sink is not owned and must outlive this one.
+  explicit CBufferedLogSink(ILogByteSink& sink, size_t size = kDefaultSize);
+  bool Write(const uint8_t* data, size_t len) override;
+  // Writes what is gathered; true when every byte so far was written.
+  bool Flush();
+
+private:
+  ILogByteSink& m_sink;
+  std::vector<uint8_t> m_buffer;
+  size_t m_used = 0;
+  bool m_failed = false;
+};
+
+// Reads the source it wraps in large pieces and hands them out in small
+// ones (the decoder's blocks). Read returns fewer than len bytes only where
+// the wrapped source did.
+class CBufferedLogSource final : public ILogByteSource {
+public:
+  static constexpr size_t kDefaultSize = 1024 * 1024;
+
+  // The source is not owned and must outlive this one.
+  explicit CBufferedLogSource(ILogByteSource& source, size_t size = kDefaultSize);
+  size_t Read(uint8_t* out, size_t len) override;
+
+private:
+  ILogByteSource& m_source;
+  std::vector<uint8_t> m_buffer;
+  size_t m_pos = 0;
+  size_t m_end = 0;
 };
 
 // In-memory ends, for tests and tools.

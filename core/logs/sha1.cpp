@@ -1,6 +1,7 @@
 #include "logs/sha1.h"
 
 #include <cstring>
+#include <utility>
 
 #include "bytes/bytes.h"
 
@@ -22,27 +23,36 @@ void Sha1::Reset() {
   m_blockUsed = 0;
 }
 
-// One round: the five working words rotate by renaming, so each round writes
-// only two of them. The message schedule is a 16-word ring, computed as the
-// rounds need it. Written out so the compiler keeps everything in registers:
-// the update check hashes whole installed files with this.
-template <int kRound>
-inline void Sha1Round(uint32_t a, uint32_t& b, uint32_t c, uint32_t d, uint32_t& e, uint32_t* w, int i) {
+// The 80 rounds written out by the compiler: the round number is a
+// template argument, so the choice of function and constant, the schedule's
+// ring positions and the renaming of the five working words (each round
+// writes only two of them) are all fixed at compile time, and everything
+// stays in registers. The message schedule is a 16-word ring, computed as
+// the rounds need it. The update check hashes whole installed files with
+// this.
+template <int kI>
+inline void Sha1Round(uint32_t (&v)[5], uint32_t (&w)[16]) {
+  // At round i the working word a is v[-i mod 5], b the next, and so on.
+  uint32_t& a = v[(5 - kI % 5) % 5];
+  uint32_t& b = v[(6 - kI % 5) % 5];
+  const uint32_t c = v[(7 - kI % 5) % 5];
+  const uint32_t d = v[(8 - kI % 5) % 5];
+  uint32_t& e = v[(9 - kI % 5) % 5];
   uint32_t x;
-  if (i < 16) {
-    x = w[i];
+  if constexpr (kI < 16) {
+    x = w[kI];
   } else {
-    x = Rotl(w[(i + 13) & 15] ^ w[(i + 8) & 15] ^ w[(i + 2) & 15] ^ w[i & 15], 1);
-    w[i & 15] = x;
+    x = Rotl(w[(kI + 13) & 15] ^ w[(kI + 8) & 15] ^ w[(kI + 2) & 15] ^ w[kI & 15], 1);
+    w[kI & 15] = x;
   }
   uint32_t f, k;
-  if (kRound == 0) {
+  if constexpr (kI < 20) {
     f = d ^ (b & (c ^ d));
     k = 0x5A827999u;
-  } else if (kRound == 1) {
+  } else if constexpr (kI < 40) {
     f = b ^ c ^ d;
     k = 0x6ED9EBA1u;
-  } else if (kRound == 2) {
+  } else if constexpr (kI < 60) {
     f = (b & c) | (d & (b | c));
     k = 0x8F1BBCDCu;
   } else {
@@ -53,13 +63,9 @@ inline void Sha1Round(uint32_t a, uint32_t& b, uint32_t c, uint32_t d, uint32_t&
   b = Rotl(b, 30);
 }
 
-template <int kRound>
-inline void Sha1FiveRounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e, uint32_t* w, int i) {
-  Sha1Round<kRound>(a, b, c, d, e, w, i);
-  Sha1Round<kRound>(e, a, b, c, d, w, i + 1);
-  Sha1Round<kRound>(d, e, a, b, c, w, i + 2);
-  Sha1Round<kRound>(c, d, e, a, b, w, i + 3);
-  Sha1Round<kRound>(b, c, d, e, a, w, i + 4);
+template <int... kI>
+inline void Sha1Rounds(uint32_t (&v)[5], uint32_t (&w)[16], std::integer_sequence<int, kI...>) {
+  (Sha1Round<kI>(v, w), ...);
 }
 
 void Sha1::Compress(const uint8_t* block) {
@@ -67,16 +73,9 @@ void Sha1::Compress(const uint8_t* block) {
   for (int i = 0; i < 16; ++i) {
     w[i] = GetU32BE(block + 4 * i);
   }
-  uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3], e = m_state[4];
-  for (int i = 0; i < 20; i += 5) Sha1FiveRounds<0>(a, b, c, d, e, w, i);
-  for (int i = 20; i < 40; i += 5) Sha1FiveRounds<1>(a, b, c, d, e, w, i);
-  for (int i = 40; i < 60; i += 5) Sha1FiveRounds<2>(a, b, c, d, e, w, i);
-  for (int i = 60; i < 80; i += 5) Sha1FiveRounds<3>(a, b, c, d, e, w, i);
-  m_state[0] += a;
-  m_state[1] += b;
-  m_state[2] += c;
-  m_state[3] += d;
-  m_state[4] += e;
+  uint32_t v[5] = {m_state[0], m_state[1], m_state[2], m_state[3], m_state[4]};
+  Sha1Rounds(v, w, std::make_integer_sequence<int, 80>{});
+  for (int i = 0; i < 5; ++i) m_state[i] += v[i];
 }
 
 void Sha1::Update(const uint8_t* data, size_t len) {

@@ -1,5 +1,6 @@
 #include "logs/Cryptograph.h"
 
+#include <cstring>
 #include <vector>
 
 #include "app/LumovaApp.h"
@@ -31,7 +32,32 @@ BOOL CCryptograph::Init(const std::wstring& password) {
     else
       m_hProv = 0;
   }
+  TakeKeyStream();
   return TRUE;
+}
+
+void CCryptograph::TakeKeyStream() {
+  m_bStream = false;
+  ::SecureZeroMemory(m_stream, sizeof(m_stream));
+  DWORD n = kStreamSize;
+  // Enciphered as a final block, like every block of a file: the stream
+  // starts afresh, so these are the bytes every block is XOR-ed with.
+  m_bStream = Encrypt(m_stream, &n) && n == kStreamSize;
+  if (!m_bStream) ::SecureZeroMemory(m_stream, sizeof(m_stream));
+}
+
+bool CCryptograph::ApplyKeyStream(uint8_t* data, size_t len) const {
+  // Eight bytes at a time (a save applies it to every record), then the rest.
+  size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t word, key;
+    std::memcpy(&word, data + i, 8);
+    std::memcpy(&key, m_stream + i, 8);
+    word ^= key;
+    std::memcpy(data + i, &word, 8);
+  }
+  for (; i < len; ++i) data[i] ^= m_stream[i];
+  return true;
 }
 
 bool CCryptograph::DeriveKey() {
@@ -60,11 +86,13 @@ BOOL CCryptograph::Decrypt(BYTE* data, DWORD* length) {
 }
 
 bool CCryptograph::EncryptBlock(uint8_t* data, size_t len) {
+  if (m_bStream && data && len <= kStreamSize) return ApplyKeyStream(data, len);
   DWORD n = static_cast<DWORD>(len);
   return len <= 0xFFFFFFFFu && Encrypt(data, &n) && n == len;
 }
 
 bool CCryptograph::DecryptBlock(uint8_t* data, size_t len) {
+  if (m_bStream && data && len <= kStreamSize) return ApplyKeyStream(data, len);
   DWORD n = static_cast<DWORD>(len);
   return len <= 0xFFFFFFFFu && Decrypt(data, &n) && n == len;
 }
@@ -76,6 +104,8 @@ void CCryptograph::Release() {
   m_hHash = 0;
   m_hKey = 0;
   m_hProv = 0;
+  m_bStream = false;
+  ::SecureZeroMemory(m_stream, sizeof(m_stream));
 }
 
 std::wstring GetDataLogPassword() {

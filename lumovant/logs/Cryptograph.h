@@ -3,6 +3,12 @@
 // every block is enciphered as one final block, so the key stream starts
 // afresh for the next one. core::CRc4LogCipher computes the same bytes on
 // its own; the tests hold the two against each other.
+//
+// Since every block is XOR-ed with the start of one and the same key stream,
+// that start is taken from the provider once (a block of zeros enciphered)
+// and applied to each header and record: a call into the provider for every
+// 44-byte record would cost more than the rest of a save. Longer blocks still
+// go to the provider.
 #pragma once
 #include <windows.h>
 #include <wincrypt.h>
@@ -36,11 +42,17 @@ public:
 
 private:
   bool DeriveKey();
+  void TakeKeyStream();
+  bool ApplyKeyStream(uint8_t* data, size_t len) const;
 
   HCRYPTPROV m_hProv = 0;
   HCRYPTHASH m_hHash = 0;
   HCRYPTKEY m_hKey = 0;
   std::wstring m_strPassword;
+  // The first bytes of the key stream, valid while m_bStream is set.
+  static constexpr size_t kStreamSize = 64;
+  BYTE m_stream[kStreamSize] = {};
+  bool m_bStream = false;
 };
 
 // The data-log password: the value "LogPassword" (a string) under the

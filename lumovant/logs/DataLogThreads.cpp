@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,26 +134,32 @@ bool AskSavePath(const SaveJob& job, const std::wstring& folder, std::wstring* p
                      core::MakeDataFileName(job.programFolder, job.mode, LocalFileTime()), path, filterIndex);
 }
 
-// Writes the job's file at temp. The number of samples written is returned
-// through written; false on a failure of the cipher or the disk.
-bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char separator, uint32_t count,
-                   uint32_t* written) {
+}  // namespace
+
+bool WriteJobFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char separator, uint32_t count,
+                  uint32_t* written) {
   core::SampleStore& store = job.doc->Samples();
   ProgressSteps steps(job.progress.get(), count);
-  FileSink sink(file);
+  FileSink fileSink(file);
   *written = 0;
   if (job.mode == core::kSaveModeLog) {
+    // Large writes, and the store read a batch at a time under its lock:
+    // the disk and the lock are the costs of a save, not the records.
+    core::CBufferedLogSink sink(fileSink);
     core::CLogEncoder encoder(cipher, sink);
     core::LogFileHeader header{job.deviceNumber, job.model, count};
     if (encoder.WriteHeader(header) != core::LogStatus::kOk) return false;
-    core::SampleRecord record;
-    for (uint32_t i = 1; i <= count && store.Get(i, &record); ++i) {
-      if (encoder.WriteRecord(record) != core::LogStatus::kOk) return false;
-      *written = i;
-      steps.Done(i);
+    std::vector<core::SampleRecord> batch(1024);
+    while (*written < count) {
+      const size_t want = std::min<size_t>(batch.size(), count - *written);
+      const size_t got = store.CopyRange(*written + 1, want, batch.data());
+      if (encoder.WriteRecords(batch.data(), got) != core::LogStatus::kOk) return false;
+      *written += static_cast<uint32_t>(got);
+      steps.Done(*written);
+      if (got < want) break;
     }
     // Fewer samples than the header counts: never put in place of a file.
-    return *written == count;
+    return sink.Flush() && *written == count;
   }
   const core::ExportOptions options{separator, job.fahrenheit};
   std::string text = core::ExportHeaderLine(job.layout, options);
@@ -162,14 +169,29 @@ bool WriteSaveFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, cha
     *written = i;
     steps.Done(i);
     if (text.size() >= 64 * 1024) {
-      if (!sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size())) return false;
+      if (!fileSink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size())) return false;
       text.clear();
     }
   }
-  return *written == count && (text.empty() || sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return *written == count &&
+         (text.empty() || fileSink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace
+bool SaveJobToFile(SaveJob& job, core::ILogBlockCipher& cipher, const std::wstring& target, char separator,
+                   uint32_t count) {
+  // Written beside the target and put in its place only when whole, so a
+  // failure never costs the older file of that name.
+  const std::wstring temp = target + L".part";
+  HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  uint32_t written = 0;
+  bool ok = WriteJobFile(job, file, cipher, separator, count, &written);
+  ok = ::FlushFileBuffers(file) && ok;
+  ::CloseHandle(file);
+  ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) ::DeleteFileW(temp.c_str());
+  return ok;
+}
 
 // The save thread of both device documents: the job says which file.
 DWORD WINAPI SaveThreadProc(LPVOID param) {
@@ -223,20 +245,7 @@ void RunSaveJob(SaveJob& job) {
           separator = format.separator;
           target = *format.extension ? core::AppendExtensionIfAbsent(chosen, format.extension) : chosen;
         }
-        // Written beside the target and put in its place only when whole,
-        // so a failure never costs the older file of that name.
-        const std::wstring temp = target + L".part";
-        HANDLE file =
-            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        bool ok = file != INVALID_HANDLE_VALUE;
-        uint32_t written = 0;
-        if (ok) {
-          ok = WriteSaveFile(job, file, cipher, separator, count, &written);
-          ok = ::FlushFileBuffers(file) && ok;
-          ::CloseHandle(file);
-          ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-          if (!ok) ::DeleteFileW(temp.c_str());
-        }
+        const bool ok = SaveJobToFile(job, cipher, target, separator, count);
         if (!ok)
           ShowFailure(job.owner, std::wstring(log ? L"The data log could not be saved to\n"
                                                   : L"The export could not be written to\n") +
@@ -300,7 +309,8 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
   }
   LARGE_INTEGER size{};
   ::GetFileSizeEx(file, &size);
-  FileSource source(file);
+  FileSource fileSource(file);
+  core::CBufferedLogSource source(fileSource);
   core::CLogDecoder decoder(cipher, source, static_cast<uint64_t>(size.QuadPart));
   core::LogFileHeader header;
   if (decoder.ReadHeader(&header) != core::LogStatus::kOk) {

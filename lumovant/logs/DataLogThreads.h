@@ -14,6 +14,7 @@
 
 #include "Sync.h"
 #include "logs/export.h"
+#include "logs/log_cipher.h"
 #include "shell/ProgressChannel.h"
 
 class IDeviceWindowDoc;
@@ -48,6 +49,17 @@ DWORD WINAPI LoadDataFileThread(LPVOID request);
 bool StartSaveThread(std::unique_ptr<SaveJob> job);
 // The thread body, also run directly by the tests.
 void RunSaveJob(SaveJob& job);
+// What the thread does after the file dialog's OK: the first count samples
+// of the job's document written beside target and then put in its place.
+// False when anything failed; an older file at target is then left as it
+// was and nothing of the new one remains.
+bool SaveJobToFile(SaveJob& job, core::ILogBlockCipher& cipher, const std::wstring& target, char separator,
+                   uint32_t count);
+// The job's file (data log or export) written to an open file; the number
+// of samples written goes to written. False on a failure of the cipher or
+// the disk, or when the store holds fewer than count samples.
+bool WriteJobFile(SaveJob& job, HANDLE file, core::ILogBlockCipher& cipher, char separator, uint32_t count,
+                  uint32_t* written);
 
 // What a loading thread needs.
 struct LoadRequest {

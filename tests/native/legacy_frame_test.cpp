@@ -98,8 +98,7 @@ TEST(LegacyFrame, ReadsDeviceFramesWithTheirOldModelIndex) {
 
 TEST(LegacyFrame, WaitsSkipsAndResynchronises) {
   const Bytes good = DeviceFrame('1', 44, 148, 0x0246);
-  Bytes badSum = good;
-  badSum.back() ^= 0x01;
+  const Bytes badSum = DeviceFrame('1', 44, 148, 0x0246 ^ 0x0001);  // the last checksum bit flipped
   Bytes negative = good;
   negative[4] = 0x80;  // n = -128
 

@@ -234,12 +234,84 @@ TEST(LogCodec, ReportsCipherAndWriteFailures) {
   CLogEncoder unwritable(cipher, failing);
   EXPECT_EQ(LogStatus::kWriteFailed, unwritable.WriteHeader({1001, 1, 0}));
   EXPECT_EQ(LogStatus::kWriteFailed, unwritable.WriteRecord(SampleA()));
+  const SampleRecord two[2] = {SampleA(), SampleB()};
+  EXPECT_EQ(LogStatus::kWriteFailed, unwritable.WriteRecords(two, 2));
+  EXPECT_EQ(LogStatus::kCipherFailed, keyless.WriteRecords(two, 2));
+  EXPECT_TRUE(sink.Bytes().empty());
 
   const std::vector<uint8_t> file = EncodeFile({1001, 1, 1}, {SampleA()});
   CMemoryLogSource source(file.data(), file.size());
   CLogDecoder decoder(noKey, source, file.size());
   EXPECT_EQ(LogStatus::kCipherFailed, decoder.ReadHeader(nullptr));
   EXPECT_EQ(LogStatus::kEnd, decoder.ReadRecord(nullptr));
+}
+
+// The buffered ends carry the same bytes in larger pieces: for buffers
+// smaller than a block, of a block's size and larger than the file, the
+// encoder's file and the decoder's records are those of the plain ends.
+TEST(LogCodec, BufferedEndsCarryTheSameBytes) {
+  std::vector<SampleRecord> records;
+  for (int i = 0; i < 50; ++i) records.push_back(i % 2 ? SampleA() : SampleB());
+  const std::vector<uint8_t> plain = EncodeFile({1002, 0x0501, 50}, records);
+  CRc4LogCipher cipher;
+  ASSERT_TRUE(cipher.Init(kDefaultLogPassword));
+  for (const size_t size : {size_t{1}, size_t{7}, SampleRecord::kSize, size_t{1000}, size_t{1} << 16}) {
+    SCOPED_TRACE(size);
+    CVectorLogSink inner;
+    CBufferedLogSink sink(inner, size);
+    CLogEncoder encoder(cipher, sink);
+    ASSERT_EQ(LogStatus::kOk, encoder.WriteHeader({1002, 0x0501, 50}));
+    for (const SampleRecord& r : records) ASSERT_EQ(LogStatus::kOk, encoder.WriteRecord(r));
+    ASSERT_TRUE(sink.Flush());
+    EXPECT_EQ(plain, inner.Bytes());
+
+    CMemoryLogSource memory(plain.data(), plain.size());
+    CBufferedLogSource source(memory, size);
+    CLogDecoder decoder(cipher, source, plain.size());
+    ASSERT_EQ(LogStatus::kOk, decoder.ReadHeader(nullptr));
+    SampleRecord r;
+    for (const SampleRecord& want : records) {
+      ASSERT_EQ(LogStatus::kOk, decoder.ReadRecord(&r));
+      EXPECT_EQ(want, r);
+    }
+    EXPECT_EQ(LogStatus::kEnd, decoder.ReadRecord(&r));
+  }
+  // Records handed over many at a time (past one internal batch) make the
+  // same file.
+  std::vector<SampleRecord> many;
+  for (int i = 0; i < 150; ++i) many.push_back(i % 3 ? SampleA() : SampleB());
+  CVectorLogSink batched;
+  CLogEncoder batchEncoder(cipher, batched);
+  ASSERT_EQ(LogStatus::kOk, batchEncoder.WriteHeader({1002, 0x0501, 150}));
+  ASSERT_EQ(LogStatus::kOk, batchEncoder.WriteRecords(many.data(), 100));
+  ASSERT_EQ(LogStatus::kOk, batchEncoder.WriteRecords(many.data() + 100, 50));
+  EXPECT_EQ(EncodeFile({1002, 0x0501, 150}, many), batched.Bytes());
+
+  // A file that shrank under a buffered read still ends the load short.
+  ShrunkSource shrunk(plain, 12 + 44 + 10);
+  CBufferedLogSource source(shrunk, 1000);
+  CLogDecoder decoder(cipher, source, plain.size());
+  ASSERT_EQ(LogStatus::kOk, decoder.ReadHeader(nullptr));
+  SampleRecord r;
+  EXPECT_EQ(LogStatus::kOk, decoder.ReadRecord(&r));
+  EXPECT_EQ(LogStatus::kShortFile, decoder.ReadRecord(&r));
+}
+
+// A write that fails fails the piece that carries it, the flush, and every
+// write after it; bytes gathered but never flushed are not taken as written.
+TEST(LogCodec, BufferedSinkKeepsAFailure) {
+  FailingSink failing;
+  CBufferedLogSink small(failing, 8);
+  EXPECT_TRUE(small.Write(reinterpret_cast<const uint8_t*>("1234"), 4));
+  EXPECT_FALSE(small.Write(reinterpret_cast<const uint8_t*>("56789"), 5));  // fills it: the write fails
+  EXPECT_FALSE(small.Write(reinterpret_cast<const uint8_t*>("0"), 1));
+  EXPECT_FALSE(small.Flush());
+
+  CBufferedLogSink large(failing, 1024);
+  EXPECT_TRUE(large.Write(reinterpret_cast<const uint8_t*>("1234"), 4));
+  EXPECT_FALSE(large.Flush());
+  EXPECT_FALSE(large.Flush());
+  EXPECT_FALSE(large.Write(nullptr, 3));
 }
 
 // ---- An independent reader --------------------------------------------------

@@ -152,8 +152,8 @@ TEST(UpdateXml, EntitiesDeclarationsCaseAndEncodings) {
   top = core::XmlParseBytes(utf16, &r);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(core::XmlAttributeOrEmpty(*top, L"a"), L"x");
-  std::vector<uint8_t> utf8 = {0xEF, 0xBB, 0xBF};
-  utf8.insert(utf8.end(), ascii.begin(), ascii.end());
+  const std::string marked = "\xEF\xBB\xBF" + ascii;
+  const std::vector<uint8_t> utf8(marked.begin(), marked.end());
   top = core::XmlParseBytes(utf8, &r);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(core::XmlAttributeOrEmpty(*top, L"a"), std::wstring({wchar_t(0xC3), wchar_t(0xA9)}));

@@ -21,11 +21,13 @@
 #include "logs/DataLogThreads.h"
 #include "logs/log_cipher.h"
 #include "logs/log_codec.h"
+#include "logs/log_files.h"
 #include "logs/log_settings.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "frame_fixture.h"
 #include "stub_doc.h"
+#include "win_test_files.h"
 
 namespace {
 
@@ -66,6 +68,96 @@ TEST(DataLogCipher, SystemProviderAgreesWithTheCore) {
   EXPECT_FALSE(none.Init(L""));
   uint8_t block[12] = {};
   EXPECT_FALSE(none.EncryptBlock(block, sizeof(block)));
+}
+
+// Saving through the program's save path: the file is byte for byte what
+// the provider makes of each block on its own (the key stream taken once
+// must not change a byte), and a save that cannot write every byte fails
+// without leaving or replacing a file.
+class DataLogSave : public testing::Test {
+protected:
+  void SetUp() override {
+    m_dir = MakeTestDir(L"lumo-datalog-save-");
+    ASSERT_FALSE(m_dir.empty());
+  }
+  void TearDown() override { RemoveTree(m_dir); }
+
+  // A job over n samples of doc's store, as the Save command makes it.
+  SaveJob Job(StubDoc& doc, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const std::vector<uint8_t> b = SampleBytes(static_cast<int16_t>(3700 + i), static_cast<int16_t>(i * 7));
+      doc.store.Append(core::SampleRecord::FromBytes(b.data()));
+    }
+    SaveJob job;
+    job.doc = &doc;
+    job.deviceNumber = 1002;
+    job.model = 0x0501;
+    job.mode = core::kSaveModeLog;
+    return job;
+  }
+  std::wstring m_dir;
+};
+
+TEST_F(DataLogSave, FileIsWhatTheProviderMakesOfEachBlock) {
+  // Sizes around the write buffer: one record, and enough for several
+  // buffers with a partial one at the end.
+  for (const uint32_t n : {1u, 3u, 13000u}) {
+    SCOPED_TRACE(n);
+    StubDoc doc;
+    SaveJob job = Job(doc, n);
+    const std::wstring path = m_dir + L"saved.lmx";
+    CCryptograph fast;
+    ASSERT_TRUE(fast.Init(core::kDefaultLogPassword));
+    ASSERT_TRUE(SaveJobToFile(job, fast, path, ',', n));
+
+    // Each block through the provider itself, from the key's start.
+    CCryptograph provider;
+    ASSERT_TRUE(provider.Init(core::kDefaultLogPassword));
+    std::vector<uint8_t> expected(core::LogFileHeader::kSize);
+    core::LogFileHeader{1002, 0x0501, n}.ToBytes(expected.data());
+    DWORD len = static_cast<DWORD>(expected.size());
+    ASSERT_TRUE(provider.Encrypt(expected.data(), &len));
+    for (uint32_t i = 1; i <= n; ++i) {
+      core::SampleRecord r;
+      ASSERT_TRUE(doc.store.Get(i, &r));
+      uint8_t block[core::SampleRecord::kSize];
+      r.ToBytes(block);
+      len = sizeof(block);
+      ASSERT_TRUE(provider.Encrypt(block, &len));
+      expected.insert(expected.end(), block, block + sizeof(block));
+    }
+    const std::string file = ReadAll(path);
+    ASSERT_EQ(file.size(), expected.size());
+    EXPECT_TRUE(std::memcmp(file.data(), expected.data(), expected.size()) == 0);
+  }
+}
+
+TEST_F(DataLogSave, FailedWriteFailsTheSave) {
+  CCryptograph cipher;
+  ASSERT_TRUE(cipher.Init(core::kDefaultLogPassword));
+  // A file that refuses writes: the last piece (a short log) or one in the
+  // middle (a log longer than the write buffer) fails the save.
+  const std::wstring readOnly = m_dir + L"read-only.lmx";
+  ASSERT_TRUE(WriteAll(readOnly, "old"));
+  for (const uint32_t n : {2u, 13000u}) {
+    SCOPED_TRACE(n);
+    StubDoc doc;
+    SaveJob job = Job(doc, n);
+    HANDLE file = ::CreateFileW(readOnly.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    uint32_t written = 0;
+    EXPECT_FALSE(WriteJobFile(job, file, cipher, ',', n, &written));
+    ::CloseHandle(file);
+  }
+  // A save that cannot write every sample it counts leaves the older file
+  // of that name as it was, and nothing beside it.
+  const std::wstring target = m_dir + L"kept.lmx";
+  ASSERT_TRUE(WriteAll(target, "older file"));
+  StubDoc doc;
+  SaveJob job = Job(doc, 5);
+  EXPECT_FALSE(SaveJobToFile(job, cipher, target, ',', 6));
+  EXPECT_EQ(ReadAll(target), "older file");
+  EXPECT_EQ(::GetFileAttributesW((target + L".part").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 class DataLogLoad : public FrameTest {
@@ -222,6 +314,13 @@ void TruncateAfterTwoRecords(const std::wstring& path) {
 
 TEST_F(DataLogLoad, EveryEndOfALoadShowsWhatWasStored) {
   const std::wstring path = WriteLog(L"five.lmx", 1001, 0x0101, 5, 5);
+  // The load reads the file in large pieces: to shrink under it, a file
+  // must be longer than the first piece, of which it keeps the whole records.
+  constexpr uint32_t kFirstRead =
+      (core::CBufferedLogSource::kDefaultSize - core::LogFileHeader::kSize) / core::SampleRecord::kSize;
+  const auto longerThanOneRead = [this](LoadingDoc&) {
+    WriteLog(L"five.lmx", 1001, 0x0101, 2 * kFirstRead, 2 * kFirstRead);
+  };
   struct Case {
     const char* what;
     std::function<void(LoadingDoc&)> setUp;
@@ -235,8 +334,8 @@ TEST_F(DataLogLoad, EveryEndOfALoadShowsWhatWasStored) {
        L"could not be loaded to its end: the window holds as many samples as it can."},
       {"memory runs out", [](LoadingDoc& d) { d.store.SetChunkAllocator(NoMemory); }, 0, nullptr, 0,
        L"could not be loaded to its end: there is not enough memory for its samples."},
-      {"the file shrinks under the load", nullptr, 2, [&path](LoadingDoc&) { TruncateAfterTwoRecords(path); }, 2,
-       L"could not be read to its end."},
+      {"the file shrinks under the load", longerThanOneRead, 2, [&path](LoadingDoc&) { TruncateAfterTwoRecords(path); },
+       kFirstRead, L"could not be read to its end."},
       {"the window closes", nullptr, 3, [](LoadingDoc& d) { d.MarkClosing(); }, 3, nullptr},
   };
   for (const Case& c : cases) {
