@@ -132,9 +132,47 @@ private:
   int m_cx, m_cy;
 };
 
+// A memory DC and bitmap kept from one paint to the next, for windows that
+// repaint often: making a compatible bitmap for every paint costs more than
+// the paint. The bitmap grows to the largest size asked for and is re-made
+// only when a paint needs more; a paint of a smaller window uses its upper
+// left part. One buffer may serve many windows of a thread, one paint at a
+// time.
+class CPaintBuffer {
+public:
+  CPaintBuffer() = default;
+  ~CPaintBuffer() { Reset(); }
+  CPaintBuffer(const CPaintBuffer&) = delete;
+  CPaintBuffer& operator=(const CPaintBuffer&) = delete;
+  // The memory DC, at least cx x cy pixels and compatible with dc; null
+  // when none can be made. What the last paint drew is still there.
+  HDC Prepare(HDC dc, int cx, int cy);
+  // Copies the part rc of the buffer to the same place in target.
+  void BlitTo(HDC target, const RECT& rc) const;
+  // Frees the DC and bitmap.
+  void Reset();
+  int Width() const { return m_cx; }
+  int Height() const { return m_cy; }
+  // How often a bitmap was made (for the window tests).
+  unsigned BitmapsMade() const { return m_nMade; }
+
+private:
+  HDC m_dc = nullptr;
+  HBITMAP m_bmp = nullptr;
+  HGDIOBJ m_old = nullptr;
+  int m_cx = 0, m_cy = 0;
+  unsigned m_nMade = 0;
+};
+
 // A WM_PAINT answered off screen: paint draws the whole client area into a
 // memory DC, which is then copied to the window in one go (no flicker). When
 // no memory DC can be made, paint draws straight to the window.
 void PaintBuffered(HWND hwnd, const std::function<void(HDC, const RECT&)>& paint);
+
+// Whether any part of hwnd can be seen now: it and its parents are shown,
+// none of them is minimised, and other windows do not cover all of it. A
+// window that cannot be seen needs no paint: the system invalidates what
+// becomes visible when it is shown, restored or uncovered.
+bool HasVisiblePart(HWND hwnd);
 
 }  // namespace fw

@@ -11,6 +11,7 @@
 #include "app/AppHelpers.h"
 #include "app/Globals.h"
 #include "app/ModbusGlue.h"
+#include "app/Trace.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 
@@ -77,6 +78,7 @@ BOOL CLumovaApp::InitInstance() {
   if (::RegCreateKeyExW(HKEY_CURRENT_USER, m_strRegistryKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
                         nullptr) == ERROR_SUCCESS)
     ::RegCloseKey(key);
+  trace::Start(m_strRegistryKey);
 
   wchar_t mutexName[64];
   swprintf(mutexName, 64, L"%lsMutex", L"LUMOVA");
@@ -112,6 +114,7 @@ BOOL CLumovaApp::InitInstance() {
 }
 
 int CLumovaApp::ExitInstance() {
+  trace::Finish();
   // The frame deletes itself when its window is destroyed.
   m_pMainWnd = nullptr;
   if (m_hSharedMenu) ::DestroyMenu(m_hSharedMenu);

@@ -79,9 +79,14 @@ void CDeviceFormView::InvalidateGraphs() {
 }
 
 void CDeviceFormView::OnNewSample() {
-  for (auto& graph : m_pGraph)
-    if (graph) graph->SetSampleCount(graph->SampleCount() + 1);
-  InvalidateGraphs();
+  for (auto& graph : m_pGraph) {
+    if (!graph) continue;
+    graph->SetSampleCount(graph->SampleCount() + 1);
+    // A graph no one can see (its window minimised, hidden or covered) is
+    // not painted for each sample: it paints the newest samples when the
+    // system invalidates it on being shown again.
+    if (graph->m_hWnd && fw::HasVisiblePart(graph->m_hWnd)) ::InvalidateRect(graph->m_hWnd, nullptr, FALSE);
+  }
 }
 
 void CDeviceFormView::OnSamplesLoaded() {

@@ -7,6 +7,7 @@
 #include "WinApp.h"
 #include "app/LumovaApp.h"
 #include "app/Messages.h"
+#include "app/Trace.h"
 #include "catalogue/DeviceNumDetection.h"
 #include "device/GraphFormView.h"
 #include "device/modbus_parser.h"
@@ -159,6 +160,7 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
   // A sample the store could not take (full, out of memory) is not counted
   // by the graphs, which read samples 1..their count from the store.
   const bool stored = portOpen && m_samples.Append(outcome.sample) != 0;
+  trace::SampleStored(stored, m_nPort, m_nPort & 0xFF);
   if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, outcome.sample);
   const core::StatusRecord& status = m_decoder.Current();
   switch (family) {
@@ -182,6 +184,7 @@ void CGraphDoc::OnStatusBlock(const core::ParseAction& action) {
     case LinkFamily::kNone: break;
   }
   if (stored && m_pView) m_pView->OnNewSample();
+  trace::SampleShown(stored, m_nPort, m_nPort & 0xFF);
 
   // The panels may have opened or closed a dialog meanwhile.
   pt = family == LinkFamily::kPt ? dynamic_cast<CDlgProgTypeBase*>(m_pPT) : nullptr;

@@ -6,6 +6,7 @@
 #include "WinApp.h"
 #include "app/LumovaApp.h"
 #include "app/Messages.h"
+#include "app/Trace.h"
 #include "catalogue/DeviceNumDetection.h"
 #include "device/DeviceFormView.h"
 #include "device/OldGraphFormView.h"
@@ -87,6 +88,7 @@ void COldGraphDoc::StoreSample() {
   const bool portOpen = IsPortFlagSet();
   // The graphs count only what the store took (a full store refuses).
   const bool stored = portOpen && m_samples.Append(sample) != 0;
+  trace::SampleStored(stored, m_nPort, 0);
   if (g_pMainFrame) g_pMainFrame->UpdateStatesTile(m_nPort, sample);
   const bool reporting = CDeviceReports::Reporting();
   const core::OldEventDetector::Result event = m_events.Check(m_nOldModelIndex, m_link.Status(), reporting);
@@ -102,6 +104,7 @@ void COldGraphDoc::StoreSample() {
   for (CPanelDialog* panel : {m_pController, m_pTimer, m_pProgram})
     if (MayFeed(panel)) panel->OnStatus(status);
   if (stored && m_pView) m_pView->OnNewSample();
+  trace::SampleShown(stored, m_nPort, 0);
 }
 
 bool COldGraphDoc::IsPortFlagSet() const { return m_nPort != 0 && IsPortOpen(m_nPort); }

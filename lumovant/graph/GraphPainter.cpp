@@ -92,9 +92,19 @@ HPEN CGraphPainter::Pen(COLORREF colour, int width, bool flatEnds, bool dotted) 
 }
 
 void CGraphPainter::DrawText(HDC dc, const core::GraphOp& op) {
+  // A full cache is emptied by Font: the font in the DC goes out first.
+  if (m_selectedFont && m_fonts.size() >= kMaxCached) {
+    ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    m_selectedFont = nullptr;
+  }
   HFONT font = Font(op.font);
   if (!font) return;
-  HGDIOBJ old = ::SelectObject(dc, font);
+  // A scene's texts come in runs of one font: it is selected when it
+  // changes, not for every text; Render puts the DC's own back at the end.
+  if (font != m_selectedFont) {
+    ::SelectObject(dc, font);
+    m_selectedFont = font;
+  }
   ::SetTextColor(dc, op.colour);
   // Readouts over a page stand on white, whatever lies under them.
   if (op.opaque) {
@@ -118,7 +128,6 @@ void CGraphPainter::DrawText(HDC dc, const core::GraphOp& op) {
     ::DrawTextW(dc, op.text.c_str(), len, &rc, TextFormat(op.place));
   }
   if (op.opaque) ::SetBkMode(dc, TRANSPARENT);
-  ::SelectObject(dc, old);
 }
 
 void CGraphPainter::DrawPolyline(HDC dc, const core::GraphOp& op) {
@@ -170,14 +179,15 @@ void CGraphPainter::Render(HDC dc, const core::GraphScene& scene, HBITMAP legend
   const int oldAlign = static_cast<int>(::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP));
   HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
   HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+  m_selectedFont = nullptr;
   for (const core::GraphOp& op : scene.ops) {
     switch (op.kind) {
       case core::GraphOpKind::Fill: {
-        HBRUSH brush = ::CreateSolidBrush(op.colour);
-        if (!brush) break;
+        // The DC's own brush in the fill's colour: no brush made and
+        // deleted for each of a scene's fills.
         const RECT rc{op.rect.left, op.rect.top, op.rect.right, op.rect.bottom};
-        ::FillRect(dc, &rc, brush);
-        ::DeleteObject(brush);
+        ::SetDCBrushColor(dc, op.colour);
+        ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
         break;
       }
       case core::GraphOpKind::Line:
@@ -196,6 +206,7 @@ void CGraphPainter::Render(HDC dc, const core::GraphScene& scene, HBITMAP legend
   // The cached pens and fonts must not stay selected into a DC that outlives
   // them.
   ::SelectObject(dc, oldFont);
+  m_selectedFont = nullptr;
   ::SelectObject(dc, oldPen);
   ::SetTextAlign(dc, static_cast<UINT>(oldAlign));
   ::SetBkMode(dc, oldMode);

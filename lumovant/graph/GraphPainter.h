@@ -52,4 +52,5 @@ private:
   std::vector<PenEntry> m_pens;    // owned
   std::vector<FontEntry> m_fonts;  // owned
   std::vector<POINT> m_points;     // the polyline being drawn, kept for its capacity
+  HFONT m_selectedFont = nullptr;  // in the DC during Render, one of m_fonts
 };

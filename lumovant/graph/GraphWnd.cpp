@@ -130,17 +130,45 @@ bool CGraphWnd::IsSliderShown() const {
   return m_slider.m_hWnd && (::GetWindowLongPtrW(m_slider.m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+fw::CPaintBuffer& CGraphWnd::PaintBuffer() {
+  // Every graph repaints once a sample: they share one buffer, which the
+  // UI thread uses for one paint at a time, rather than each keeping a
+  // picture of its size (hundreds of windows) or making one per paint.
+  static fw::CPaintBuffer buffer;
+  return buffer;
+}
+
 void CGraphWnd::OnPaint() {
   fw::CPaintDC dc(m_hWnd);
   RECT rc;
   GetClientRect(&rc);
-  fw::CMemDC mem(dc, rc.right, rc.bottom);
-  if (!mem.IsValid()) {
+  ++m_nPaints;
+  m_nPaintedCount = m_model.SampleCount;
+  // A paint that starts while another graph paints (a message sent from
+  // inside it) must not draw over that one's picture: it gets its own.
+  static bool s_bufferInUse = false;
+  if (s_bufferInUse) {
+    fw::CMemDC own(dc, rc.right, rc.bottom);
+    PaintTo(own.IsValid() ? static_cast<HDC>(own) : static_cast<HDC>(dc), rc.right, rc.bottom);
+    if (own.IsValid()) own.BlitTo(dc);
+    return;
+  }
+  HDC mem = PaintBuffer().Prepare(dc, rc.right, rc.bottom);
+  if (!mem) {
     PaintTo(dc, rc.right, rc.bottom);  // flickers, but shows the graph
     return;
   }
+  // Only the part to be painted is drawn and copied: of a window behind
+  // others that is the strip still in sight. The rest of the shared picture
+  // holds whatever was painted there last and is never copied.
+  RECT dirty = dc.ps().rcPaint;
+  if (!::IntersectRect(&dirty, &dirty, &rc)) return;
+  s_bufferInUse = true;
+  ::IntersectClipRect(mem, dirty.left, dirty.top, dirty.right, dirty.bottom);
   PaintTo(mem, rc.right, rc.bottom);
-  mem.BlitTo(dc);
+  ::SelectClipRgn(mem, nullptr);
+  s_bufferInUse = false;
+  PaintBuffer().BlitTo(dc, dirty);
 }
 
 void CGraphWnd::Redraw() {

@@ -105,6 +105,12 @@ public:
   // parents' state).
   bool IsSliderShown() const;
   bool IsContextMenuOpen() const { return m_pContextMenu != nullptr; }
+  // How many WM_PAINTs the graph answered, and the sample count the last
+  // one showed.
+  unsigned PaintCount() const { return m_nPaints; }
+  uint32_t PaintedSampleCount() const { return m_nPaintedCount; }
+  // The memory picture every graph paints into before the copy to the screen.
+  static fw::CPaintBuffer& PaintBuffer();
 
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -133,4 +139,6 @@ private:
   bool m_bPlacingSlider = false;         // the paint is moving the slider window
   CNewMenu* m_pContextMenu = nullptr;    // the top menu while it is open
   CDlgFullScreen* m_pPreview = nullptr;  // the print preview, owned
+  unsigned m_nPaints = 0;
+  uint32_t m_nPaintedCount = 0;
 };

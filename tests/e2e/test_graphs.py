@@ -408,3 +408,33 @@ def test_dragging_scrolls_both_graphs_and_the_menu_moves_them(wine_env, com_sim,
     assert thumb_left(slid, upper) <= upper.left + (upper.right - upper.left) // 8
     assert line_end(slid, upper, PV) >= upper.right - 3
     assert line_end(slid, lower, HEATING) >= lower.right - 3
+
+
+WM_SYSCOMMAND = 0x0112
+SC_MINIMIZE = 0xF020
+SC_RESTORE = 0xF120
+
+
+def test_minimised_window_shows_the_newest_samples_when_restored(wine_env, com_sim, polling_5hz, screenshot):
+    name = open_device(wine_env, com_sim, 5)
+    time.sleep(2)
+    move_panel_aside(wine_env, screenshot, "graph-step.png", name)
+    screen, (upper, lower) = wait_for_screen(
+        screenshot, "graph-step.png",
+        lambda s: graphs_of(s) and line_end(s, graphs_of(s)[0], PV) and graphs_of(s), 20, "the graphs")
+    end = line_end(screen, upper, PV)
+    heating_end = line_end(screen, lower, HEATING)
+
+    # Minimised for 3 s (15 samples at 5 a second), the window draws nothing
+    # of its graphs; restored, it shows every sample stored meanwhile.
+    assert wintool(wine_env, "post-child", "Lumova", "Lumova.DeviceFrame", WM_SYSCOMMAND, SC_MINIMIZE, 0).returncode == 0
+    time.sleep(0.5)
+    assert graphs_of(Screen(screenshot("graph-minimised.png"))) is None
+    time.sleep(2.5)
+    assert wintool(wine_env, "post-child", "Lumova", "Lumova.DeviceFrame", WM_SYSCOMMAND, SC_RESTORE, 0).returncode == 0
+    restored, (upper2, lower2) = wait_for_screen(screenshot, "graph-restored.png", graphs_of, 10, "the graphs again")
+    moved = line_end(restored, upper2, PV) - end
+    assert 14 <= moved <= 30, moved
+    assert line_end(restored, lower2, HEATING) - heating_end >= 14
+    assert (upper2.left, upper2.top) == (upper.left, upper.top)
+    assert mdi_titles(wine_env) == [name + " - 1"]

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,47 @@ TEST_F(GraphWindow, PaintDrawsBackgroundGridSeriesAxesAndLegend) {
   EXPECT_EQ(pic.At(920, 32), RGB(0, 255, 0));
   EXPECT_EQ(pic.At(920, 48), RGB(255, 50, 50));
   EXPECT_FALSE(g->IsSliderShown());  // 900 samples: no slider yet
+}
+
+// What a WM_PAINT puts on the screen is the graph's picture, also when only
+// a part is painted, through the picture the graphs share.
+TEST_F(GraphWindow, ScreenShowsThePictureAlsoWhenOnlyAPartIsPainted) {
+  Fill(m_store, 900, 6500, 10000);
+  auto g = MakeGraph(GraphKind::PSV);
+  auto other = MakeGraph(GraphKind::HEATING, 1000, 500, 1);
+  ASSERT_TRUE(g && other);
+  ::UpdateWindow(other->m_hWnd);  // its picture is left in the shared one
+  other->ShowWindow(SW_HIDE);
+  ::RedrawWindow(g->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const auto screen = [&g](Picture& pic) {
+    HDC dc = ::GetDC(g->m_hWnd);
+    ::BitBlt(pic.dc(), 0, 0, pic.Width(), pic.Height(), dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(g->m_hWnd, dc);
+  };
+  const auto differences = [](const Picture& a, const Picture& b, const RECT& part) {
+    int n = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+  const RECT all{0, 0, 1000, 500};
+  Picture before(1000, 500), shown(1000, 500);
+  g->PaintTo(before.dc(), 1000, 500);
+  screen(shown);
+  EXPECT_EQ(differences(shown, before, all), 0);
+
+  // A new sample and a strip to paint: the strip shows it, the rest is left.
+  Fill(m_store, 1, 9000, 10000);
+  g->SetSampleCount(m_store.Count());
+  const RECT strip{850, 0, 1000, 500}, rest{0, 0, 850, 500};
+  ::InvalidateRect(g->m_hWnd, &strip, FALSE);
+  ::UpdateWindow(g->m_hWnd);
+  Picture after(1000, 500);
+  g->PaintTo(after.dc(), 1000, 500);
+  ASSERT_GT(differences(after, before, strip), 0);
+  screen(shown);
+  EXPECT_EQ(differences(shown, after, strip), 0);
+  EXPECT_EQ(differences(shown, before, rest), 0);
 }
 
 TEST_F(GraphWindow, SettingsFileIsWrittenWholeThroughTheProfileFunctions) {
@@ -339,6 +381,89 @@ TEST_F(GraphPair, ResizeLeavesTheScrollPositionAlone) {
   EXPECT_EQ(upper->ScrollOffset(), -1000);
   EXPECT_EQ(lower->ScrollOffset(), -1000);
   EXPECT_EQ(m_view->scrolledSeen, seen);
+}
+
+// A graph no one can see is not painted for each sample, and shows the
+// newest samples as soon as it can be seen again, whichever way it was out
+// of sight. The view sits in a frame as in the main window, where sibling
+// frames clip each other.
+TEST_F(GraphPair, GraphOutOfSightPaintsNothingPerSampleAndCatchesUpWhenShown) {
+  fw::CWnd frame, cover;
+  ASSERT_TRUE(fw::CWnd::RegisterClass(L"lumo.graph.frame"));
+  const DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  ASSERT_TRUE(frame.CreateEx(0, L"lumo.graph.frame", L"", childStyle, 0, 0, 1280, 700, m_host.m_hWnd, nullptr));
+  ::SetParent(m_view->m_hWnd, frame.m_hWnd);
+  PaintAll();
+  const auto newSample = [this] {
+    Fill(m_store, 1, 2600, 3000, 60);
+    m_view->OnNewSample();
+    skintest::Pump(50);
+  };
+  newSample();
+  EXPECT_EQ(upper->PaintedSampleCount(), m_store.Count());
+  EXPECT_EQ(lower->PaintedSampleCount(), m_store.Count());
+
+  struct Case {
+    const char* name;
+    std::function<void()> hide, show;
+  };
+  const Case cases[] = {
+      {"hidden", [&] { m_host.ShowWindow(SW_HIDE); }, [&] { m_host.ShowWindow(SW_SHOWNA); }},
+      {"minimised", [&] { m_host.ShowWindow(SW_MINIMIZE); }, [&] { m_host.ShowWindow(SW_RESTORE); }},
+      {"covered by a sibling frame",
+       [&] {
+         cover.CreateEx(0, L"lumo.graph.frame", L"", childStyle, 0, 0, 1280, 700, m_host.m_hWnd, nullptr);
+         ::SetWindowPos(cover.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+       },
+       [&] { cover.DestroyWindow(); }},
+  };
+  for (const Case& c : cases) {
+    c.hide();
+    skintest::Pump(100);
+    EXPECT_FALSE(fw::HasVisiblePart(upper->m_hWnd)) << c.name;
+    const unsigned upperPaints = upper->PaintCount(), lowerPaints = lower->PaintCount();
+    for (int i = 0; i < 3; ++i) newSample();
+    EXPECT_EQ(upper->PaintCount(), upperPaints) << c.name;
+    EXPECT_EQ(lower->PaintCount(), lowerPaints) << c.name;
+    EXPECT_EQ(upper->SampleCount(), m_store.Count()) << c.name;
+
+    c.show();
+    EXPECT_TRUE(skintest::PumpUntil([&] {
+      return upper->PaintedSampleCount() == m_store.Count() && lower->PaintedSampleCount() == m_store.Count();
+    })) << c.name;
+    EXPECT_TRUE(fw::HasVisiblePart(upper->m_hWnd)) << c.name;
+    // Seen again: each sample is painted once more.
+    const unsigned seen = upper->PaintCount();
+    newSample();
+    EXPECT_EQ(upper->PaintCount(), seen + 1) << c.name;
+  }
+  ::SetParent(m_view->m_hWnd, m_host.m_hWnd);
+}
+
+// Every paint of every graph draws into one kept picture: it is made again
+// only when a paint needs a larger one.
+TEST_F(GraphPair, PaintsReuseOnePicture) {
+  PaintAll();
+  const unsigned made = CGraphWnd::PaintBuffer().BitmapsMade();
+  for (int i = 0; i < 3; ++i) {
+    Fill(m_store, 1, 2600, 3000, 60);
+    m_view->OnNewSample();
+    PaintAll();
+  }
+  EXPECT_EQ(CGraphWnd::PaintBuffer().BitmapsMade(), made);
+  EXPECT_GE(CGraphWnd::PaintBuffer().Width(), 1280);
+
+  fw::CPaintBuffer buffer;
+  HDC screen = ::GetDC(nullptr);
+  HDC first = buffer.Prepare(screen, 100, 50);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(buffer.Prepare(screen, 80, 40), first);  // smaller: the same picture
+  EXPECT_EQ(buffer.BitmapsMade(), 1u);
+  EXPECT_NE(buffer.Prepare(screen, 120, 30), nullptr);  // wider: a new one, as high as before
+  EXPECT_EQ(buffer.BitmapsMade(), 2u);
+  EXPECT_EQ(buffer.Width(), 120);
+  EXPECT_EQ(buffer.Height(), 50);
+  ::ReleaseDC(nullptr, screen);
 }
 
 // While the context menu is open: open the first submenu, choose its first

@@ -43,6 +43,11 @@
 //                                            child ID, the left button goes down, stays down for
 //                                            HOLD_MS (default 0: a click) and comes up; exit 3 when
 //                                            another window covers that point
+//   wintool open-ports CLASS FIRST LAST [TIMEOUT_MS]
+//                                            for each port COMFIRST..COMLAST in turn: delivers its
+//                                            arrival, answers Yes to "Equipment found" and waits for
+//                                            one more MDI child; prints "COMn ok|failed" a line and
+//                                            exits 1 when any failed (many windows in one process)
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
@@ -233,6 +238,43 @@ int MouseOn(HWND child, DWORD holdMs) {
   Sleep(holdMs);
   input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
   return SendInput(1, &input, sizeof input) == 1 ? 0 : 1;
+}
+
+BOOL CALLBACK CountMdiChild(HWND child, LPARAM lp) {
+  wchar_t cls[64] = {};
+  GetClassNameW(GetParent(child), cls, 64);
+  if (lstrcmpiW(cls, L"MDIClient") == 0) ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+int MdiChildCount(HWND frame) {
+  int n = 0;
+  EnumChildWindows(frame, CountMdiChild, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+// One port after the other: the program asks about one detection at a time.
+int OpenPorts(HWND frame, int first, int last, DWORD timeoutMs) {
+  int failed = 0;
+  for (int com = first; com <= last; ++com) {
+    const int before = MdiChildCount(frame);
+    const std::wstring name = L"COM" + std::to_wstring(com);
+    bool ok = SendDeviceChange(frame, true, name.c_str()) == 0;
+    HWND question = ok ? WaitForDialog(L"Equipment found", timeoutMs) : nullptr;
+    ok = question && PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(GetDlgItem(question, IDYES)));
+    const DWORD start = GetTickCount();
+    while (ok && MdiChildCount(frame) <= before) {
+      if (GetTickCount() - start >= timeoutMs) ok = false;
+      Sleep(20);
+    }
+    // The question is gone before the next arrival, or that arrival would wait inside it.
+    while (ok && FindWindowW(L"#32770", L"Equipment found")) Sleep(20);
+    wprintf(L"%ls %ls\n", name.c_str(), ok ? L"ok" : L"failed");
+    fflush(stdout);
+    if (!ok) ++failed;
+  }
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -445,6 +487,11 @@ int wmain(int argc, wchar_t** argv) {
     wprintf(L"%d %d\n", IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0);
     fflush(stdout);
     return 0;
+  }
+  if (cmd == L"open-ports" && argc >= 5) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    if (!h) return 1;
+    return OpenPorts(h, _wtoi(argv[3]), _wtoi(argv[4]), argc >= 6 ? static_cast<DWORD>(_wtoi(argv[5])) : 30000);
   }
   if (cmd == L"foreground") {
     wchar_t cls[128] = {};
