@@ -79,13 +79,15 @@ void CDeviceFormView::InvalidateGraphs() {
 }
 
 void CDeviceFormView::OnNewSample() {
+  // A graph no one can see (its window minimised, hidden or covered) is not
+  // painted for each sample: it paints the newest samples when the system
+  // invalidates it on being shown again. Most windows of many are wholly
+  // behind others: one look at the view settles both graphs.
+  const bool viewSeen = fw::HasVisiblePart(m_hWnd);
   for (auto& graph : m_pGraph) {
     if (!graph) continue;
     graph->SetSampleCount(graph->SampleCount() + 1);
-    // A graph no one can see (its window minimised, hidden or covered) is
-    // not painted for each sample: it paints the newest samples when the
-    // system invalidates it on being shown again.
-    if (graph->m_hWnd && fw::HasVisiblePart(graph->m_hWnd)) ::InvalidateRect(graph->m_hWnd, nullptr, FALSE);
+    if (viewSeen && graph->m_hWnd && fw::HasVisiblePart(graph->m_hWnd)) ::InvalidateRect(graph->m_hWnd, nullptr, FALSE);
   }
 }
 

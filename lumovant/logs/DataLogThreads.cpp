@@ -65,7 +65,8 @@ public:
   }
   void Done(uint32_t i) {
     if (!m_channel) return;
-    const uint32_t pos = m_total < 100 ? i : i / (m_total / 100);
+    // Hundredths of the whole: a run of 150 ends at 100, not at 150 of 100.
+    const uint32_t pos = m_total < 100 ? i : static_cast<uint32_t>(uint64_t{i} * 100 / m_total);
     if (pos == m_last) return;
     m_last = pos;
     m_channel->SetPos(pos);
@@ -348,7 +349,7 @@ void LoadFile(LoadRequest& request, const std::wstring& path) {
     shown = i + 1 == count;
     stored = doc->AddLoadedRecord(record, shown);
     if (stored != core::StoreResult::kStored) break;
-    steps.Done(i);
+    steps.Done(i + 1);
   }
   // However the load ended, the graphs show what was stored.
   if (!shown) doc->ShowLoadedSamples();

@@ -416,25 +416,40 @@ SC_RESTORE = 0xF120
 
 
 def test_minimised_window_shows_the_newest_samples_when_restored(wine_env, com_sim, polling_5hz, screenshot):
-    name = open_device(wine_env, com_sim, 5)
+    link = com_sim(com=5, model=0x0101, slave=5)
+    deliver(wine_env, "arrival", "COM5")
+    name = found_model_name(wine_env)
+    assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
+    wait_for(lambda: mdi_titles(wine_env), 15, "the device window")
     time.sleep(2)
     move_panel_aside(wine_env, screenshot, "graph-step.png", name)
+
+    def replies_before(t):
+        # The status replies (function 4 from slave 5) the simulator sent before t.
+        return sum(1 for r in link.sim.read_log("tx") if r["hex"].startswith("0504") and r["t"] < t)
+
+    t0 = time.time()
     screen, (upper, lower) = wait_for_screen(
         screenshot, "graph-step.png",
         lambda s: graphs_of(s) and line_end(s, graphs_of(s)[0], PV) and graphs_of(s), 20, "the graphs")
+    t1 = time.time()
     end = line_end(screen, upper, PV)
     heating_end = line_end(screen, lower, HEATING)
 
-    # Minimised for 3 s (15 samples at 5 a second), the window draws nothing
-    # of its graphs; restored, it shows every sample stored meanwhile.
+    # Minimised for 3 s (about 15 samples at 5 a second), the window draws
+    # nothing of its graphs; restored, it shows every sample stored meanwhile.
     assert wintool(wine_env, "post-child", "Lumova", "Lumova.DeviceFrame", WM_SYSCOMMAND, SC_MINIMIZE, 0).returncode == 0
     time.sleep(0.5)
     assert graphs_of(Screen(screenshot("graph-minimised.png"))) is None
     time.sleep(2.5)
+    t2 = time.time()
     assert wintool(wine_env, "post-child", "Lumova", "Lumova.DeviceFrame", WM_SYSCOMMAND, SC_RESTORE, 0).returncode == 0
     restored, (upper2, lower2) = wait_for_screen(screenshot, "graph-restored.png", graphs_of, 10, "the graphs again")
-    moved = line_end(restored, upper2, PV) - end
-    assert 14 <= moved <= 30, moved
-    assert line_end(restored, lower2, HEATING) - heating_end >= 14
+    t3 = time.time()
     assert (upper2.left, upper2.top) == (upper.left, upper.top)
+    # One column a sample; a reply takes a moment to be stored and painted.
+    least, most = replies_before(t2) - replies_before(t1) - 2, replies_before(t3) - replies_before(t0) + 1
+    moved = line_end(restored, upper2, PV) - end
+    assert least >= 10 and least <= moved <= most, (least, moved, most)
+    assert least <= line_end(restored, lower2, HEATING) - heating_end <= most
     assert mdi_titles(wine_env) == [name + " - 1"]

@@ -25,6 +25,7 @@
 #include "logs/log_settings.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
+#include "shell/ProgressChannel.h"
 #include "frame_fixture.h"
 #include "stub_doc.h"
 #include "win_test_files.h"
@@ -130,6 +131,28 @@ TEST_F(DataLogSave, FileIsWhatTheProviderMakesOfEachBlock) {
     ASSERT_EQ(file.size(), expected.size());
     EXPECT_TRUE(std::memcmp(file.data(), expected.data(), expected.size()) == 0);
   }
+}
+
+// The progress of a save runs to its range's end and never past it.
+TEST_F(DataLogSave, ProgressEndsAtTheRangesEnd) {
+  HWND target = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(target, nullptr);
+  CCryptograph cipher;
+  ASSERT_TRUE(cipher.Init(core::kDefaultLogPassword));
+  for (const uint32_t n : {3u, 100u, 150u, 5000u}) {
+    SCOPED_TRACE(n);
+    StubDoc doc;
+    SaveJob job = Job(doc, n);
+    job.progress = std::make_shared<CProgressChannel>();
+    job.progress->Attach(target);
+    ASSERT_TRUE(SaveJobToFile(job, cipher, m_dir + L"progress.lmx", ',', n));
+    const CProgressChannel::Values v = job.progress->Take();
+    job.progress->Detach();
+    ASSERT_TRUE(v.hasRange && v.hasPos);
+    EXPECT_EQ(v.upper, n < 100 ? n : 100u);
+    EXPECT_EQ(v.pos, v.upper);
+  }
+  ::DestroyWindow(target);
 }
 
 TEST_F(DataLogSave, FailedWriteFailsTheSave) {
@@ -294,6 +317,7 @@ std::wstring RunAndAnswerMessage(std::thread& worker, volatile LONG& tid, volati
     if (!box) continue;
     wchar_t buffer[1024] = {};
     ::GetDlgItemTextW(box, 0xFFFF, buffer, 1024);  // the message box's text
+    if (!buffer[0]) continue;  // the box is still being made
     text = buffer;
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   }
