@@ -317,7 +317,8 @@ std::wstring RunAndAnswerMessage(std::thread& worker, volatile LONG& tid, volati
     if (!box) continue;
     wchar_t buffer[1024] = {};
     ::GetDlgItemTextW(box, 0xFFFF, buffer, 1024);  // the message box's text
-    if (!buffer[0]) continue;  // the box is still being made
+    // No text yet: the box is still being made.
+    if (!buffer[0]) continue;
     text = buffer;
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   }
