@@ -174,11 +174,13 @@ class BootLoader:
         fd = self.port.fileno()
         out = rb.stdout.fileno()
         deadline = time.monotonic() + 120
+        relayed = bytearray()
         while rb.poll() is None and time.monotonic() < deadline:
             r, _, _ = select.select([fd, out], [], [], 0.05)
             if fd in r:
                 data = os.read(fd, 4096)
                 if data:
+                    relayed += data
                     try:
                         rb.stdin.write(data)
                     except BrokenPipeError:
@@ -199,6 +201,21 @@ class BootLoader:
         if rb.poll() is None:
             rb.kill()
         self.log.write(event="rb", rc=rb.wait())
+        self.finish_after_batch(relayed)
+
+    def finish_after_batch(self, relayed):
+        # A fast sender's finish commands can follow the batch's closing empty
+        # block while rb is still exiting: they went to rb, so they are taken
+        # from what was relayed after that block, as the device would see them.
+        end = relayed.rfind(bytes([0x01, 0x00, 0xFF]) + bytes(128))
+        if end < 0:
+            return
+        finishes = relayed[end + 133:].count(bytes([0x02, CMD_FINISH, 0x00, 0x03]))
+        for k in range(finishes):
+            self.log.write(event="finish", launcher=k == 0)
+        if finishes:
+            self.launcher = False
+            self.framer = RequestFramer()
 
     def block0(self, timeout=5.0):
         return self.read_exact(133, timeout)
