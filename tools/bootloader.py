@@ -153,7 +153,12 @@ class BootLoader:
                 self.log.write(event="finish", launcher=True)
                 self.launcher = False
                 self.framer = RequestFramer()
+                # A second finish (or a poll) can come in the same read: it is
+                # the device's from here on.
+                rest = bytes(self.buf)
                 self.buf.clear()
+                if rest:
+                    self.on_device_bytes(rest)
                 return
 
     def receive(self):
