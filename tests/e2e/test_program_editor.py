@@ -54,7 +54,13 @@ def writes(sim):
 
 
 def run_log(env):
-    r = wintool(env, "text-id", TITLE, ID_RUN_LOG)
+    # A busy moment of the program (a step's writes) can outlast one read of
+    # the log: try again before calling it gone.
+    for _ in range(3):
+        r = wintool(env, "text-id", TITLE, ID_RUN_LOG)
+        if r.returncode == 0:
+            break
+        time.sleep(1.0)
     assert r.returncode == 0, r.stderr
     return [re.sub(r"^\[\d\d:\d\d:\d\d\] ", "", line) for line in r.stdout.splitlines() if line.strip()]
 
