@@ -188,10 +188,12 @@ class Program:
     def open_ports(self, first, last):
         # About a second a port; generous for a loaded machine.
         r = self.wintool("open-ports", "Lumova", first, last, 30000, timeout=60 + 30 * (last - first + 1))
-        failed = [line.split()[0] for line in r.stdout.splitlines() if line.strip().endswith("failed")]
+        lines = [line.split() for line in r.stdout.splitlines() if line.strip()]
+        failed = [words[0] for words in lines if words[-1] == "failed"]
         if r.returncode != 0 or failed:
-            raise RuntimeError("device windows did not open: %s (wintool exit %d)" % (" ".join(failed) or "?",
-                                                                                     r.returncode))
+            opened = sum(1 for words in lines if words[-1] == "ok")
+            raise RuntimeError("the device window of %s did not open, after %d opened (wintool exit %d)" %
+                               (" ".join(failed) or "?", opened, r.returncode))
         titles = [t for t in self.wintool("mdi-titles", "Lumova").stdout.splitlines() if t.strip()]
         return titles
 
@@ -452,16 +454,18 @@ def median_figures(each):
 def show(paths):
     """The saved tables one after the other, each under its file's label."""
     print("%-16s %s" % ("label", table_header()))
+    status = 0
     for path in paths:
         try:
             with open(path) as f:
                 saved = json.load(f)
         except (OSError, ValueError) as e:
             log("%s: %s" % (path, e))
-            return 1
+            status = 1
+            continue
         for r in saved.get("results", []):
             print("%-16s %s" % ((r.get("label") or saved.get("label") or os.path.basename(path))[:16], table_line(r)))
-    return 0
+    return status
 
 
 def main(argv=None):
@@ -538,9 +542,10 @@ def main(argv=None):
                 os.kill(xvfb, signal.SIGTERM)
             except OSError:
                 pass
-    with open(json_path, "w") as f:
-        json.dump({"label": args.label, "columns": COLUMNS, "results": results}, f, indent=1)
-    log("figures in %s" % json_path)
+        # Also when interrupted: the counts measured so far are kept.
+        with open(json_path, "w") as f:
+            json.dump({"label": args.label, "columns": COLUMNS, "results": results}, f, indent=1)
+        log("figures in %s" % json_path)
     return status
 
 

@@ -47,7 +47,8 @@
 //                                            for each port COMFIRST..COMLAST in turn: delivers its
 //                                            arrival, answers Yes to "Equipment found" and waits for
 //                                            one more MDI child; prints "COMn ok|failed" a line and
-//                                            exits 1 when any failed (many windows in one process)
+//                                            stops with exit 1 at the first that failed (many windows in
+//                                            one process)
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
@@ -255,7 +256,6 @@ int MdiChildCount(HWND frame) {
 
 // One port after the other: the program asks about one detection at a time.
 int OpenPorts(HWND frame, int first, int last, DWORD timeoutMs) {
-  int failed = 0;
   for (int com = first; com <= last; ++com) {
     const int before = MdiChildCount(frame);
     const std::wstring name = L"COM" + std::to_wstring(com);
@@ -272,9 +272,10 @@ int OpenPorts(HWND frame, int first, int last, DWORD timeoutMs) {
     while (ok && FindWindowW(L"#32770", L"Equipment found")) Sleep(20);
     wprintf(L"%ls %ls\n", name.c_str(), ok ? L"ok" : L"failed");
     fflush(stdout);
-    if (!ok) ++failed;
+    // A program that stopped opening windows would only run the later ports into their time-outs.
+    if (!ok) return 1;
   }
-  return failed ? 1 : 0;
+  return 0;
 }
 
 }  // namespace
