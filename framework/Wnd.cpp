@@ -1,13 +1,47 @@
 #include "Wnd.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
 namespace {
 
-// A property rather than GWLP_USERDATA: subclassed system controls and
-// dialogs may use their own user data.
-const wchar_t kObjectProp[] = L"fw.CWnd";
+// Which object a window belongs to. Every message a window gets (and every
+// parent of it while a message is pre-translated) asks this, so it is kept in
+// the process rather than as a window property or user data: a property
+// costs a round trip to the window server each time under some systems, and
+// subclassed system controls and dialogs may use their own user data.
+// Windows of any thread are bound here, so the map takes a lock.
+class CHandleMap {
+public:
+  void Bind(HWND hwnd, CWnd* obj) {
+    AcquireSRWLockExclusive(&m_lock);
+    m_map[hwnd] = obj;
+    ReleaseSRWLockExclusive(&m_lock);
+  }
+  void Unbind(HWND hwnd) {
+    AcquireSRWLockExclusive(&m_lock);
+    m_map.erase(hwnd);
+    ReleaseSRWLockExclusive(&m_lock);
+  }
+  CWnd* Find(HWND hwnd) {
+    AcquireSRWLockShared(&m_lock);
+    const auto it = m_map.find(hwnd);
+    CWnd* obj = it == m_map.end() ? nullptr : it->second;
+    ReleaseSRWLockShared(&m_lock);
+    return obj;
+  }
+
+private:
+  SRWLOCK m_lock = SRWLOCK_INIT;
+  std::unordered_map<HWND, CWnd*> m_map;
+};
+
+CHandleMap& Handles() {
+  // Never destroyed: objects with static lifetime may unbind at exit.
+  static CHandleMap* map = new CHandleMap;
+  return *map;
+}
 
 // Window being created on this thread: bound at its first message, which may
 // come before WM_NCCREATE (WM_GETMINMAXINFO).
@@ -27,19 +61,19 @@ CWnd::~CWnd() {
     if (m_oldProc)
       UnsubclassWindow();
     else
-      ::RemovePropW(hwnd, kObjectProp);
+      Handles().Unbind(hwnd);
     ::DestroyWindow(hwnd);
   }
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
-  return static_cast<CWnd*>(::GetPropW(hwnd, kObjectProp));
+  return Handles().Find(hwnd);
 }
 
 void CWnd::Attach(HWND hwnd) {
   m_hWnd = hwnd;
-  ::SetPropW(hwnd, kObjectProp, this);
+  Handles().Bind(hwnd, this);
 }
 
 bool CWnd::RegisterClass(LPCWSTR className, UINT style, HICON icon, HBRUSH background, HCURSOR cursor,
@@ -98,7 +132,7 @@ HWND CWnd::UnsubclassWindow() {
   HWND hwnd = m_hWnd;
   if (!hwnd) return nullptr;
   if (m_oldProc) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
-  ::RemovePropW(hwnd, kObjectProp);
+  Handles().Unbind(hwnd);
   m_oldProc = nullptr;
   m_hWnd = nullptr;
   return hwnd;
@@ -191,7 +225,7 @@ LRESULT CWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (m_oldProc)
       UnsubclassWindow();
     else {
-      ::RemovePropW(hwnd, kObjectProp);
+      Handles().Unbind(hwnd);
       m_hWnd = nullptr;
     }
     PostNcDestroy();  // may delete this
