@@ -1,6 +1,21 @@
 #include "Gdi.h"
 
+#include <cstdint>
+
 namespace fw {
+
+HBITMAP CreatePaintBitmap(HDC dc, int cx, int cy) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = cx;
+  info.bmiHeader.biHeight = -cy;  // top-down, like the screen
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return bmp || !dc ? bmp : ::CreateCompatibleBitmap(dc, cx, cy);
+}
 
 bool CFont::CreatePointFont(int pointSize10, const wchar_t* face, HDC dc) {
   HDC screen = dc ? dc : ::GetDC(nullptr);
@@ -15,9 +30,56 @@ bool CFont::CreatePointFont(int pointSize10, const wchar_t* face, HDC dc) {
   return m_h != nullptr;
 }
 
+namespace {
+
+struct PixelView {
+  uint8_t* bits = nullptr;
+  int width = 0, height = 0;
+  size_t stride = 0;
+  uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(y) * stride); }
+};
+
+bool ViewPixels(HBITMAP bmp, PixelView* view) {
+  DIBSECTION dib{};
+  if (!bmp || ::GetObjectW(bmp, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32)
+    return false;
+  const bool plain = dib.dsBmih.biCompression == BI_RGB ||
+                     (dib.dsBmih.biCompression == BI_BITFIELDS && dib.dsBitfields[0] == 0xFF0000 &&
+                      dib.dsBitfields[1] == 0xFF00 && dib.dsBitfields[2] == 0xFF);
+  if (!plain || dib.dsBm.bmWidth <= 0 || dib.dsBm.bmHeight <= 0) return false;
+  view->bits = static_cast<uint8_t*>(dib.dsBm.bmBits);
+  view->width = dib.dsBm.bmWidth;
+  view->height = dib.dsBm.bmHeight;
+  view->stride = static_cast<size_t>(dib.dsBm.bmWidthBytes);
+  return true;
+}
+
+}  // namespace
+
+bool TransparentCopy(HBITMAP dst, int x, int y, HBITMAP src, const RECT& cell, COLORREF key) {
+  PixelView to, from;
+  if (!ViewPixels(dst, &to) || !ViewPixels(src, &from)) return false;
+  ::GdiFlush();  // drawing still queued for either bitmap lands first
+  const uint32_t keyPixel =
+      (static_cast<uint32_t>(GetRValue(key)) << 16) | (static_cast<uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+  for (int row = cell.top; row < cell.bottom; ++row) {
+    const int toRow = y + row - cell.top;
+    if (row < 0 || row >= from.height || toRow < 0 || toRow >= to.height) continue;
+    const uint32_t* in = from.Row(row);
+    uint32_t* out = to.Row(toRow);
+    for (int col = cell.left; col < cell.right; ++col) {
+      const int toCol = x + col - cell.left;
+      if (col < 0 || col >= from.width || toCol < 0 || toCol >= to.width) continue;
+      const uint32_t pixel = in[col] & 0xFFFFFFu;
+      if (pixel != keyPixel) out[toCol] = pixel;
+    }
+  }
+  return true;
+}
+
 CMemDC::CMemDC(HDC dc, int cx, int cy) : m_cx(cx > 0 ? cx : 1), m_cy(cy > 0 ? cy : 1) {
   m_dc = ::CreateCompatibleDC(dc);
-  m_bmp = ::CreateCompatibleBitmap(dc, m_cx, m_cy);
+  m_bmp = CreatePaintBitmap(dc, m_cx, m_cy);
   if (m_dc && m_bmp) m_old = ::SelectObject(m_dc, m_bmp);
 }
 
@@ -38,7 +100,7 @@ HDC CPaintBuffer::Prepare(HDC dc, int cx, int cy) {
   const int w = cx > m_cx ? cx : m_cx, h = cy > m_cy ? cy : m_cy;
   Reset();
   m_dc = ::CreateCompatibleDC(dc);
-  m_bmp = m_dc ? ::CreateCompatibleBitmap(dc, w, h) : nullptr;
+  m_bmp = m_dc ? CreatePaintBitmap(dc, w, h) : nullptr;
   if (!m_dc || !m_bmp) {
     Reset();
     return nullptr;

@@ -113,6 +113,24 @@ private:
 
 // A memory DC with a bitmap compatible with dc, cx x cy pixels. Draw into it,
 // then BlitTo the target: the double buffer of every layered paint.
+// A bitmap for a paint to draw into off-screen: a 32-bit DIB section rather
+// than a bitmap compatible with the screen. Both hold the same pixels, but
+// putting a device-dependent bitmap into a DC makes the system compare its
+// format with the display's each time, which under Wine costs several round
+// trips to the window server (about 0.1 ms); a DIB section goes in as it is.
+HBITMAP CreatePaintBitmap(HDC dc, int cx, int cy);
+
+// Copies the pixels of cell (in src) that are not the key colour to (x, y) in
+// dst, as an unstretched GdiTransparentBlt between the two bitmaps' DCs
+// would, clipped to both bitmaps. That call builds a mask and a work bitmap
+// compatible with the display at each use (under Wine several round trips to
+// the window server each); this reads and writes the pixels in place. Both
+// must be top-down 32-bit DIB sections as CreatePaintBitmap makes them (the
+// system does not always tell a DIB section's row order), and the copy obeys
+// no clip or transform of a DC they are in. Returns false, copying nothing,
+// when either is not a 32-bit DIB section.
+bool TransparentCopy(HBITMAP dst, int x, int y, HBITMAP src, const RECT& cell, COLORREF key);
+
 class CMemDC {
 public:
   CMemDC(HDC dc, int cx, int cy);
@@ -121,6 +139,7 @@ public:
   CMemDC& operator=(const CMemDC&) = delete;
   operator HDC() const { return m_dc; }
   bool IsValid() const { return m_dc && m_bmp; }
+  HBITMAP Bitmap() const { return m_bmp; }
   void BlitTo(HDC target, int x = 0, int y = 0) const;
   int Width() const { return m_cx; }
   int Height() const { return m_cy; }

@@ -19,6 +19,36 @@ UINT DrawTextFormat(core::CaptionFormat f) {
   return DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 }
 
+// A strip drawn at every paint is kept as a top-down 32-bit DIB section with
+// the same pixels: putting a device-dependent bitmap into a DC makes the
+// system check it against the display each time (under Wine several round
+// trips to the window server), and such a DIB section can be copied from in
+// place (fw::TransparentCopy). Takes ownership; keeps the strip as it is
+// when no copy can be made.
+HBITMAP AsPaintStrip(HBITMAP bmp) {
+  if (!bmp) return bmp;
+  BITMAP bm{};
+  if (!::GetObjectW(bmp, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0) return bmp;
+  const int w = bm.bmWidth, h = std::abs(bm.bmHeight);
+  HBITMAP copy = fw::CreatePaintBitmap(nullptr, w, h);
+  HDC from = ::CreateCompatibleDC(nullptr), to = ::CreateCompatibleDC(nullptr);
+  bool done = false;
+  if (copy && from && to) {
+    HGDIOBJ oldFrom = ::SelectObject(from, bmp), oldTo = ::SelectObject(to, copy);
+    done = oldFrom && oldTo && ::BitBlt(to, 0, 0, w, h, from, 0, 0, SRCCOPY);
+    if (oldFrom) ::SelectObject(from, oldFrom);
+    if (oldTo) ::SelectObject(to, oldTo);
+  }
+  if (from) ::DeleteDC(from);
+  if (to) ::DeleteDC(to);
+  if (!done) {
+    if (copy) ::DeleteObject(copy);
+    return bmp;
+  }
+  ::DeleteObject(bmp);
+  return copy;
+}
+
 }  // namespace
 
 core::BtnVariant CBtnSkin::s_defaultVariant = core::BtnVariant::Main;
@@ -56,7 +86,7 @@ BOOL CBtnSkin::Create(UINT nBitmapID, DWORD dwStyle, fw::CWnd* pParentWnd, UINT 
 }
 
 BOOL CBtnSkin::CreateStates(HBITMAP hStrip, int nStates, DWORD dwStyle, fw::CWnd* pParentWnd, UINT nID, int x, int y) {
-  m_bmpStrip.Reset(hStrip);
+  m_bmpStrip.Reset(AsPaintStrip(hStrip));
   m_nBitmapID = 0;
   m_nStates = core::ClampBtnStates(nStates);
   m_pParentWnd = pParentWnd;
@@ -153,14 +183,17 @@ void CBtnSkin::DrawItem(const DRAWITEMSTRUCT* dis) {
     strip = reloaded;
   }
   if (strip && m_nStateWidth > 0 && m_nStateHeight > 0) {
-    HDC src = ::CreateCompatibleDC(mem);
+    const core::SkinRect cell =
+        core::BtnStripCell(core::BtnStripImage(m_nStates, state, m_variant), m_nStateWidth, m_nStateHeight);
+    // A transparent copy leaves the strip untouched, so every draw sees the
+    // key colour again.
+    const RECT from{cell.left, cell.top, cell.left + m_nStateWidth, cell.top + m_nStateHeight};
+    HDC src = fw::TransparentCopy(mem.Bitmap(), m_ptImage.x, m_ptImage.y, strip, from, kKeyColour)
+                  ? nullptr
+                  : ::CreateCompatibleDC(mem);
     if (src) {
       {
         fw::CSelectObject sel(src, strip);
-        const core::SkinRect cell =
-            core::BtnStripCell(core::BtnStripImage(m_nStates, state, m_variant), m_nStateWidth, m_nStateHeight);
-        // A transparent blit leaves the strip untouched, so every draw
-        // sees the key colour again.
         ::GdiTransparentBlt(mem, m_ptImage.x, m_ptImage.y, m_nStateWidth, m_nStateHeight, src, cell.left, cell.top,
                             m_nStateWidth, m_nStateHeight, kKeyColour);
       }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Gdi.h"
 #include "skin/PictureFile.h"
 
 namespace {
@@ -221,7 +222,7 @@ int CDIBitmap::DrawTransparent(HDC dc, int x, int y, const RECT* src) {
   if (wd <= 0 || ht <= 0) return 0;
   PaletteScope palette(dc, GetPalette());
   HDC mem = ::CreateCompatibleDC(dc);
-  HBITMAP bmp = mem ? ::CreateCompatibleBitmap(dc, wd, ht) : nullptr;
+  HBITMAP bmp = mem ? fw::CreatePaintBitmap(dc, wd, ht) : nullptr;
   int lines = 0;
   if (bmp) {
     HGDIOBJ old = ::SelectObject(mem, bmp);

@@ -61,8 +61,8 @@ bool CGraphWnd::Create(fw::CWnd* parent, const RECT& rc, UINT id) {
   if (!RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW)))
     return false;
   if (!m_hLegend)
-    m_hLegend = static_cast<HBITMAP>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLegendPicture), IMAGE_BITMAP, 0, 0, 0));
+    m_hLegend = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLegendPicture),
+                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   return CreateEx(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                   parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }

@@ -144,7 +144,7 @@ void CFaceDigits::OnPaint() {
   const int cw = rc.right, ch = rc.bottom;
   // Drawn off-screen and copied in one piece: the pictures come and go often.
   HDC mem = ::CreateCompatibleDC(dc);
-  HBITMAP bmp = ::CreateCompatibleBitmap(dc, cw > 0 ? cw : 1, ch > 0 ? ch : 1);
+  HBITMAP bmp = fw::CreatePaintBitmap(dc, cw > 0 ? cw : 1, ch > 0 ? ch : 1);
   HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
   {
     fw::CBrush back(kBackground), area(kDigitArea);

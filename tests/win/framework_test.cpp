@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "Gdi.h"
 #include "Sync.h"
 #include "WinApp.h"
 #include "Wnd.h"
@@ -202,4 +203,92 @@ TEST(Framework, WaitKeepsAQuitForTheOuterLoop) {
   MSG msg;
   ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 3u);
+}
+
+namespace {
+
+// A 32-bit DIB section filled with a pattern that has key pixels in it.
+HBITMAP PatternBitmap(int w, int h, bool topDown, COLORREF key, uint32_t seed) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = topDown ? -h : h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* px = static_cast<uint32_t*>(bits);
+  const uint32_t k = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
+  for (int i = 0; i < w * h; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    px[i] = (seed >> 8) % 3 == 0 ? k : (seed >> 4) & 0xFFFFFFu;
+  }
+  return bmp;
+}
+
+std::vector<uint32_t> PixelsOf(HBITMAP bmp, int w, int h) {
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC screen = ::GetDC(nullptr);
+  ::GetDIBits(screen, bmp, 0, h, out.data(), &info, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  for (auto& p : out) p &= 0xFFFFFFu;
+  return out;
+}
+
+}  // namespace
+
+// The in-place transparent copy the skinned buttons draw with gives the same
+// pixels as the system's transparent blit, clipped at either bitmap's edges.
+TEST(Framework, TransparentCopyMatchesTheSystemTransparentBlit) {
+  const COLORREF key = RGB(255, 0, 255);
+  struct Case {
+    int x, y;
+    RECT cell;
+    bool srcTopDown;
+  } cases[] = {
+      {3, 4, {0, 0, 10, 8}, false},     // inside both, bottom-up source
+      {3, 4, {5, 2, 15, 12}, true},     // another cell of a top-down source
+      {-4, -3, {0, 0, 12, 12}, false},  // off the top left of the target
+      {26, 20, {10, 6, 20, 16}, true},  // past the target's bottom right
+      {0, 0, {14, 10, 24, 20}, false},  // past the source's edge
+  };
+  constexpr int kW = 32, kH = 24, kSw = 20, kSh = 16;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x * 100 + c.y);
+    HBITMAP src = PatternBitmap(kSw, kSh, true, key, 7);
+    HBITMAP mine = PatternBitmap(kW, kH, true, RGB(1, 2, 3), 99);
+    HBITMAP theirs = PatternBitmap(kW, kH, true, RGB(1, 2, 3), 99);
+    ASSERT_TRUE(fw::TransparentCopy(mine, c.x, c.y, src, c.cell, key));
+    // The system call, clipped to the source as the copy is.
+    RECT cell = c.cell;
+    RECT whole{0, 0, kSw, kSh};
+    ::IntersectRect(&cell, &cell, &whole);
+    HDC from = ::CreateCompatibleDC(nullptr), to = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = ::SelectObject(from, src), oldTo = ::SelectObject(to, theirs);
+    ::GdiTransparentBlt(to, c.x + cell.left - c.cell.left, c.y + cell.top - c.cell.top, cell.right - cell.left,
+                        cell.bottom - cell.top, from, cell.left, cell.top, cell.right - cell.left,
+                        cell.bottom - cell.top, key);
+    ::SelectObject(from, oldFrom);
+    ::SelectObject(to, oldTo);
+    ::DeleteDC(from);
+    ::DeleteDC(to);
+    EXPECT_EQ(PixelsOf(mine, kW, kH), PixelsOf(theirs, kW, kH));
+    ::DeleteObject(src);
+    ::DeleteObject(mine);
+    ::DeleteObject(theirs);
+  }
+  // Not a 32-bit DIB section: nothing is copied and the caller blits.
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP ddb = ::CreateCompatibleBitmap(screen, 8, 8);
+  ::ReleaseDC(nullptr, screen);
+  HBITMAP target = PatternBitmap(kW, kH, true, key, 5);
+  EXPECT_FALSE(fw::TransparentCopy(target, 0, 0, ddb, RECT{0, 0, 8, 8}, key));
+  ::DeleteObject(ddb);
+  ::DeleteObject(target);
 }
