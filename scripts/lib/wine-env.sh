@@ -9,6 +9,8 @@
 # keep the panels above the main window. The choice is written each time, so
 # a demo on a desktop leaves nothing behind for the tests.
 
+LUMO_WINE_ENV_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 lumo_wine_env() {
   local build="$1"
   export WINEPREFIX="$build/wineprefix"
@@ -31,6 +33,7 @@ lumo_wine_env() {
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
       LUMO_XVFB_PID=$!
       export DISPLAY=":$n"
+      export XENVIRONMENT="$LUMO_WINE_ENV_DIR/xresources"
       break
     done
     local i
