@@ -1,5 +1,6 @@
 #include "skin/DIBitmap.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "Gdi.h"
@@ -94,6 +95,7 @@ private:
 CDIBitmap::~CDIBitmap() { Free(); }
 
 void CDIBitmap::Free() {
+  FreeKeyedCopies();
   delete m_pPalette;
   m_pPalette = nullptr;
   m_dib = core::HeldDib{};
@@ -102,6 +104,7 @@ void CDIBitmap::Free() {
 }
 
 void CDIBitmap::Adopt(core::HeldDib&& dib) {
+  FreeKeyedCopies();
   m_dib = std::move(dib);
   m_pInfo = reinterpret_cast<BITMAPINFO*>(m_dib.info.data());
   m_pBits = m_dib.bits.data();
@@ -215,12 +218,78 @@ BOOL CDIBitmap::Save(HANDLE file) {
 
 // ---- drawing ---------------------------------------------------------------
 
+void CDIBitmap::FreeKeyedCopies() {
+  if (m_hKeyedImage) ::DeleteObject(m_hKeyedImage);
+  if (m_hKeyMask) ::DeleteObject(m_hKeyMask);
+  m_hKeyedImage = m_hKeyMask = nullptr;
+}
+
+bool CDIBitmap::MakeKeyedCopies(HDC dc) {
+  if (m_hKeyedImage && m_hKeyMask) return true;
+  FreeKeyedCopies();
+  const int w = Width(), h = Height();
+  if (w <= 0 || h <= 0) return false;
+  HBITMAP image = fw::CreatePaintBitmap(dc, w, h);
+  HBITMAP mask = fw::CreatePaintBitmap(dc, w, h);
+  DIBSECTION imageDib{}, maskDib{};
+  HDC mem = ::CreateCompatibleDC(dc);
+  bool made = image && mask && mem && ::GetObjectW(image, sizeof(imageDib), &imageDib) == sizeof(imageDib) &&
+              ::GetObjectW(mask, sizeof(maskDib), &maskDib) == sizeof(maskDib) && imageDib.dsBm.bmBitsPixel == 32 &&
+              maskDib.dsBm.bmBitsPixel == 32;
+  if (made) {
+    HGDIOBJ old = ::SelectObject(mem, image);
+    made = ::SetDIBitsToDevice(mem, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                               m_pBits, m_pInfo, DIB_RGB_COLORS) > 0;
+    ::SelectObject(mem, old);
+  }
+  if (mem) ::DeleteDC(mem);
+  if (made) {
+    ::GdiFlush();
+    const uint32_t key = (GetRValue(kKeyColour) << 16) | (GetGValue(kKeyColour) << 8) | GetBValue(kKeyColour);
+    for (int row = 0; row < h; ++row) {
+      auto* px = reinterpret_cast<uint32_t*>(static_cast<BYTE*>(imageDib.dsBm.bmBits) +
+                                             static_cast<size_t>(row) * imageDib.dsBm.bmWidthBytes);
+      auto* mk = reinterpret_cast<uint32_t*>(static_cast<BYTE*>(maskDib.dsBm.bmBits) +
+                                             static_cast<size_t>(row) * maskDib.dsBm.bmWidthBytes);
+      for (int col = 0; col < w; ++col) {
+        const bool keyed = (px[col] & 0xFFFFFFu) == key;
+        mk[col] = keyed ? 0xFFFFFFu : 0u;
+        px[col] = keyed ? 0u : (px[col] & 0xFFFFFFu);
+      }
+    }
+  }
+  if (!made) {
+    if (image) ::DeleteObject(image);
+    if (mask) ::DeleteObject(mask);
+    return false;
+  }
+  m_hKeyedImage = image;
+  m_hKeyMask = mask;
+  return true;
+}
+
 int CDIBitmap::DrawTransparent(HDC dc, int x, int y, const RECT* src) {
   if (!dc || !src || !HasPixels()) return 0;
   const int wd = src->right - src->left;
   const int ht = src->bottom - src->top;
   if (wd <= 0 || ht <= 0) return 0;
   PaletteScope palette(dc, GetPalette());
+  // Pictures with a palette, and any picture on a palette display, keep the
+  // system's transparent blit: ANDing and ORing palette indexes is not ANDing
+  // and ORing colours. (The display's kind is asked once.)
+  static const bool s_paletteDisplay = (::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
+  if (!GetPalette() && !s_paletteDisplay && MakeKeyedCopies(dc)) {
+    HDC mem = ::CreateCompatibleDC(dc);
+    if (!mem) return 0;
+    HGDIOBJ old = ::SelectObject(mem, m_hKeyMask);
+    ::BitBlt(dc, x, y, wd, ht, mem, src->left, src->top, SRCAND);
+    ::SelectObject(mem, m_hKeyedImage);
+    ::BitBlt(dc, x, y, wd, ht, mem, src->left, src->top, SRCPAINT);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    const int below = Height() - src->top;
+    return below < ht ? (below > 0 ? below : 0) : ht;
+  }
   HDC mem = ::CreateCompatibleDC(dc);
   HBITMAP bmp = mem ? fw::CreatePaintBitmap(dc, wd, ht) : nullptr;
   int lines = 0;

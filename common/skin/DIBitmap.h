@@ -66,8 +66,18 @@ public:
 private:
   bool CreateBmpPalette();
   void Adopt(core::HeldDib&& dib);
+  // The picture as two top-down 32-bit DIB sections, made at the first
+  // transparent draw: the image with its key-colour pixels black, and a mask
+  // white where the key colour is and black elsewhere. A transparent draw is
+  // then two plain blits (the mask ANDed, the image ORed), which give the
+  // same pixels as the system's transparent blit without the display-format
+  // bitmaps that call makes at each use.
+  bool MakeKeyedCopies(HDC dc);
+  void FreeKeyedCopies();
   // Selects and realises the palette for a draw; the destructor puts the old one back.
   class PaletteScope;
 
   core::HeldDib m_dib;  // the storage m_pInfo and m_pBits point into
+  HBITMAP m_hKeyedImage = nullptr;
+  HBITMAP m_hKeyMask = nullptr;
 };
