@@ -29,6 +29,7 @@ int CPollFanout::FanOut(const core::SerialRouter& router, const BetweenViewsHook
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
   } guard(m_depth);
+  ++m_rounds;
   const bool hook = betweenViews && m_depth == 1;
   // The entry's view when its device is still connected and the view still
   // there, else null.
@@ -45,7 +46,12 @@ int CPollFanout::FanOut(const core::SerialRouter& router, const BetweenViewsHook
     if (!view) continue;
     if (hook && sinceHook == kViewsPerHook) {
       sinceHook = 0;
+      const unsigned roundsBefore = m_rounds;
       betweenViews();
+      // A reply that pumped messages (a message box) let later ticks in:
+      // their rounds have ticked every view since, so the rest of this one
+      // would only tick those views twice.
+      if (m_rounds != roundsBefore) break;
       view = liveView(port, device);
       if (!view) continue;
     }

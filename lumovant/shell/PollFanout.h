@@ -12,7 +12,8 @@
 // frame hands it the replies already queued). Only the outermost fan-out
 // calls the hook: a fan-out nested in one (a tick arriving while a message
 // box that a tick or a reply opened pumps messages) only sends its ticks, so
-// hooks and fan-outs never recurse into each other.
+// hooks and fan-outs never recurse into each other; and when one ran inside
+// the hook, the outer fan-out ends there, as every view has had a tick since.
 #pragma once
 #include <windows.h>
 
@@ -37,12 +38,14 @@ public:
 
   // Sends WM_POLL_TICK (0, 0) to the view of every entry of the router's
   // connected-equipment map that has one, calling betweenViews (when set)
-  // after every kViewsPerHook sends but the last. Returns how many were sent.
+  // after every kViewsPerHook sends but the last. Returns how many this
+  // fan-out sent (not counting a nested one's).
   int FanOut(const core::SerialRouter& router, const BetweenViewsHook& betweenViews = {});
 
   bool IsFanningOut() const { return m_depth > 0; }
 
 private:
   std::map<uint32_t, HWND> m_views;
-  int m_depth = 0;  // fan-outs running on the stack
+  int m_depth = 0;        // fan-outs running on the stack
+  unsigned m_rounds = 0;  // fan-outs started, to see one nested in the hook
 };

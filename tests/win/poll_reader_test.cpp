@@ -336,13 +336,14 @@ TEST(PollFanout, HandsQueuedRepliesToTheDispatcherDuringTheRound) {
   EXPECT_EQ(CSerialDispatcher::DiscardPending(hwnd), 0);
 }
 
-// A reply routed during the round may close the next view, disconnect a
-// later device, or pump a tick (a message box): neither of the first two
-// gets a tick, the nested round ticks the rest without handing over replies
-// itself, and nothing recurses.
+// A reply routed during the round may close the next view or disconnect a
+// later device: neither gets a tick. A later reply may pump a tick (a
+// message box): the nested round ticks every view left without handing over
+// replies itself, nothing recurses, and the outer round ends there rather
+// than tick the views after it a second time.
 TEST(PollFanout, RepliesThatCloseAViewOrPumpATickDuringTheRound) {
   constexpr int kEvery = CPollFanout::kViewsPerHook;
-  constexpr int kViews = 2 * kEvery + 1;
+  constexpr int kViews = 3 * kEvery + 1;
   Round round(kViews);
   TestFrame& frame = round.frame;
   auto& router = frame.dispatcher.Router();
@@ -356,14 +357,20 @@ TEST(PollFanout, RepliesThatCloseAViewOrPumpATickDuringTheRound) {
     }
     if (byte == kPumpTick) SendMessageW(hwnd, WM_POLL_TICK, 0, 0);
   };
-  ASSERT_TRUE(PostChunk(hwnd, 1, kCloseNext));
-  ASSERT_TRUE(PostChunk(hwnd, 2, kPumpTick));
+  ASSERT_TRUE(PostChunk(hwnd, 1, kCloseNext));  // taken at the first hand-over
+  // Taken at the second, before view 2 * kEvery + 2.
+  round.View(kEvery + 2).onTick = [&] {
+    if (round.View(kEvery + 2).ticks == 1) PostChunk(hwnd, kEvery + 3, kPumpTick);
+  };
 
-  EXPECT_EQ(frame.fanout.FanOut(router, [&] { frame.dispatcher.DispatchQueued(hwnd); }), 2 * kEvery - 1);
+  EXPECT_EQ(frame.fanout.FanOut(router, [&] { frame.dispatcher.DispatchQueued(hwnd); }), 2 * kEvery);
   EXPECT_EQ(frame.frameTicks, 1) << "the nested tick";
   EXPECT_EQ(frame.hookCalls, 0) << "the nested round handed over replies";
   EXPECT_FALSE(frame.fanout.IsFanningOut());
-  for (int i = 0; i < kViews; ++i) EXPECT_EQ(round.View(i).ticks, i == kEvery || i == kEvery + 1 ? 0 : 2) << i;
+  for (int i = 0; i < kViews; ++i) {
+    const int expected = i == kEvery || i == kEvery + 1 ? 0 : i < 2 * kEvery + 2 ? 2 : 1;
+    EXPECT_EQ(round.View(i).ticks, expected) << i;
+  }
   EXPECT_EQ(round.replies.reads.size(), 2u);
 }
 
