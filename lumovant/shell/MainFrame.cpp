@@ -766,7 +766,7 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == PBT_APMRESUMESUSPEND)
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
       return TRUE;
-    case WM_POLL_TICK: m_pollFanout.FanOut(m_serial.Router()); return 0;
+    case WM_POLL_TICK: m_pollFanout.FanOut(m_serial.Router(), [this] { m_serial.DispatchQueued(m_hWnd); }); return 0;
     case WM_SERIAL_DATA: return m_serial.OnSerialData(wParam, lParam);
     case WM_EQUIPMENT_EVENT: return OnEquipmentEvent(wParam, lParam);
     case WM_SET_ACTIVE_DEVICE:

@@ -25,6 +25,14 @@ public:
   // Always 0.
   LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
 
+  // Takes the chunks already queued for hwnd, oldest first, and routes each
+  // as OnSerialData does; for a caller that holds the UI thread for a while
+  // (the poll fan-out), so that replies need not wait for it to end. Only
+  // WM_SERIAL_DATA leaves the queue. Stops after maxChunks, leaving the rest
+  // for the message loop in the same order. Returns how many were taken.
+  static constexpr int kMaxChunksPerTake = 64;
+  int DispatchQueued(HWND hwnd, int maxChunks = kMaxChunksPerTake);
+
   // Routes one read; returns how many sinks got it.
   int DispatchSerialData(int port, const uint8_t* bytes, uint32_t count) {
     return m_router.Dispatch(port, bytes, count);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Portuna.h"
@@ -90,19 +91,27 @@ bool WaitUntil(const std::function<bool()>& done, DWORD waitMs) {
   return true;
 }
 
-// The frame's part: WM_POLL_TICK fans out, WM_SERIAL_DATA is dispatched.
+// The frame's part: WM_POLL_TICK fans out, handing the chunks queued
+// meanwhile to the dispatcher between views; WM_SERIAL_DATA is dispatched.
 struct TestFrame {
+  static constexpr UINT kOtherMessage = WM_APP + 0x120;
   CSerialDispatcher dispatcher;
   CPollFanout fanout;
   int frameTicks = 0;
+  int hookCalls = 0;
+  int otherMessages = 0;
   TestWindow window{[this](UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
     switch (msg) {
       case WM_POLL_TICK:
         ++frameTicks;
-        fanout.FanOut(dispatcher.Router());
+        fanout.FanOut(dispatcher.Router(), [this] {
+          ++hookCalls;
+          dispatcher.DispatchQueued(window.hwnd());
+        });
         *result = 0;
         return true;
       case WM_SERIAL_DATA: *result = dispatcher.OnSerialData(w, l); return true;
+      case kOtherMessage: ++otherMessages; return true;
     }
     return false;
   }};
@@ -113,13 +122,53 @@ struct TestView {
   int ticks = 0;
   bool allOnOwnThread = true;
   DWORD thread = GetCurrentThreadId();
+  std::function<void()> onTick;
   TestWindow window{[this](UINT msg, WPARAM, LPARAM, LRESULT* result) {
     if (msg != WM_POLL_TICK) return false;
     ++ticks;
     allOnOwnThread = allOnOwnThread && GetCurrentThreadId() == thread;
+    if (onTick) onTick();
     *result = 0;
     return true;
   }};
+};
+
+// Posts a one-byte read of port to the frame, as a reader does.
+bool PostChunk(HWND frame, int port, uint8_t byte) {
+  auto chunk = std::make_unique<SerialChunk>();
+  chunk->port = port;
+  chunk->bytes = {byte};
+  return fw::PostPayload(frame, WM_SERIAL_DATA, static_cast<WPARAM>(port), std::move(chunk));
+}
+
+// Each read it gets, as (port, first byte), in the order they came.
+class OrderSink : public core::ISerialSink {
+public:
+  void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override {
+    if (count) reads.emplace_back(port, bytes[0]);
+    if (onRead && count) onRead(bytes[0]);
+  }
+  std::vector<std::pair<int, uint8_t>> reads;
+  std::function<void(uint8_t)> onRead;
+};
+
+// A frame with `count` connected devices, each with a view: device 1001 + i
+// on port 1 + i, every document's reads going to one sink.
+struct Round {
+  explicit Round(int count) {
+    auto& router = frame.dispatcher.Router();
+    for (int i = 0; i < count; ++i) {
+      views.push_back(std::make_unique<TestView>());
+      const uint32_t device = 1001 + static_cast<uint32_t>(i);
+      router.AddConnectedEquipment(device, 1 + i);
+      router.RegisterDevice(device, &replies);
+      frame.fanout.RegisterView(device, views.back()->window.hwnd());
+    }
+  }
+  TestView& View(int i) { return *views[static_cast<size_t>(i)]; }
+  TestFrame frame;
+  OrderSink replies;
+  std::vector<std::unique_ptr<TestView>> views;
 };
 
 class RecordingSink : public core::ISerialSink {
@@ -235,6 +284,96 @@ TEST(PollFanout, SkipsEntriesWithoutAView) {
   EXPECT_EQ(b.ticks, 1);
 }
 
+// Replies that come while the round is still ticking views are routed
+// between views, in queue order and once each; the round still reaches
+// every view, and messages of other kinds (a quit among them) stay queued.
+TEST(PollFanout, HandsQueuedRepliesToTheDispatcherDuringTheRound) {
+  constexpr int kEvery = CPollFanout::kViewsPerHook;
+  constexpr int kViews = 3 * kEvery + 1;
+  Round round(kViews);
+  TestFrame& frame = round.frame;
+  OrderSink& replies = round.replies;
+  const HWND hwnd = frame.window.hwnd();
+  std::vector<int> readsSeenAtTick(kViews, -1);
+  for (int i = 0; i < kViews; ++i) {
+    round.View(i).onTick = [&, i, hwnd] {
+      readsSeenAtTick[static_cast<size_t>(i)] = static_cast<int>(replies.reads.size());
+      PostChunk(hwnd, 1 + i, static_cast<uint8_t>(0x10 + i));  // its reply, during the round
+    };
+  }
+  // Queued before the tick: two reads of port 1 with another message between them.
+  ASSERT_TRUE(PostChunk(hwnd, 1, 0x01));
+  ASSERT_TRUE(PostMessageW(hwnd, TestFrame::kOtherMessage, 0, 0));
+  ASSERT_TRUE(PostChunk(hwnd, 1, 0x02));
+  PostQuitMessage(7);
+
+  EXPECT_EQ(SendMessageW(hwnd, WM_POLL_TICK, 0, 0), 0);
+  EXPECT_EQ(frame.hookCalls, 3);
+  for (int i = 0; i < kViews; ++i) {
+    EXPECT_EQ(round.View(i).ticks, 1) << i;
+    // Before view i, every read queued up to the last hand-over was routed.
+    const int expected = i < kEvery ? 0 : 2 + (i / kEvery) * kEvery;
+    EXPECT_EQ(readsSeenAtTick[static_cast<size_t>(i)], expected) << i;
+  }
+  EXPECT_EQ(frame.otherMessages, 0);
+
+  // The message loop takes what the round left: the last view's reply, the
+  // other message and the quit.
+  int quitCode = -1;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quitCode = static_cast<int>(msg.wParam);
+    } else {
+      DispatchMessageW(&msg);
+    }
+  }
+  EXPECT_EQ(quitCode, 7) << "the quit was swallowed";
+  std::vector<std::pair<int, uint8_t>> expected = {{1, 0x01}, {1, 0x02}};
+  for (int i = 0; i < kViews; ++i) expected.emplace_back(1 + i, static_cast<uint8_t>(0x10 + i));
+  EXPECT_EQ(replies.reads, expected) << "a read lost, doubled or out of order";
+  EXPECT_EQ(frame.otherMessages, 1);
+  EXPECT_EQ(CSerialDispatcher::DiscardPending(hwnd), 0);
+}
+
+// A reply routed during the round may close the next view or disconnect a
+// later device: neither gets a tick. A later reply may pump a tick (a
+// message box): the nested round ticks every view left without handing over
+// replies itself, nothing recurses, and the outer round ends there rather
+// than tick the views after it a second time.
+TEST(PollFanout, RepliesThatCloseAViewOrPumpATickDuringTheRound) {
+  constexpr int kEvery = CPollFanout::kViewsPerHook;
+  constexpr int kViews = 3 * kEvery + 1;
+  Round round(kViews);
+  TestFrame& frame = round.frame;
+  auto& router = frame.dispatcher.Router();
+  const HWND hwnd = frame.window.hwnd();
+  constexpr uint8_t kCloseNext = 0xC1, kPumpTick = 0xD1;
+  const HWND closed = round.View(kEvery).window.hwnd();
+  round.replies.onRead = [&](uint8_t byte) {
+    if (byte == kCloseNext) {
+      DestroyWindow(closed);
+      router.RemoveConnectedEquipment(kEvery + 2);  // the view after it
+    }
+    if (byte == kPumpTick) SendMessageW(hwnd, WM_POLL_TICK, 0, 0);
+  };
+  ASSERT_TRUE(PostChunk(hwnd, 1, kCloseNext));  // taken at the first hand-over
+  // Taken at the second, before view 2 * kEvery + 2.
+  round.View(kEvery + 2).onTick = [&] {
+    if (round.View(kEvery + 2).ticks == 1) PostChunk(hwnd, kEvery + 3, kPumpTick);
+  };
+
+  EXPECT_EQ(frame.fanout.FanOut(router, [&] { frame.dispatcher.DispatchQueued(hwnd); }), 2 * kEvery);
+  EXPECT_EQ(frame.frameTicks, 1) << "the nested tick";
+  EXPECT_EQ(frame.hookCalls, 0) << "the nested round handed over replies";
+  EXPECT_FALSE(frame.fanout.IsFanningOut());
+  for (int i = 0; i < kViews; ++i) {
+    const int expected = i == kEvery || i == kEvery + 1 ? 0 : i < 2 * kEvery + 2 ? 2 : 1;
+    EXPECT_EQ(round.View(i).ticks, expected) << i;
+  }
+  EXPECT_EQ(round.replies.reads.size(), 2u);
+}
+
 // What the readers' owners rely on without a controller: out-of-range ports
 // are refused, a stale stop event does not end a new reader, one reader per
 // port, and a reader that ends clears its port's open flag.
@@ -277,7 +416,8 @@ TEST_F(ReaderTest, StartStopAndRefusals) {
   EXPECT_FALSE(IsAnySerialReaderActive());
 }
 
-// Chunks the frame did not take before its window went away are freed.
+// Chunks the frame did not take before its window went away are freed,
+// and a quit already posted stays for the message loop.
 TEST_F(ReaderTest, DispatcherTakesAndDiscardsPostedChunks) {
   TestFrame frame;
   RecordingSink sink;
@@ -289,7 +429,11 @@ TEST_F(ReaderTest, DispatcherTakesAndDiscardsPostedChunks) {
     ASSERT_TRUE(fw::PostPayload(frame.window.hwnd(), WM_SERIAL_DATA, 9, std::move(chunk)));
   }
   EXPECT_EQ(frame.dispatcher.OnSerialData(0, 0), 0) << "no chunk";
+  PostQuitMessage(3);  // a filtered peek returns it too
   EXPECT_EQ(CSerialDispatcher::DiscardPending(frame.window.hwnd()), 3);
+  MSG quit;
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was swallowed";
+  EXPECT_EQ(quit.wParam, 3u);
   PumpUntil([] { return false; }, 50);
   EXPECT_EQ(sink.calls, 0);
 }
