@@ -3,6 +3,18 @@
 LUMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 LUMO_JOBS=${LUMO_JOBS:-$(nproc)}
 
+# Compiles go through ccache when it is there: its cache lives outside the
+# checkout (~/.cache/ccache unless CCACHE_DIR says otherwise), and paths are
+# taken relative to the checkout, so a fresh clone in another folder reuses
+# what an earlier build on this machine compiled.
+LUMO_LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$LUMO_ROOT}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+  LUMO_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 # A tree configured in another folder (the checkout was moved or copied, or a
 # build folder was copied in) is refused by CMake ("CMakeCache.txt directory
 # is different"): such a cache is dropped and the tree configured afresh,
@@ -25,7 +37,7 @@ lumo_configure() {
   else
     generator=(-G Ninja)
   fi
-  cmake -S "$LUMO_ROOT" -B "$dir" "${generator[@]}" "$@" >/dev/null
+  cmake -S "$LUMO_ROOT" -B "$dir" "${generator[@]}" "${LUMO_LAUNCHER[@]}" "$@" >/dev/null
 }
 
 lumo_build_native() {
