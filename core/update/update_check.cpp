@@ -5,20 +5,18 @@
 namespace core {
 
 const XmlElement* FindSoftwareInfo(const XmlElement& root, const std::wstring& programName) {
-  const size_t n = XmlCountChildren(root, L"software_info");
-  for (size_t i = 0; i < n; ++i) {
-    const XmlElement& info = XmlChildNamed(root, L"software_info", i);
-    const std::wstring* name = XmlAttribute(info, L"name");
-    if (name && *name == programName) return &info;
+  // One walk over the children: a list may hold a great many programs.
+  for (const XmlElement* info : XmlChildrenNamed(root, L"software_info")) {
+    const std::optional<std::wstring_view> name = XmlAttribute(*info, L"name");
+    if (name && *name == programName) return info;
   }
   return nullptr;
 }
 
 std::vector<FileInfoEntry> ListFileInfos(const XmlElement& softwareInfo) {
   std::vector<FileInfoEntry> entries;
-  const size_t n = XmlCountChildren(softwareInfo, L"fileInfo");
-  for (size_t i = 0; i < n; ++i) {
-    const XmlElement& f = XmlChildNamed(softwareInfo, L"fileInfo", i);
+  for (const XmlElement* file : XmlChildrenNamed(softwareInfo, L"fileInfo")) {
+    const XmlElement& f = *file;
     entries.push_back({XmlAttributeOrEmpty(f, L"file_name"), XmlAttributeOrEmpty(f, L"file_path"),
                        XmlAttributeOrEmpty(f, L"file_size"), XmlAttributeOrEmpty(f, L"file_sha1")});
   }

@@ -4,46 +4,85 @@
 // by code, line and column (XmlReadResult) and the caller decides what to do.
 //
 // Limits, so that a hostile file cannot exhaust the updater: a file over
-// kXmlMaxFileBytes is refused as "no XML data" (code 3), elements nested
+// kXmlMaxFileBytes is refused as too large (kXmlTooLarge), elements nested
 // deeper than kXmlMaxDepth give code 8, and numeric character references are
 // taken modulo 65536.
+//
+// The tree is compact, so that its memory stays a small multiple of the
+// file's size whatever the file holds: the tree keeps the parsed text, and
+// names, values, texts and clear sections are views into it (a value or text
+// that held references is decoded once into the tree's own store). Elements
+// are kept in one array in document order, each with the range of its
+// children and attributes, so every lookup walks a list once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
 
 constexpr uint64_t kXmlMaxFileBytes = 8u * 1024u * 1024u;
 constexpr int kXmlMaxDepth = 256;
+// The code of a file (or text) over kXmlMaxFileBytes.
+constexpr int kXmlTooLarge = 20;
 
 struct XmlAttr {
-  std::wstring name;
-  std::wstring value;
+  std::wstring_view name;
+  std::wstring_view value;
   bool hasValue = false;  // false for an attribute written without "="
 };
 
 struct XmlClearSection {
-  std::wstring content;
-  std::wstring opener;
-  std::wstring closer;
+  std::wstring_view content;
+  std::wstring_view opener;
+  std::wstring_view closer;
 };
 
-// One element; owned by its parent. The document node has an empty name.
-struct XmlElement {
+class XmlTree;
+
+// One element of a tree, valid while the tree is held (XmlElementRef). The
+// document node has an empty name; a default-made element is the empty one
+// that stands for "none".
+class XmlElement {
+public:
   enum class Item : uint8_t { Attribute, Text, Clear, Child };
 
-  std::wstring name;
-  bool isDeclaration = false;
-  XmlElement* parent = nullptr;  // not owned
-  std::vector<XmlAttr> attributes;
-  std::vector<std::wstring> texts;
-  std::vector<XmlClearSection> clears;
-  std::vector<std::unique_ptr<XmlElement>> children;
-  std::vector<Item> order;  // the order the parts were met in
+  XmlElement() = default;
+  std::wstring_view Name() const;
+  // The element came from a declaration (a tag opened with "<?").
+  bool IsDeclaration() const { return (m_nameLength & kDeclarationBit) != 0; }
+  // Null for the document node and the empty element.
+  const XmlElement* Parent() const;
+  size_t ChildCount() const;
+  // The child at that position, or the empty element.
+  const XmlElement& Child(size_t index) const;
+  size_t AttributeCount() const;
+  XmlAttr Attribute(size_t index) const;  // index < AttributeCount()
+  // Text pieces and clear sections, in document order (walks this element's
+  // own pieces).
+  std::vector<std::wstring_view> Texts() const;
+  std::vector<XmlClearSection> Clears() const;
+  // The order in which attributes, texts, clear sections and children were met.
+  std::vector<Item> Order() const;
+
+private:
+  friend class XmlTree;
+  friend class XmlTreeBuilder;
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr uint32_t kDeclarationBit = 0x80000000u;
+
+  const XmlTree* m_tree = nullptr;
+  uint32_t m_nameStart = 0;
+  uint32_t m_nameLength = 0;  // with kDeclarationBit
+  uint32_t m_parent = kNone;
+  uint32_t m_firstAttr = 0;   // its attributes run to the next element's first
+  uint32_t m_firstChild = 0;  // into the tree's child list, likewise
+  uint32_t m_firstPiece = kNone;
 };
 
 // The tree's top element; the whole tree stays alive while one is held.
@@ -68,11 +107,12 @@ const wchar_t* XmlErrorText(int code);
 
 // Parses text; requiredRoot names the top element looked for (empty: any).
 // Returns the top element, or an empty element when an error (code 3 and
-// above) stopped the parse. Warnings (code 1) keep the tree.
+// above) stopped the parse. Warnings (code 1) keep the tree. A text of more
+// than kXmlMaxFileBytes characters is refused (kXmlTooLarge).
 XmlElementRef XmlParseText(const std::wstring& text, XmlReadResult* result,
                            const std::wstring& requiredRoot = L"korvanta");
-// Decodes a file's bytes (code 3 for none or too many, 13 when they cannot
-// be converted) and parses them.
+// Decodes a file's bytes (code 3 for none, kXmlTooLarge for too many, 13 when
+// they cannot be converted) and parses them.
 XmlElementRef XmlParseBytes(const std::vector<uint8_t>& bytes, XmlReadResult* result,
                             const std::wstring& requiredRoot = L"korvanta", const XmlTextDecoder& decoder = {});
 // Reads and parses a file (code 10 when it cannot be opened).
@@ -85,20 +125,24 @@ std::wstring XmlErrorBoxText(const std::wstring& path, const XmlReadResult& resu
 
 // Navigation. The empty element stands for "none" and lives for the whole run.
 const XmlElement& XmlEmptyElement();
-size_t XmlCountChildren(const XmlElement& element, const std::wstring& name);
-const XmlElement& XmlChildNamed(const XmlElement& element, const std::wstring& name, size_t index);
+size_t XmlCountChildren(const XmlElement& element, std::wstring_view name);
+// The i-th child of that name: walks the children from the first, so a loop
+// over every child of a name takes XmlChildrenNamed instead.
+const XmlElement& XmlChildNamed(const XmlElement& element, std::wstring_view name, size_t index);
+// Every child of that name, in document order, in one walk.
+std::vector<const XmlElement*> XmlChildrenNamed(const XmlElement& element, std::wstring_view name);
 const XmlElement& XmlChildByIndex(const XmlElement& element, size_t index);
-// The value of the first attribute of that name, or null when there is none
-// (an attribute written without a value reads as the empty text).
-const std::wstring* XmlAttribute(const XmlElement& element, const std::wstring& name);
+// The value of the first attribute of that name, or none when the element
+// has none (an attribute written without a value reads as the empty text).
+std::optional<std::wstring_view> XmlAttribute(const XmlElement& element, std::wstring_view name);
 // An attribute's value, or the empty text when it is absent.
-std::wstring XmlAttributeOrEmpty(const XmlElement& element, const std::wstring& name);
+std::wstring XmlAttributeOrEmpty(const XmlElement& element, std::wstring_view name);
 
 // ASCII-only case-insensitive comparison, as the reader compares names.
-bool XmlNamesEqual(const std::wstring& a, const std::wstring& b);
+bool XmlNamesEqual(std::wstring_view a, std::wstring_view b);
 
 // Turns entity references into characters. On an unknown reference returns
 // false and sets *errorIndex to the offending '&' in text.
-bool XmlDecodeText(const std::wstring& text, std::wstring* out, size_t* errorIndex);
+bool XmlDecodeText(std::wstring_view text, std::wstring* out, size_t* errorIndex);
 
 }  // namespace core

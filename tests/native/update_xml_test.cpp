@@ -52,10 +52,10 @@ TEST(UpdateXml, UnmatchedEndTagKeepsTheTreeButWarns) {
   XmlReadResult r;
   auto top = XmlParseText(L"<korvanta><a><b></a><c/></korvanta>", &r);
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(top->name, L"korvanta");
-  ASSERT_EQ(top->children.size(), 2u);
-  EXPECT_EQ(top->children[0]->children[0]->name, L"b");
-  EXPECT_EQ(top->children[1]->name, L"c");
+  EXPECT_EQ(std::wstring(top->Name()), L"korvanta");
+  ASSERT_EQ(top->ChildCount(), 2u);
+  EXPECT_EQ(std::wstring(top->Child(0).Child(0).Name()), L"b");
+  EXPECT_EQ(std::wstring(top->Child(1).Name()), L"c");
 }
 
 TEST(UpdateXml, BoxTextNamesFileCodePlaceAndForCode11TheRoot) {
@@ -69,7 +69,7 @@ TEST(UpdateXml, BoxTextNamesFileCodePlaceAndForCode11TheRoot) {
             L"XML Parsing error inside file 'x.xml'.\nError: Missing end tag name\nAt line 1, column 14.\n");
   EXPECT_STREQ(core::XmlErrorText(0), L"No error");
   EXPECT_STREQ(core::XmlErrorText(19), L"Error: Base64 decode output buffer is too small");
-  EXPECT_STREQ(core::XmlErrorText(20), L"Unknown");
+  EXPECT_STREQ(core::XmlErrorText(21), L"Unknown");
   EXPECT_STREQ(core::XmlErrorText(-1), L"Unknown");
 }
 
@@ -93,7 +93,10 @@ TEST(UpdateXml, LimitsOnSizeNestingAndReferences) {
   XmlReadResult r;
   std::vector<uint8_t> big(core::kXmlMaxFileBytes + 1, ' ');
   core::XmlParseBytes(big, &r);
-  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.code, core::kXmlTooLarge);
+  EXPECT_STREQ(core::XmlErrorText(r.code), L"Error: XML data too large (over 8 MiB)");
+  XmlParseText(std::wstring(core::kXmlMaxFileBytes + 1, L' '), &r);
+  EXPECT_EQ(r.code, core::kXmlTooLarge);
 
   std::wstring deep = L"<korvanta>";
   for (int i = 0; i < 300; ++i) deep += L"<a>";
@@ -109,8 +112,8 @@ TEST(UpdateXml, LimitsOnSizeNestingAndReferences) {
   // 65601 = 65536 + 65 ('A'); a huge number cannot overflow.
   auto top = XmlParseText(L"<korvanta v='&#65601;&#x10042;&#99999999999999999999999;&#;'/>", &r);
   ASSERT_EQ(r.code, 0);
-  const std::wstring* v = core::XmlAttribute(*top, L"V");
-  ASSERT_NE(v, nullptr);
+  const auto v = core::XmlAttribute(*top, L"V");
+  ASSERT_TRUE(v);
   ASSERT_EQ(v->size(), 4u);
   EXPECT_EQ((*v)[0], L'A');
   EXPECT_EQ((*v)[1], L'B');
@@ -126,20 +129,20 @@ TEST(UpdateXml, EntitiesDeclarationsCaseAndEncodings) {
       L"<FileInfo file_name=\"a.dll\" flag/></Software_Info></KORVANTA>",
       &r);
   ASSERT_EQ(r.code, 0);
-  EXPECT_EQ(top->name, L"KORVANTA");
-  EXPECT_EQ(top->parent->name, L"xml");
-  EXPECT_TRUE(top->parent->isDeclaration);
+  EXPECT_EQ(std::wstring(top->Name()), L"KORVANTA");
+  EXPECT_EQ(std::wstring(top->Parent()->Name()), L"xml");
+  EXPECT_TRUE(top->Parent()->IsDeclaration());
   ASSERT_EQ(core::XmlCountChildren(*top, L"software_info"), 1u);
   const core::XmlElement& info = core::XmlChildNamed(*top, L"software_info", 0);
   EXPECT_EQ(core::XmlAttributeOrEmpty(info, L"desc"), L"R&D\nline 2");
   EXPECT_EQ(core::XmlAttributeOrEmpty(info, L"version"), L"1.2");
-  ASSERT_EQ(info.texts.size(), 1u);
-  EXPECT_EQ(info.texts[0], L"12");
+  ASSERT_EQ(info.Texts().size(), 1u);
+  EXPECT_EQ(std::wstring(info.Texts()[0]), L"12");
   const core::XmlElement& file = core::XmlChildNamed(info, L"fileinfo", 0);
   EXPECT_EQ(core::XmlAttributeOrEmpty(file, L"FILE_NAME"), L"a.dll");
-  ASSERT_NE(core::XmlAttribute(file, L"flag"), nullptr);
-  EXPECT_FALSE(file.attributes[1].hasValue);
-  EXPECT_EQ(core::XmlAttribute(file, L"absent"), nullptr);
+  ASSERT_TRUE(core::XmlAttribute(file, L"flag"));
+  EXPECT_FALSE(file.Attribute(1).hasValue);
+  EXPECT_FALSE(core::XmlAttribute(file, L"absent"));
   EXPECT_EQ(&core::XmlChildNamed(info, L"fileinfo", 1), &core::XmlEmptyElement());
 
   // UTF-16 with its mark, UTF-8 with its mark (non-ASCII bytes read as ANSI).
@@ -163,9 +166,58 @@ TEST(UpdateXml, TheTreeOutlivesNothingButItsTopReference) {
   XmlReadResult r;
   core::XmlElementRef top = XmlParseText(L"<?xml?><korvanta><a/></korvanta>", &r);
   const core::XmlElement* a = &core::XmlChildByIndex(*top, 0);
-  EXPECT_EQ(a->name, L"a");
+  EXPECT_EQ(std::wstring(a->Name()), L"a");
   EXPECT_EQ(&core::XmlChildByIndex(*top, 1), &core::XmlEmptyElement());
   top.reset();  // frees the whole tree, document node included (ASan checks)
+}
+
+TEST(UpdateXml, EachElementKeepsItsOwnTextsClearSectionsAndOrder) {
+  XmlReadResult r;
+  auto top = XmlParseText(
+      L"<korvanta a='1' b>t1<x>in&amp;x</x><!--c-->t2 <y/><![CDATA[z<]]><!DOCTYPE d [<!ENTITY e 'f'>]></korvanta>",
+      &r);
+  ASSERT_EQ(r.code, 0);
+  using Item = core::XmlElement::Item;
+  EXPECT_EQ(top->Order(), (std::vector<Item>{Item::Attribute, Item::Attribute, Item::Text, Item::Child, Item::Clear,
+                                              Item::Text, Item::Child, Item::Clear, Item::Clear}));
+  const auto texts = top->Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(std::wstring(texts[0]), L"t1");
+  EXPECT_EQ(std::wstring(texts[1]), L"t2");
+  const auto clears = top->Clears();
+  ASSERT_EQ(clears.size(), 3u);
+  EXPECT_EQ(std::wstring(clears[0].content), L"c");
+  EXPECT_EQ(std::wstring(clears[0].opener), L"<!--");
+  EXPECT_EQ(std::wstring(clears[1].content), L"z<");
+  EXPECT_EQ(std::wstring(clears[1].closer), L"]]>");
+  EXPECT_EQ(std::wstring(clears[2].content), L" d [<!ENTITY e 'f'>");
+  EXPECT_EQ(std::wstring(clears[2].closer), L"]>");
+  // The child's own text, decoded, and nothing of its parent's.
+  const core::XmlElement& x = top->Child(0);
+  ASSERT_EQ(x.Texts().size(), 1u);
+  EXPECT_EQ(std::wstring(x.Texts()[0]), L"in&x");
+  EXPECT_TRUE(x.Clears().empty());
+  EXPECT_EQ(x.Parent(), top.get());
+  EXPECT_EQ(top->Child(1).Order(), std::vector<Item>{});
+  EXPECT_EQ(&top->Child(2), &core::XmlEmptyElement());
+  EXPECT_EQ(top->Attribute(1).hasValue, false);
+  EXPECT_EQ(std::wstring(top->Attribute(0).value), L"1");
+}
+
+TEST(UpdateXml, ChildrenOfANameComeInOneWalkInDocumentOrder) {
+  std::wstring text = L"<korvanta>";
+  for (int i = 0; i < 50; ++i)
+    text += L"<software_info name='p" + std::to_wstring(i) + L"'/>" + (i % 7 == 0 ? L"<other/>" : L"");
+  XmlReadResult r;
+  auto top = XmlParseText(text + L"<SOFTWARE_INFO name='last'/></korvanta>", &r);
+  ASSERT_EQ(r.code, 0);
+  const std::vector<const core::XmlElement*> named = core::XmlChildrenNamed(*top, L"software_info");
+  ASSERT_EQ(named.size(), 51u);
+  ASSERT_EQ(core::XmlCountChildren(*top, L"Software_Info"), 51u);
+  for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(named[i], &core::XmlChildNamed(*top, L"software_info", i));
+  EXPECT_EQ(core::XmlAttributeOrEmpty(*named[50], L"name"), L"last");
+  EXPECT_TRUE(core::XmlChildrenNamed(*top, L"fileInfo").empty());
+  EXPECT_TRUE(core::XmlChildrenNamed(core::XmlEmptyElement(), L"a").empty());
 }
 
 // ---- well-formed files: xmllint accepts them, and the tree is etree's ----
@@ -182,7 +234,7 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-std::string Narrow(const std::wstring& w) {
+std::string Narrow(std::wstring_view w) {
   std::string s;
   for (wchar_t c : w) {
     if (c < 0x80) {
@@ -198,10 +250,11 @@ std::string Narrow(const std::wstring& w) {
 
 // One line per element: depth, name, then name=value for each attribute.
 void Dump(const core::XmlElement& e, int depth, std::string* out) {
-  *out += std::to_string(depth) + " " + Narrow(e.name);
-  for (const auto& a : e.attributes) *out += " " + Narrow(a.name) + "=" + Narrow(a.value);
+  *out += std::to_string(depth) + " " + Narrow(e.Name());
+  for (size_t i = 0; i < e.AttributeCount(); ++i)
+    *out += " " + Narrow(e.Attribute(i).name) + "=" + Narrow(e.Attribute(i).value);
   *out += "\n";
-  for (const auto& c : e.children) Dump(*c, depth + 1, out);
+  for (size_t i = 0; i < e.ChildCount(); ++i) Dump(e.Child(i), depth + 1, out);
 }
 
 const char kEtreeDump[] =
