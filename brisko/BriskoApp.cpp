@@ -32,7 +32,7 @@ BOOL CBriskoApp::InitInstance() {
 
   // The application's own settings live under this key.
   HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) ==
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kAppStateKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) ==
       ERROR_SUCCESS)
     ::RegCloseKey(key);
 

@@ -3,7 +3,8 @@
 #include "update/update_paths.h"
 
 const wchar_t kVendorKey[] = L"SOFTWARE\\KORVANTA\\";
-const wchar_t kSettingsKey[] = L"Software\\Brisko\\Brisko";
+const wchar_t kServerSettingsKey[] = L"SOFTWARE\\Brisko\\Brisko";
+const wchar_t kAppStateKey[] = L"Software\\Brisko\\Brisko";
 
 namespace {
 
@@ -93,7 +94,9 @@ bool ReadInstallFolder(const std::wstring& program, bool lastValue, std::wstring
 BriskoSettings LoadBriskoSettings() {
   BriskoSettings s{kDefaultNumericAddress, kDefaultHostName};
   CRegKey key;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return s;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kServerSettingsKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Out()) !=
+      ERROR_SUCCESS)
+    return s;
   std::wstring v;
   if (ReadStringValue(key, L"ServerAddress", kMaxAddressChars, &v) && !v.empty()) s.numericAddress = v;
   if (ReadStringValue(key, L"ServerHostName", kMaxAddressChars, &v) && !v.empty()) s.hostName = v;

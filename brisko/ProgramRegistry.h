@@ -33,12 +33,20 @@ bool ReadInstallFolder(const std::wstring& program, bool lastValue, std::wstring
 // missing value, or more than maxChars characters.
 bool ReadStringValue(HKEY key, const wchar_t* name, size_t maxChars, std::wstring* value);
 
-// The update server's two addresses, under HKCU "Software\Brisko\Brisko":
-// "ServerAddress" (numeric) and "ServerHostName", each used in the URL as
-// written (a port may follow: "127.0.0.1:8080").
+// The update server's two addresses: "ServerAddress" (numeric) and
+// "ServerHostName", each used in the URL as written (a port may follow:
+// "127.0.0.1:8080"). The updater runs elevated and puts what that server lists
+// into the install folder, so they are read from HKEY_LOCAL_MACHINE
+// (kServerSettingsKey), which only administrators can write, and always in the
+// 32-bit registry view, the shipped build's own: the x86-64 build reads the
+// same key (under "Wow6432Node" on 64-bit Windows). The user's own key holds
+// no server setting.
 struct BriskoSettings {
   std::wstring numericAddress;
   std::wstring hostName;
 };
-extern const wchar_t kSettingsKey[];
+extern const wchar_t kServerSettingsKey[];
 BriskoSettings LoadBriskoSettings();
+
+// The application's own state under the current user's "Software\".
+extern const wchar_t kAppStateKey[];
