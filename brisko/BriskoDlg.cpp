@@ -9,6 +9,7 @@
 
 #include "AboutDlg.h"
 #include "InfoFile.h"
+#include "UserLaunch.h"
 #include "WinApp.h"
 #include "helpers/ProgramFolder.h"
 #include "res/resource.h"
@@ -18,6 +19,9 @@ namespace {
 enum : UINT_PTR { kTimerFetch = 0, kTimerCheck = 1, kTimerDownloadSoon = 2, kTimerDownload = 3 };
 constexpr UINT kTimerMs = 500;
 constexpr int kWidth = 558, kHeight = 348;
+// Said instead of the server failure when the server's list was over the
+// reader's bound.
+const wchar_t kListTooLargeText[] = L"The server's update list is too large (over 8 MiB).";
 
 // Button positions are kept as "x,y" texts.
 POINT ParsePosition(const wchar_t* text) {
@@ -155,16 +159,19 @@ void CBriskoDlg::AppendDescriptionLine(int points, const std::wstring& text, COL
 
 // ---- the update pass ---------------------------------------------------------
 
-bool CBriskoDlg::DownloadUpdateInfoOk(UINT serverChoice) {
+FetchResult CBriskoDlg::DownloadUpdateInfo(UINT serverChoice) {
   const std::wstring config = m_strFolder + L"Config";
   if (::GetFileAttributesW(config.c_str()) == INVALID_FILE_ATTRIBUTES) ::CreateDirectoryW(config.c_str(), nullptr);
   const std::wstring& address = serverChoice == 1 ? m_settings.hostName : m_settings.numericAddress;
   const std::wstring url = core::UpdateInfoUrl(address);
   CCallback callback(url, static_cast<int64_t>(time(nullptr)) + kDownloadDeadlineSeconds);
+  // No more than the reader takes: a bigger list could only be refused after
+  // it had filled the disk.
+  callback.SetSizeCap(core::kXmlMaxFileBytes);
   const std::wstring info = UpdateInfoPath();
   // A 404 page or a cut transfer is no update-info file: only a 2xx answer
   // replaces what is there.
-  return FetchVerified(url, info + core::kDownloadTempSuffix, info, L"", callback).ok;
+  return FetchVerified(url, info + core::kDownloadTempSuffix, info, L"", callback);
 }
 
 bool CBriskoDlg::FillInstalledPrograms(bool downloaded) {
@@ -287,16 +294,18 @@ void CBriskoDlg::OnTimer(UINT_PTR id) {
   KillTimer(id);
   switch (id) {
     case kTimerFetch: {
-      bool fetched = DownloadUpdateInfoOk(m_nServerChoice);
-      if (!fetched) {
+      FetchResult fetched = DownloadUpdateInfo(m_nServerChoice);
+      bool tooLarge = fetched.tooLarge;
+      if (!fetched.ok) {
         m_nServerChoice = 1;
-        fetched = DownloadUpdateInfoOk(m_nServerChoice);
+        fetched = DownloadUpdateInfo(m_nServerChoice);
+        tooLarge = tooLarge || fetched.tooLarge;
       }
-      if (!fetched) {
+      if (!fetched.ok) {
         FillInstalledPrograms(false);
         m_programs.clear();  // nothing is checked without the file
         m_pList->EnableWindow(TRUE);
-        SetStatus(kIdStatus, L"Do not want to communicate with the server.");
+        SetStatus(kIdStatus, tooLarge ? kListTooLargeText : L"Do not want to communicate with the server.");
         SetStatus(kIdBytes, L"");
         return;
       }
@@ -374,7 +383,11 @@ void CBriskoDlg::OnSkinButton(UINT id) {
       m_pStart->EnableWindow(FALSE);
       if (m_strLaunchPath.empty()) return;
       fw::WaitWithMessagePump(1000);
-      ::ShellExecuteW(nullptr, L"open", m_strLaunchPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      // The program runs with the user's rights, not the updater's.
+      const LaunchOutcome launched = m_launch.Start(m_strLaunchPath);
+      if (!launched.throughShell)
+        ::MessageBoxW(m_hWnd, CUserLaunch::FallbackText(m_strLaunchPath, launched.reason).c_str(), L"Brisko",
+                      MB_OK | MB_ICONINFORMATION);
       ::DeleteFileW(UpdateInfoPath().c_str());
       EndDialog(IDOK);
       return;

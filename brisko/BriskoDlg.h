@@ -12,6 +12,7 @@
 #include "Gdi.h"
 #include "ListProgram.h"
 #include "ProgramRegistry.h"
+#include "UserLaunch.h"
 #include "skin/BtnSkin.h"
 #include "skin/ColorStatic.h"
 #include "update/download_progress.h"
@@ -37,7 +38,9 @@ public:
   static void RegisterTemplate();
 
   // The update pass.
-  bool DownloadUpdateInfoOk(UINT serverChoice);
+  // Fetches "swinfo.xml" from the address of the server choice; a list over
+  // the reader's bound is cut and reported as too large.
+  FetchResult DownloadUpdateInfo(UINT serverChoice);
   bool FillInstalledPrograms(bool downloaded);
   void CheckProgramUpdates(const std::wstring& programName);
   void SetProgramStatus(const std::wstring& text);
@@ -82,6 +85,7 @@ private:
   std::wstring m_strInstallFolder;  // its install folder
   std::wstring m_strLaunchPath;
   CDownloadWorker m_worker;
+  CUserLaunch m_launch;  // starts the chosen program with the user's rights
   DownloadJob m_job;             // what the running worker was given
   std::wstring m_strCurrentUrl;  // URL of the worker's current file
   bool m_bClosing = false;       // the window is ending: worker messages are ignored

@@ -25,6 +25,10 @@ STDMETHODIMP CCallback::QueryInterface(REFIID riid, void** ppv) {
 STDMETHODIMP CCallback::OnProgress(ULONG progress, ULONG maximum, ULONG, LPCWSTR) {
   if (m_pAbort && m_pAbort->load()) return E_ABORT;
   if (m_bDeadlineCheck && static_cast<int64_t>(time(nullptr)) > m_deadline) return E_ABORT;
+  if (m_sizeCap != 0 && (progress > m_sizeCap || maximum > m_sizeCap)) {
+    m_bTooLarge = true;
+    return E_ABORT;
+  }
   if (m_pSink) m_pSink->OnDownloadProgress(m_strUrl, progress, maximum);
   return S_OK;
 }
@@ -48,6 +52,14 @@ FetchResult FetchVerified(const std::wstring& url, const std::wstring& temp, con
   r.hr = ::URLDownloadToFileW(nullptr, url.c_str(), temp.c_str(), 0, &callback);
   r.status = callback.Status();
   r.ok = r.hr == S_OK && r.status >= 200 && r.status < 300;
+  // The size on disk as well: a transfer may give no size and end before a
+  // progress report shows it over the cap.
+  WIN32_FILE_ATTRIBUTE_DATA attr{};
+  if (r.ok && callback.SizeCap() != 0 && ::GetFileAttributesExW(temp.c_str(), GetFileExInfoStandard, &attr) &&
+      ((static_cast<uint64_t>(attr.nFileSizeHigh) << 32) | attr.nFileSizeLow) > callback.SizeCap())
+    callback.MarkTooLarge();
+  if (callback.WasTooLarge()) r.ok = false;
+  r.tooLarge = callback.WasTooLarge();
   if (r.ok && !digest.empty()) r.ok = core::ComputeFileSha1(temp) == digest;
   if (r.ok) r.ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   if (!r.ok) ::DeleteFileW(temp.c_str());

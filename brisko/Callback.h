@@ -27,6 +27,13 @@ public:
 
   void SetSink(IDownloadProgressSink* sink) { m_pSink = sink; }  // not owned
   void SetAbortFlag(const std::atomic<bool>* abort) { m_pAbort = abort; }
+  // A transfer larger than bytes is cut as soon as its size or its progress
+  // says so (0: no cap).
+  void SetSizeCap(uint64_t bytes) { m_sizeCap = bytes; }
+  uint64_t SizeCap() const { return m_sizeCap; }
+  // The transfer was cut because it went over the cap.
+  bool WasTooLarge() const { return m_bTooLarge; }
+  void MarkTooLarge() { m_bTooLarge = true; }
   // The HTTP status of the answer; 0 until one arrived.
   DWORD Status() const { return m_status; }
 
@@ -56,6 +63,8 @@ private:
   int64_t m_deadline;
   std::wstring m_strUrl;
   DWORD m_status = 0;
+  uint64_t m_sizeCap = 0;
+  bool m_bTooLarge = false;
 };
 
 // Seconds from now to a download's deadline (50 minutes).
@@ -65,10 +74,11 @@ struct FetchResult {
   HRESULT hr = E_FAIL;
   DWORD status = 0;  // HTTP status, 0 when none arrived
   bool ok = false;   // a 2xx answer whose digest matched, now in place
+  bool tooLarge = false;  // over the callback's size cap: cut, nothing kept
 };
 
 // Fetches url into temp (a file beside target), checks the HTTP status and,
-// when digest is not empty, the file's SHA-1; only then the file replaces
-// target in one move. Anything else leaves target as it was and temp gone.
+// when digest is not empty, the file's SHA-1, and the callback's size cap;
+// only then the file replaces target in one move. Anything else leaves target as it was and temp gone.
 FetchResult FetchVerified(const std::wstring& url, const std::wstring& temp, const std::wstring& target,
                           const std::wstring& digest, CCallback& callback);

@@ -19,7 +19,10 @@ from winprobe import dialog_texts, wintool
 IDOK, IDYES, IDNO = 1, 6, 7
 TITLE = "Korvanta Starter"
 VENDOR_KEY = r"HKLM\SOFTWARE\Wow6432Node\KORVANTA"
-SETTINGS_KEY = r"HKCU\Software\Brisko\Brisko"
+# The server settings an elevated updater trusts: HKLM, in the 32-bit view (the shipped build's).
+SETTINGS_KEY = r"HKLM\SOFTWARE\Wow6432Node\Brisko\Brisko"
+# The user's own key: any program of the user can write it, so nothing there may steer the updater.
+USER_KEY = r"HKCU\Software\Brisko\Brisko"
 
 
 def sha1(data):
@@ -90,9 +93,14 @@ class Install:
         reg(env, "add", VENDOR_KEY + r"\Lumovant", "/v", "Path", "/t", "REG_SZ", "/d", r"C:\Korvanta\Lumovant", "/f")
         reg(env, "add", VENDOR_KEY + r"\Akvila", "/v", "Path", "/t", "REG_SZ", "/d", r"C:\Korvanta\Akvila", "/f")
 
-    def point_at(self, numeric, host):
-        reg(self.env, "add", SETTINGS_KEY, "/v", "ServerAddress", "/t", "REG_SZ", "/d", numeric, "/f")
-        reg(self.env, "add", SETTINGS_KEY, "/v", "ServerHostName", "/t", "REG_SZ", "/d", host, "/f")
+    def point_at(self, numeric, host, key=SETTINGS_KEY):
+        reg(self.env, "add", key, "/v", "ServerAddress", "/t", "REG_SZ", "/d", numeric, "/f")
+        reg(self.env, "add", key, "/v", "ServerHostName", "/t", "REG_SZ", "/d", host, "/f")
+
+    def forget_user_settings(self):
+        for name in ("ServerAddress", "ServerHostName"):
+            subprocess.run(["wine", "reg", "delete", USER_KEY, "/v", name, "/f"], env=self.env, capture_output=True,
+                           timeout=60, stdin=subprocess.DEVNULL)
 
 
 @pytest.fixture
@@ -124,6 +132,7 @@ def brisko(wine_env, tmp_path):
             proc.wait()
         out.close()
     wintool(wine_env, "close", "Lumova")
+    install.forget_user_settings()
     server.stop()
 
 
@@ -278,6 +287,88 @@ def test_without_the_update_info_the_programs_still_start(wine_env, brisko, scre
     assert wintool(wine_env, "press", TITLE, 1202).returncode == 0
     assert proc.wait(30) == 0
     wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, what="Lumovant's window")
+
+
+CAP = 8 * 1024 * 1024  # the most the reader takes, and the most the updater downloads of the list
+TOO_LARGE = "The server's update list is too large (over 8 MiB)."
+
+
+def write_big_info(www, size, files):
+    """A valid list of `size` bytes: other programs first, then Lumovant with files [(path, name, data)]."""
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n<korvanta>\n'
+    tail = ('<software_info name="Lumovant" version="2" time="t" desc="big list">\n'
+            + "".join('<fileInfo file_name="%s" file_path="%s" file_size="%d" file_sha1="%s"/>\n'
+                      % (name, path, len(data), sha1(data)) for path, name, data in files)
+            + "</software_info>\n</korvanta>\n")
+    lines, used, n = [], len(head) + len(tail), 0
+    while True:
+        line = '<software_info name="P%07d" version="1" time="t" desc="d"/>\n' % n
+        if used + len(line) > size:
+            break
+        lines.append(line)
+        used += len(line)
+        n += 1
+    body = (head + "".join(lines) + " " * (size - used) + tail).encode()
+    assert len(body) == size
+    (www / "updateinfo" / "swinfo.xml").write_bytes(body)
+
+
+def update_or_prompt(env):
+    return controls(env).get("1301") == "Update Complete" or wintool(env, "window-exists", "UPDATE").returncode == 0
+
+
+# The update server, or whoever can steer the updater to one, plays against it. For each: what the window must
+# do, and proof that nothing was replaced that should not be.
+@pytest.mark.parametrize("case", ["settings in HKCU", "list of 8 MiB", "list over the cap"])
+def test_a_hostile_update_server(wine_env, brisko, tmp_path, case):
+    install, server, www, start = brisko
+    lum = install.lumovant
+    (lum / "notes.txt").write_bytes(b"old notes\n")
+    new_notes = b"new notes\n"
+    serve(www, "notes.txt", new_notes)
+
+    if case == "settings in HKCU":
+        # Any program of the user can write HKCU: a server named there must never be asked.
+        evil_www = tmp_path / "evil"
+        (evil_www / "updateinfo").mkdir(parents=True)
+        evil_notes = b"evil notes\n"
+        target = evil_www / "update" / "LUMOVANT" / "notes.txt"
+        target.parent.mkdir(parents=True)
+        target.write_bytes(evil_notes)
+        write_info(evil_www, {"Lumovant": [("\\", "notes.txt", len(evil_notes), sha1(evil_notes))]})
+        evil = UpdateServer(evil_www, tmp_path / "evil.log")
+        evil.start()
+        try:
+            install.point_at("127.0.0.1:%d" % evil.port, "127.0.0.1:%d" % evil.port, key=USER_KEY)
+            write_info(www, {"Lumovant": [("\\", "notes.txt", 10, sha1(b"old notes\n"))]})
+            proc = start()
+            wait_for(lambda: update_or_prompt(wine_env), 60, "the end of the pass or its question")
+            assert evil.requests() == [], "the updater asked the server named in HKCU"
+        finally:
+            evil.stop()
+        assert controls(wine_env).get("1301") == "Update Complete"
+        assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"]
+        assert (lum / "notes.txt").read_bytes() == b"old notes\n"
+    elif case == "list of 8 MiB":
+        write_big_info(www, CAP, [("\\", "notes.txt", new_notes)])
+        proc = start()
+        # The whole list is read (Lumovant comes last in it) while the window keeps answering.
+        assert dialog_texts(wine_env, "UPDATE", 120000), "no update question for the last program of the list"
+        assert controls(wine_env).get("1300") is not None
+        assert wintool(wine_env, "press", "UPDATE", IDYES).returncode == 0
+        wait_for(lambda: controls(wine_env).get("1301") == "Update Complete", 120, "Update Complete")
+        assert (lum / "notes.txt").read_bytes() == new_notes
+    else:
+        write_big_info(www, CAP + 1024, [("\\", "notes.txt", new_notes)])
+        proc = start()
+        wait_for(lambda: controls(wine_env).get("1300") == TOO_LARGE, 60, "the too-large message")
+        assert rows(wine_env)[:2] == [("Akvila", "Failed..."), ("Lumovant", "Failed...")]
+        assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"] * 2  # numeric address, then host
+        assert (lum / "notes.txt").read_bytes() == b"old notes\n"
+        assert not (lum / "swinfo.xml").exists() and not list(lum.rglob("*.~dl"))
+    assert not list(lum.rglob("*.~dl")), "a temporary download was left behind"
+    assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+    assert proc.wait(30) == 0
 
 
 def test_a_malformed_update_info_file_ends_with_the_box_and_255(wine_env, brisko):
