@@ -314,7 +314,7 @@ def write_big_info(www, size, files):
 
 
 def update_or_prompt(env):
-    return controls(env).get("1301") == "Update Complete" or wintool(env, "window-exists", "UPDATE").returncode == 0
+    return controls(env).get("1301") == "Update Complete" or dialog_texts(env, "UPDATE", 200) is not None
 
 
 # The update server, or whoever can steer the updater to one, plays against it. For each: what the window must
