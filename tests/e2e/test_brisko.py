@@ -240,7 +240,7 @@ def test_update_pass_fetches_what_changed_and_start_hands_over_the_updater(wine_
     # Start opens the program last checked; the program then puts the staged updater in place.
     assert wintool(wine_env, "press", TITLE, 1202).returncode == 0
     assert proc.wait(30) == 0
-    wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, what="Lumovant's window")
+    assert started_by_the_shell(wine_env) == "explorer.exe"
     wait_for(lambda: not (lum / "tmp" / "Brisko.exe").exists(), 20, "the updater hand-over")
     assert (lum / "Brisko.exe").read_bytes() == new_brisko
 
@@ -258,6 +258,13 @@ def test_declining_the_update_leaves_every_file(wine_env, brisko):
     assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"]
     assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
     assert proc.wait(30) == 0
+
+
+def started_by_the_shell(env):
+    """Lumovant's window is up, and its process was started by the desktop's shell, not by the elevated updater.
+    (Under Wine that shell is explorer.exe, the desktop's process; Wine has no elevated token to compare.)"""
+    wait_for(lambda: wintool(env, "window-exists", "Lumova").returncode == 0, what="Lumovant's window")
+    return wintool(env, "parent-exe", "Lumova").stdout.strip().lower()
 
 
 def click_row(env, row):
@@ -286,7 +293,7 @@ def test_without_the_update_info_the_programs_still_start(wine_env, brisko, scre
     time.sleep(0.5)
     assert wintool(wine_env, "press", TITLE, 1202).returncode == 0
     assert proc.wait(30) == 0
-    wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, what="Lumovant's window")
+    assert started_by_the_shell(wine_env) == "explorer.exe"
 
 
 CAP = 8 * 1024 * 1024  # the most the reader takes, and the most the updater downloads of the list

@@ -49,9 +49,13 @@
 //                                            one more MDI child; prints "COMn ok|failed" a line and
 //                                            stops with exit 1 at the first that failed (many windows in
 //                                            one process)
+//   wintool parent-exe CLASS                 prints the executable name of the process that started
+//                                            the owner of the top-level window of CLASS ("-" when
+//                                            that process has ended); exit 1 when there is no window
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <tlhelp32.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -306,6 +310,26 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"window-exists" && argc >= 3) return FindWindowW(argv[2], nullptr) ? 0 : 1;
+  if (cmd == L"parent-exe" && argc >= 3) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    DWORD pid = 0;
+    if (!h || !GetWindowThreadProcessId(h, &pid)) return 1;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return 1;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof(e);
+    DWORD parent = 0;
+    for (BOOL ok = Process32FirstW(snap, &e); ok; ok = Process32NextW(snap, &e))
+      if (e.th32ProcessID == pid) parent = e.th32ParentProcessID;
+    std::wstring name = L"-";
+    e.dwSize = sizeof(e);
+    for (BOOL ok = Process32FirstW(snap, &e); ok && parent; ok = Process32NextW(snap, &e))
+      if (e.th32ProcessID == parent) name = e.szExeFile;
+    CloseHandle(snap);
+    wprintf(L"%ls\n", name.c_str());
+    fflush(stdout);
+    return 0;
+  }
   if (cmd == L"count-windows" && argc >= 3) {
     CountCtx c{argv[2], 0};
     EnumWindows(CountTop, reinterpret_cast<LPARAM>(&c));
