@@ -4,12 +4,14 @@
 //
 //   build/bench/bench/update_xml_bench --benchmark_counters_tabular=true
 //
-// Counters: heap_MiB is the peak heap of one read (the file's bytes
-// included), x_file that peak over the file's size; elements is the number of
-// elements in the list.
+// Each read is of a file, as the check reads "swinfo.xml". Counters: heap_MiB
+// is the peak heap of one read (the file's bytes included), x_file that peak
+// over the file's size; elements is the number of elements in the list.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,9 +68,9 @@ std::vector<uint8_t> MakeList(Shape shape, size_t bytes, size_t* elements) {
 }
 
 // What the update check does with the list for one program.
-size_t ReadLikeTheCheck(const std::vector<uint8_t>& bytes) {
+size_t ReadLikeTheCheck(const std::filesystem::path& file) {
   core::XmlReadResult r;
-  core::XmlElementRef root = core::XmlParseBytes(bytes, &r);
+  core::XmlElementRef root = core::XmlParseFile(file, &r);
   if (r.code != 0 || core::XmlCountChildren(*root, L"software_info") == 0) return 0;
   const core::XmlElement* info = core::FindSoftwareInfo(*root, L"Lumovant");
   return info ? core::ListFileInfos(*info).size() : 0;
@@ -80,17 +82,17 @@ void BM_UpdateList(benchmark::State& state) {
   size_t elements = 0;
   const std::vector<uint8_t> list = MakeList(shape, bytes, &elements);
   if (list.size() > core::kXmlMaxFileBytes) state.SkipWithError("the list is over the reader's bound");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "update_xml_bench.xml";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(list.data()),
+                                              static_cast<std::streamsize>(list.size()));
   size_t files = 0;
-  for (auto _ : state) files = ReadLikeTheCheck(list);
+  for (auto _ : state) files = ReadLikeTheCheck(file);
   if (shape != kEmptyElements && files == 0) state.SkipWithError("the program or its files were not found");
 
-  // One more read with the heap watched: the copy of the bytes counts, as
-  // the file's bytes are in memory while it is read.
+  // One more read with the heap watched.
   const size_t before = StartHeapWatch();
-  {
-    const std::vector<uint8_t> copy = list;
-    benchmark::DoNotOptimize(ReadLikeTheCheck(copy));
-  }
+  benchmark::DoNotOptimize(ReadLikeTheCheck(file));
+  std::filesystem::remove(file);
   const double peak = static_cast<double>(g_heapPeak.load() - before);
   state.counters["heap_MiB"] = peak / (1024.0 * 1024.0);
   state.counters["x_file"] = peak / static_cast<double>(list.size());

@@ -583,7 +583,8 @@ bool DefaultLooksUtf16(const uint8_t* data, size_t size) {
 }
 
 bool Latin1ToWide(const uint8_t* data, size_t size, std::wstring* out) {
-  out->assign(data, data + size);
+  // Built in place: assigning from a range would build a second copy first.
+  *out = std::wstring(data, data + size);
   return true;
 }
 
@@ -672,22 +673,21 @@ XmlElementRef XmlParseText(const std::wstring& input, XmlReadResult* result, con
   return ParseOwnedText(input, result ? result : &local, requiredRoot);
 }
 
-XmlElementRef XmlParseBytes(const std::vector<uint8_t>& bytes, XmlReadResult* result, const std::wstring& requiredRoot,
-                            const XmlTextDecoder& decoder) {
-  XmlReadResult local;
-  XmlReadResult* r = result ? result : &local;
-  *r = XmlReadResult{};
+namespace {
+
+// The file's bytes as text (codes 3, kXmlTooLarge and 13 on failure).
+bool DecodeBytes(const std::vector<uint8_t>& bytes, const XmlTextDecoder& decoder, XmlReadResult* r,
+                 std::wstring* text) {
   if (bytes.empty()) {
     r->code = 3;
-    return EmptyRef();
+    return false;
   }
   if (bytes.size() > kXmlMaxFileBytes) {
     r->code = kXmlTooLarge;
-    return EmptyRef();
+    return false;
   }
   auto looksUtf16 = decoder.looksUtf16 ? decoder.looksUtf16 : DefaultLooksUtf16;
   auto ansiToWide = decoder.ansiToWide ? decoder.ansiToWide : Latin1ToWide;
-  std::wstring text;
   const uint8_t* data = bytes.data();
   size_t size = bytes.size();
   if (looksUtf16(data, size)) {
@@ -695,18 +695,30 @@ XmlElementRef XmlParseBytes(const std::vector<uint8_t>& bytes, XmlReadResult* re
       data += 2;
       size -= 2;
     }
-    text.reserve(size / 2);
-    for (size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
-  } else {
-    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
-      data += 3;
-      size -= 3;
-    }
-    if (size > 0 && !ansiToWide(data, size, &text)) {
-      r->code = 13;
-      return EmptyRef();
-    }
+    text->reserve(size / 2);
+    for (size_t i = 0; i + 1 < size; i += 2) text->push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
+    return true;
   }
+  if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+    data += 3;
+    size -= 3;
+  }
+  if (size > 0 && !ansiToWide(data, size, text)) {
+    r->code = 13;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+XmlElementRef XmlParseBytes(const std::vector<uint8_t>& bytes, XmlReadResult* result, const std::wstring& requiredRoot,
+                            const XmlTextDecoder& decoder) {
+  XmlReadResult local;
+  XmlReadResult* r = result ? result : &local;
+  *r = XmlReadResult{};
+  std::wstring text;
+  if (!DecodeBytes(bytes, decoder, r, &text)) return EmptyRef();
   return ParseOwnedText(std::move(text), r, requiredRoot);
 }
 
@@ -737,7 +749,11 @@ XmlElementRef XmlParseFile(const std::filesystem::path& path, XmlReadResult* res
     r->code = 10;
     return EmptyRef();
   }
-  return XmlParseBytes(bytes, r, requiredRoot, decoder);
+  std::wstring text;
+  if (!DecodeBytes(bytes, decoder, r, &text)) return EmptyRef();
+  // The bytes go before the tree is built: only the text is needed now.
+  std::vector<uint8_t>().swap(bytes);
+  return ParseOwnedText(std::move(text), r, requiredRoot);
 }
 
 std::wstring XmlErrorBoxText(const std::wstring& path, const XmlReadResult& result, const std::wstring& requiredRoot) {
