@@ -46,17 +46,16 @@ TEST(BriskoLaunch, WithoutTheShellItStartsDirectlyAndSaysWhy) {
   EXPECT_NE(text.find(o.reason), std::wstring::npos);
 }
 
-// What Wine's desktop shell does with the documented way: recorded, so the
-// report of a run says which road the end-to-end start took.
-TEST(BriskoLaunch, WineDesktopShellAnswersOrSaysWhereItStops) {
+// Wine's desktop shell answers the documented way to the end: the
+// end-to-end start relies on it (and checks the started program's parent).
+TEST(BriskoLaunch, WineDesktopShellStartsAProgram) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  wchar_t system[MAX_PATH];
+  ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
   std::wstring step;
-  // A file that opens nothing visible: a folder that does not exist fails
-  // inside the shell's ShellExecute at the latest.
-  const HRESULT hr = CUserLaunch::OpenThroughDesktopShell(L"C:\\no such folder\\none.exe", &step);
-  std::string narrow(step.begin(), step.end());
-  printf("desktop shell: hr=0x%08lX at '%s'\n", static_cast<unsigned long>(hr), narrow.c_str());
-  EXPECT_FALSE(step.empty());
+  // A program that ends by itself at once.
+  const HRESULT hr = CUserLaunch::OpenThroughDesktopShell(std::wstring(system) + L"\\hostname.exe", &step);
+  EXPECT_EQ(hr, S_OK) << std::string(step.begin(), step.end());
   CoUninitialize();
 }
 
