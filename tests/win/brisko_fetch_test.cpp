@@ -100,6 +100,35 @@ TEST(BriskoFetch, StatusAndDigestDecideWhetherTheTargetIsReplaced) {
   CoUninitialize();
 }
 
+TEST(BriskoFetch, ATransferOverTheSizeCapIsCutAndKeepsNothing) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const std::string big(5000, 'x'), fits(1000, 'y');
+  // With its size announced, without it (the end of the connection ends it),
+  // and one exactly at the cap.
+  const std::string unsized = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n" + big;
+  TinyHttpServer server({Reply(200, big), unsized, Reply(200, fits)});
+  const std::wstring dir = MakeTestDir(L"brisko_fetch_cap");
+  const std::wstring target = dir + L"swinfo.xml", temp = target + L".~dl";
+  ASSERT_TRUE(WriteAll(target, "before\n"));
+  const struct {
+    const wchar_t* path;
+    bool ok, tooLarge;
+    std::string after;
+  } steps[] = {{L"/sized", false, true, "before\n"}, {L"/unsized", false, true, "before\n"}, {L"/fits", true, false, fits}};
+  for (const auto& s : steps) {
+    const std::wstring url = server.Url(s.path);
+    CCallback callback(url, static_cast<int64_t>(time(nullptr)) + kDownloadDeadlineSeconds);
+    callback.SetSizeCap(1000);
+    const FetchResult r = FetchVerified(url, temp, target, L"", callback);
+    EXPECT_EQ(r.ok, s.ok) << std::string(s.path, s.path + wcslen(s.path));
+    EXPECT_EQ(r.tooLarge, s.tooLarge) << std::string(s.path, s.path + wcslen(s.path));
+    EXPECT_EQ(ReadAll(target), s.after);
+    EXPECT_EQ(GetFileAttributesW(temp.c_str()), INVALID_FILE_ATTRIBUTES) << "temporary file left";
+  }
+  RemoveTree(dir);
+  CoUninitialize();
+}
+
 TEST(BriskoFetch, QueryInterfaceAnswersOnlyWhatItIs) {
   CCallback cb(L"http://x/", 0);
   void* p = reinterpret_cast<void*>(1);
