@@ -83,8 +83,8 @@ void BM_UpdateList(benchmark::State& state) {
   const std::vector<uint8_t> list = MakeList(shape, bytes, &elements);
   if (list.size() > core::kXmlMaxFileBytes) state.SkipWithError("the list is over the reader's bound");
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "update_xml_bench.xml";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(list.data()),
-                                              static_cast<std::streamsize>(list.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(list.data()), static_cast<std::streamsize>(list.size()));
   size_t files = 0;
   for (auto _ : state) files = ReadLikeTheCheck(file);
   if (shape != kEmptyElements && files == 0) state.SkipWithError("the program or its files were not found");

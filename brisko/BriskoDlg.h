@@ -85,7 +85,7 @@ private:
   std::wstring m_strInstallFolder;  // its install folder
   std::wstring m_strLaunchPath;
   CDownloadWorker m_worker;
-  CUserLaunch m_launch;  // starts the chosen program with the user's rights
+  CUserLaunch m_launch;          // starts the chosen program with the user's rights
   DownloadJob m_job;             // what the running worker was given
   std::wstring m_strCurrentUrl;  // URL of the worker's current file
   bool m_bClosing = false;       // the window is ending: worker messages are ignored

@@ -72,8 +72,8 @@ constexpr int64_t kDownloadDeadlineSeconds = 3000;
 
 struct FetchResult {
   HRESULT hr = E_FAIL;
-  DWORD status = 0;  // HTTP status, 0 when none arrived
-  bool ok = false;   // a 2xx answer whose digest matched, now in place
+  DWORD status = 0;       // HTTP status, 0 when none arrived
+  bool ok = false;        // a 2xx answer whose digest matched, now in place
   bool tooLarge = false;  // over the callback's size cap: cut, nothing kept
 };
 

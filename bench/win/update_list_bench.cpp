@@ -40,9 +40,10 @@ std::string MakeList(bool emptyElements) {
       "</software_info>\n</korvanta>\n";
   char line[128];
   for (size_t n = 0;; ++n) {
-    const int len = emptyElements ? snprintf(line, sizeof line, "<a/>")
-                                  : snprintf(line, sizeof line,
-                                             "<software_info name=\"P%07zu\" version=\"1\" time=\"t\" desc=\"d\"/>\n", n);
+    const int len =
+        emptyElements
+            ? snprintf(line, sizeof line, "<a/>")
+            : snprintf(line, sizeof line, "<software_info name=\"P%07zu\" version=\"1\" time=\"t\" desc=\"d\"/>\n", n);
     if (s.size() + static_cast<size_t>(len) + last.size() > bytes) break;
     s.append(line, static_cast<size_t>(len));
   }

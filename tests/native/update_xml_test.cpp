@@ -174,12 +174,11 @@ TEST(UpdateXml, TheTreeOutlivesNothingButItsTopReference) {
 TEST(UpdateXml, EachElementKeepsItsOwnTextsClearSectionsAndOrder) {
   XmlReadResult r;
   auto top = XmlParseText(
-      L"<korvanta a='1' b>t1<x>in&amp;x</x><!--c-->t2 <y/><![CDATA[z<]]><!DOCTYPE d [<!ENTITY e 'f'>]></korvanta>",
-      &r);
+      L"<korvanta a='1' b>t1<x>in&amp;x</x><!--c-->t2 <y/><![CDATA[z<]]><!DOCTYPE d [<!ENTITY e 'f'>]></korvanta>", &r);
   ASSERT_EQ(r.code, 0);
   using Item = core::XmlElement::Item;
   EXPECT_EQ(top->Order(), (std::vector<Item>{Item::Attribute, Item::Attribute, Item::Text, Item::Child, Item::Clear,
-                                              Item::Text, Item::Child, Item::Clear, Item::Clear}));
+                                             Item::Text, Item::Child, Item::Clear, Item::Clear}));
   const auto texts = top->Texts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(std::wstring(texts[0]), L"t1");

@@ -114,7 +114,8 @@ TEST(BriskoFetch, ATransferOverTheSizeCapIsCutAndKeepsNothing) {
     const wchar_t* path;
     bool ok, tooLarge;
     std::string after;
-  } steps[] = {{L"/sized", false, true, "before\n"}, {L"/unsized", false, true, "before\n"}, {L"/fits", true, false, fits}};
+  } steps[] = {
+      {L"/sized", false, true, "before\n"}, {L"/unsized", false, true, "before\n"}, {L"/fits", true, false, fits}};
   for (const auto& s : steps) {
     const std::wstring url = server.Url(s.path);
     CCallback callback(url, static_cast<int64_t>(time(nullptr)) + kDownloadDeadlineSeconds);
