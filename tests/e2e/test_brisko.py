@@ -327,7 +327,7 @@ def update_or_prompt(env):
 # The update server, or whoever can steer the updater to one, plays against it. For each: what the window must
 # do, and proof that nothing was replaced that should not be.
 @pytest.mark.parametrize("case", ["settings in HKCU", "list of 8 MiB", "list over the cap"])
-def test_a_hostile_update_server(wine_env, brisko, tmp_path, case):
+def test_a_hostile_update_server(wine_env, brisko, tmp_path, screenshot, case):
     install, server, www, start = brisko
     lum = install.lumovant
     (lum / "notes.txt").write_bytes(b"old notes\n")
@@ -369,6 +369,7 @@ def test_a_hostile_update_server(wine_env, brisko, tmp_path, case):
         write_big_info(www, CAP + 1024, [("\\", "notes.txt", new_notes)])
         proc = start()
         wait_for(lambda: controls(wine_env).get("1300") == TOO_LARGE, 60, "the too-large message")
+        screenshot("brisko-list-too-large.png")
         assert rows(wine_env)[:2] == [("Akvila", "Failed..."), ("Lumovant", "Failed...")]
         assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"] * 2  # numeric address, then host
         assert (lum / "notes.txt").read_bytes() == b"old notes\n"
