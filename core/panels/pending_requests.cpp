@@ -1,5 +1,8 @@
 #include "panels/pending_requests.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "bytes/bytes.h"
 
 namespace core {
@@ -16,6 +19,17 @@ constexpr uint32_t kDefaultBaud = 9600;
 int64_t Since(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
 
 bool Expired(const PanelRequest& r, uint32_t now) { return r.written && Since(now, r.writtenAtMs) > r.timeoutMs; }
+bool Overdue(const PanelRequest& r, uint32_t now) { return r.written && Since(now, r.writtenAtMs) > r.replyMs; }
+// Written before `now`: bytes that were on their way before a request went
+// out do not answer it.
+bool Out(const PanelRequest& r, uint32_t now) { return r.written && Since(now, r.writtenAtMs) >= 0; }
+
+uint32_t LineMs(uint32_t bytes, uint32_t baud) {
+  if (baud == 0) baud = kDefaultBaud;
+  const uint64_t bits = static_cast<uint64_t>(bytes) * kBitsPerByte * 1000u;
+  const uint64_t ms = (bits + baud - 1) / baud;
+  return ms > 0x3FFFFFFFu ? 0x3FFFFFFFu : static_cast<uint32_t>(ms);
+}
 
 }  // namespace
 
@@ -52,12 +66,12 @@ uint32_t PanelRequest::ReplyFrameBytes() const {
   return function == kRead ? 2u * word + kReadReplyOverhead : kEchoBytes;
 }
 
+uint32_t PanelReplyTimeMs(uint32_t replyFrameBytes, uint32_t baud) {
+  return kPanelReplyAllowanceMs + LineMs(replyFrameBytes + kPanelReplyAheadBytes, baud);
+}
+
 uint32_t PanelReplyTimeoutMs(uint32_t replyFrameBytes, uint32_t baud) {
-  if (baud == 0) baud = kDefaultBaud;
-  const uint64_t bits = static_cast<uint64_t>(replyFrameBytes + kPanelReplyAheadBytes) * kBitsPerByte * 1000u;
-  const uint64_t lineMs = (bits + baud - 1) / baud;
-  const uint64_t total = kPanelReplyAllowanceMs + lineMs;
-  return total > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<uint32_t>(total);
+  return kPanelReplyTimeoutMs + LineMs(replyFrameBytes, baud);
 }
 
 void PendingRequests::Settle(bool appended, FrameFate fate) {
@@ -70,6 +84,7 @@ void PendingRequests::OnWritten(const uint8_t* frame, size_t length, uint32_t no
     if (r.written || !r.IsFrame(frame, length)) continue;
     r.written = true;
     r.writtenAtMs = nowMs;
+    r.replyMs = PanelReplyTimeMs(r.ReplyFrameBytes(), baud);
     r.timeoutMs = PanelReplyTimeoutMs(r.ReplyFrameBytes(), baud);
     return;
   }
@@ -91,12 +106,20 @@ uint32_t PendingRequests::Expire(uint32_t nowMs) {
 PendingRequests::Answer PendingRequests::TakeReply(uint8_t function, const uint8_t* data, uint32_t count,
                                                    uint32_t arrivalMs) {
   Answer answer;
-  answer.expired = Expire(arrivalMs);
-  for (auto it = m_list.begin(); it != m_list.end(); ++it) {
-    // Bytes that were on their way before the request went out do not
-    // answer it.
-    if (!it->written || Since(arrivalMs, it->writtenAtMs) < 0) continue;
-    if (!it->IsAnsweredBy(function, data, count)) continue;
+  answer.dropped = Expire(arrivalMs);
+  auto answers = [&](const PanelRequest& r) { return Out(r, arrivalMs) && r.IsAnsweredBy(function, data, count); };
+  for (auto it = m_list.begin(); it != m_list.end();) {
+    if (!answers(*it)) {
+      ++it;
+      continue;
+    }
+    if (Overdue(*it, arrivalMs) && std::any_of(std::next(it), m_list.end(), answers)) {
+      // Past its reply time with a newer request of the same reply waiting:
+      // its own reply was lost, and this one is the newer one's.
+      it = m_list.erase(it);
+      ++answer.dropped;
+      continue;
+    }
     answer.matched = true;
     answer.kind = it->kind;
     answer.tag = it->tag;
@@ -106,24 +129,26 @@ PendingRequests::Answer PendingRequests::TakeReply(uint8_t function, const uint8
   return answer;
 }
 
-std::deque<PanelRequest>::iterator PendingRequests::OldestWritten(uint8_t function, uint32_t arrivalMs) {
-  for (auto it = m_list.begin(); it != m_list.end(); ++it)
-    if (it->written && Since(arrivalMs, it->writtenAtMs) >= 0 && (function == 0 || it->function == function))
-      return it;
-  return m_list.end();
+std::deque<PanelRequest>::iterator PendingRequests::AnsweredByDamage(uint8_t function, uint32_t arrivalMs) {
+  Expire(arrivalMs);
+  auto first = m_list.end();
+  for (auto it = m_list.begin(); it != m_list.end(); ++it) {
+    if (!Out(*it, arrivalMs) || (function != 0 && it->function != function)) continue;
+    if (!Overdue(*it, arrivalMs)) return it;
+    if (first == m_list.end()) first = it;
+  }
+  return first;
 }
 
 bool PendingRequests::DropAnsweredByDamage(uint32_t arrivalMs, uint8_t function) {
-  Expire(arrivalMs);
-  const auto it = OldestWritten(function, arrivalMs);
+  const auto it = AnsweredByDamage(function, arrivalMs);
   if (it == m_list.end()) return false;
   m_list.erase(it);
   return true;
 }
 
-uint16_t PendingRequests::OldestWrittenKind(uint32_t nowMs, uint8_t function) {
-  Expire(nowMs);
-  const auto it = OldestWritten(function, nowMs);
+uint16_t PendingRequests::DamagedRequestKind(uint32_t arrivalMs, uint8_t function) {
+  const auto it = AnsweredByDamage(function, arrivalMs);
   return it == m_list.end() ? kRequestKindNone : it->kind;
 }
 

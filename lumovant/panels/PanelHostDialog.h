@@ -44,12 +44,12 @@ public:
   // The document empties the list after a damaged reply to some kinds.
   void ClearPendingRequests() { m_pending.Clear(); }
   // A damaged reply (bad CRC, exception, one the dialog could not take)
-  // arrived at arrivalMs: it answered the oldest written request (of that
-  // function when not 0), which is dropped.
+  // arrived at arrivalMs: the request it answered (of that function when
+  // not 0; core::PendingRequests::DropAnsweredByDamage) is dropped.
   void DropDamagedReply(uint32_t arrivalMs, uint8_t function = 0) { m_pending.DropAnsweredByDamage(arrivalMs, function); }
   // The kind of the request a damaged reply of that function answered.
   uint16_t DamagedReplyKind(uint32_t arrivalMs, uint8_t function) {
-    return m_pending.OldestWrittenKind(arrivalMs, function);
+    return m_pending.DamagedRequestKind(arrivalMs, function);
   }
 
 protected:

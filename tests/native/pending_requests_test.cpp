@@ -70,7 +70,8 @@ TEST(PendingRequests, EachReplyGoesToTheRequestItAnswersOrNowhere) {
   const PanelRequest switchOn = PanelRequest::WriteRegister(pt_kind::kOnTimeWrite, 998, 1);
   const PanelRequest switchOff = PanelRequest::WriteRegister(pt_kind::kOffTimeWrite, 999, 0);
   const PanelRequest timeWrite = PanelRequest::WriteRegisters(pt_kind::kOnTimeWrite, 994, 2);
-  const uint32_t t = PanelReplyTimeoutMs(9, kBaud);
+  const uint32_t t = PanelReplyTimeMs(9, kBaud);
+  const uint32_t timeout = PanelReplyTimeoutMs(9, kBaud);
   const std::vector<Case> cases = {
       {"both replies come", {Ask(kOnRead), Write(0, kOnRead), Arrive(30, ReadReply(4), 4), Ask(kOffRead),
                              Write(500, kOffRead), Arrive(530, ReadReply(4), 6)}, {}},
@@ -80,10 +81,19 @@ TEST(PendingRequests, EachReplyGoesToTheRequestItAnswersOrNowhere) {
       // Both reads went out at once: an in-order device answers the first first.
       {"same-length replies in order", {Ask(kOnRead), Ask(kOffRead), Write(0, kOnRead), Write(1, kOffRead),
                                          Arrive(40, ReadReply(4), 4), Arrive(60, ReadReply(4), 6)}, {}},
-      {"a reply at its time-out is taken", {Ask(kOnRead), Write(1000, kOnRead), Arrive(1000 + t, ReadReply(4), 4)},
+      // A slow reply with no newer request of its length is still its own.
+      {"a slow reply", {Ask(kOnRead), Write(1000, kOnRead), Ask(rangeB), Write(1100, rangeB),
+                        Arrive(1000 + 4 * t, ReadReply(4), 4)}, {1}},
+      {"a reply at its time-out is taken", {Ask(kOnRead), Write(1000, kOnRead), Arrive(1000 + timeout, ReadReply(4), 4)},
        {}},
-      {"a reply after its time-out is not", {Ask(kOnRead), Write(1000, kOnRead), Arrive(1001 + t, ReadReply(4), 0)},
-       {}},
+      {"a reply after its time-out is not",
+       {Ask(kOnRead), Write(1000, kOnRead), Arrive(1001 + timeout, ReadReply(4), 0)}, {}},
+      // Within its reply time a request keeps its reply even after a newer
+      // one of the same length went out; past it, it gives way.
+      {"same length, the first at its reply time", {Ask(kOnRead), Ask(kOffRead), Write(0, kOnRead),
+                                                     Write(t - 10, kOffRead), Arrive(t, ReadReply(4), 4)}, {6}},
+      {"same length, the first past its reply time", {Ask(kOnRead), Ask(kOffRead), Write(0, kOnRead),
+                                                       Write(t - 10, kOffRead), Arrive(t + 1, ReadReply(4), 6)}, {}},
       {"the tick count wraps", {Ask(kOnRead), Write(0xFFFFFFF0u, kOnRead), Arrive(0x20, ReadReply(4), 4)}, {}},
       // Nothing was asked of that length: dropped, the read waits on.
       {"stray reply of another length", {Ask(kOnRead), Write(0, kOnRead), Arrive(20, ReadReply(16), 0)}, {4}},
@@ -101,9 +111,9 @@ TEST(PendingRequests, EachReplyGoesToTheRequestItAnswersOrNowhere) {
                                             Arrive(20, Echo(16, 994, 2), 3), Arrive(40, Echo(6, 998, 1), 3)}, {}},
       {"a function-16 echo of another register", {Ask(timeWrite), Write(0, timeWrite), Arrive(20, Echo(16, 996, 2), 0)},
        {3}},
-      // A later reply lets the one whose time passed go first.
+      // A later reply lets the one whose time-out passed go first.
       {"expired requests go before a later reply",
-       {Ask(rangeB), Write(0, rangeB), Ask(kOnRead), Write(2000, kOnRead), Arrive(2010, ReadReply(16), 0)}, {4}},
+       {Ask(rangeB), Write(0, rangeB), Ask(kOnRead), Write(2000, kOnRead), Arrive(4000, ReadReply(16), 0)}, {4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,16 +140,19 @@ TEST(PendingRequests, EachReplyGoesToTheRequestItAnswersOrNowhere) {
   }
 }
 
-TEST(PendingRequests, TimeOutsFollowTheReplyAndTheLine) {
+TEST(PendingRequests, TimesFollowTheReplyAndTheLine) {
   // 250 ms, then the reply and a status reply ahead of it at 11 bits a byte.
-  EXPECT_EQ(PanelReplyTimeoutMs(9, 9600), 250u + 80u);     // (9 + 60) x 11 / 9.6 = 79.06
-  EXPECT_EQ(PanelReplyTimeoutMs(179, 9600), 250u + 274u);  // a program block
-  EXPECT_EQ(PanelReplyTimeoutMs(9, 19200), 250u + 40u);
-  EXPECT_EQ(PanelReplyTimeoutMs(9, 0), PanelReplyTimeoutMs(9, 9600));
-  EXPECT_EQ(PanelReplyTimeoutMs(179, 110), 250u + 23900u);
+  EXPECT_EQ(PanelReplyTimeMs(9, 9600), 250u + 80u);     // (9 + 60) x 11 / 9.6 = 79.06
+  EXPECT_EQ(PanelReplyTimeMs(179, 9600), 250u + 274u);  // a program block
+  EXPECT_EQ(PanelReplyTimeMs(9, 19200), 250u + 40u);
+  EXPECT_EQ(PanelReplyTimeMs(9, 0), PanelReplyTimeMs(9, 9600));
+  EXPECT_EQ(PanelReplyTimeMs(179, 110), 250u + 23900u);
+  // The time-out: the poll's 3000 ms and the reply's own line time.
+  EXPECT_EQ(PanelReplyTimeoutMs(9, 9600), 3000u + 11u);
+  EXPECT_EQ(PanelReplyTimeoutMs(179, 9600), 3000u + 206u);
   // The timer window's second read goes out 500 ms after the first: the
-  // first is given up before the second's reply can come.
-  EXPECT_LT(PanelReplyTimeoutMs(kOnRead.ReplyFrameBytes(), 9600), 500u);
+  // first gives way before the second's reply can come.
+  EXPECT_LT(PanelReplyTimeMs(kOnRead.ReplyFrameBytes(), 9600), 500u);
   EXPECT_EQ(kOnRead.ReplyFrameBytes(), 9u);
   EXPECT_EQ(PanelRequest::WriteRegister(2, 1002, 1).ReplyFrameBytes(), 8u);
 }
@@ -164,25 +177,39 @@ TEST(PendingRequests, OneFrameWrittenStartsOneRequest) {
   EXPECT_EQ(pending.Size(), 1u);
 }
 
-TEST(PendingRequests, DamagedRepliesTakeTheOldestWrittenRequest) {
+TEST(PendingRequests, ADamagedReplyTakesTheRequestItAnswered) {
   PendingRequests pending;
   const PanelRequest write = PanelRequest::WriteRegister(2, 992, 1);
+  auto written = [&](const PanelRequest& r, uint32_t at) {
+    const std::vector<uint8_t> f = FrameOf(r);
+    pending.OnWritten(f.data(), f.size(), at, kBaud);
+  };
   for (const PanelRequest& r : {kOnRead, write, kOffRead}) pending.Append(r);
   EXPECT_FALSE(pending.DropAnsweredByDamage(0));  // nothing went out yet
-  for (const PanelRequest& r : {kOnRead, write}) {
-    const std::vector<uint8_t> f = FrameOf(r);
-    pending.OnWritten(f.data(), f.size(), 100, kBaud);
-  }
+  written(kOnRead, 100);
+  written(write, 100);
   // An exception refusing function 6 answered the write, not the read.
-  EXPECT_EQ(pending.OldestWrittenKind(110, 6), 2);
+  EXPECT_EQ(pending.DamagedRequestKind(110, 6), 2);
   EXPECT_TRUE(pending.DropAnsweredByDamage(110, 6));
   EXPECT_EQ(pending.Kinds(), (PendingRequestList{4, 6}));
-  EXPECT_EQ(pending.OldestWrittenKind(110), 4);
+  EXPECT_EQ(pending.DamagedRequestKind(110), 4);
   EXPECT_TRUE(pending.DropAnsweredByDamage(110));
   // The one left was never written.
-  EXPECT_EQ(pending.OldestWrittenKind(120), kRequestKindNone);
+  EXPECT_EQ(pending.DamagedRequestKind(120), kRequestKindNone);
   EXPECT_FALSE(pending.DropAnsweredByDamage(120));
   EXPECT_EQ(pending.Kinds(), (PendingRequestList{6}));
+
+  // The first reply was lost, the second comes damaged: it is the second's,
+  // still within its reply time; the first waits on for its time-out.
+  written(kOffRead, 1000);
+  pending.Append(kOnRead);
+  written(kOnRead, 1500);
+  EXPECT_TRUE(pending.DropAnsweredByDamage(1510, 4));
+  EXPECT_EQ(pending.Kinds(), (PendingRequestList{6}));
+  // Late damage with every request past its reply time: the oldest.
+  pending.Append(kOnRead);
+  written(kOnRead, 1600);
+  EXPECT_EQ(pending.DamagedRequestKind(2500, 4), 6);
 }
 
 // The Program page asks for program 3's block, then (the device changed
