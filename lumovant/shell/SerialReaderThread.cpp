@@ -63,7 +63,6 @@ void PostChunk(int port, const uint8_t* bytes, uint32_t count) {
   auto chunk = std::make_unique<SerialChunk>();
   chunk->port = port;
   chunk->bytes.assign(bytes, bytes + count);
-  chunk->readAtMs = ::GetTickCount();
   // A failed post (window gone, queue full) frees the chunk; those bytes are lost.
   fw::PostPayload(target, WM_SERIAL_DATA, static_cast<WPARAM>(port), std::move(chunk));
 }
