@@ -9,7 +9,9 @@
 //   both build back to their bytes;
 // - every request the pages make is one the dialog can send, and a block
 //   request addresses one of the ten programs;
-// - the Program page's run-command state stays one of its four.
+// - the Program page's run-command state stays one of its four;
+// - a block is kept only as one of the ten programs, the one its read
+//   asked for.
 #include <cstdint>
 #include <vector>
 
@@ -80,7 +82,14 @@ void Pages(fuzz::Input& in) {
         const uint16_t kind = static_cast<uint16_t>(8 + in.U8() % 9);
         const uint8_t function = in.U8();
         const std::vector<uint8_t> b = in.Bytes(in.U8());
-        page.OnReadReply(kind, function, b.data(), static_cast<uint32_t>(b.size()), host);
+        // The program the dialog names for the read this answers (0: none).
+        core::PtProgramHost replyHost = host;
+        replyHost.blockProgram = in.U8() % 13;
+        page.OnReadReply(kind, function, b.data(), static_cast<uint32_t>(b.size()), replyHost);
+        fuzz::Check(buffer.program == 0 || buffer.program == replyHost.blockProgram || kind != 10 ||
+                        function != 4,
+                    "a block is kept as the program its read asked for");
+        fuzz::Check(buffer.program >= 0 && buffer.program <= 10, "a kept block belongs to one of the ten programs");
         events.OnReadReply(kind, b.data(), static_cast<uint32_t>(b.size()));
         break;
       }

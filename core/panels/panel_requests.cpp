@@ -4,11 +4,6 @@
 
 namespace core {
 
-void SettleRequestKind(PendingRequestList& list, bool appended, FrameFate fate) {
-  if (!appended || list.empty()) return;
-  if (fate == FrameFate::kDuplicate || fate == FrameFate::kRefused) list.pop_back();
-}
-
 uint16_t PopRequestKind(PendingRequestList& list) {
   if (list.empty()) return kRequestKindNone;
   const uint16_t kind = list.front();

@@ -9,8 +9,7 @@
 namespace core {
 
 // The kinds of a dialog's requests still waiting for their replies, oldest
-// first. Every reply takes the head; a lost reply is not detected, so the
-// list then stays shifted by one until the dialog closes.
+// first (the requests themselves, with what answers each: PendingRequests).
 using PendingRequestList = std::deque<uint16_t>;
 
 // No family handles kind 0: a reply that finds the list empty changes
@@ -30,9 +29,6 @@ enum class FrameFate : uint8_t {
   kRefused,      // no document or a full queue: it goes nowhere
 };
 
-// The kind appended for a request (appended = it was) stays only while its
-// frame may bring a reply: one frame sent, one kind waiting.
-void SettleRequestKind(PendingRequestList& list, bool appended, FrameFate fate);
 
 struct RegisterSpan {
   uint16_t startRegister = 0;

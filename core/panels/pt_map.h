@@ -130,6 +130,10 @@ struct PtRequest {
   uint16_t value = 0;  // function-6 value, or the read's register count
   double number = 0.0;
   std::vector<uint8_t> block;
+  // The asker's label, kept with the request while it waits and handed
+  // back with its reply (the Program page: the program a block read is
+  // for). Not part of the request's identity.
+  uint16_t tag = 0;
 
   static PtRequest Read(uint16_t reg, uint16_t count, uint16_t kind);
   static PtRequest Write(uint16_t reg, uint16_t value, uint16_t kind);

@@ -125,7 +125,9 @@ void PtProgramPage::ReadBlock(const PtProgramHost& host) {
   const int program = host.programNo ? *host.programNo : 0;
   PtRequest r;
   if (!ProgramBlockRead(m_series, program, &r)) return;
-  m_readProgram = program;
+  // The block is labelled by the program asked for here, not by the one
+  // selected when it comes: the number may change while the read waits.
+  r.tag = static_cast<uint16_t>(program);
   m_fx.requests.push_back(r);
 }
 
@@ -316,10 +318,11 @@ void PtProgramPage::OnReadReply(uint16_t kind, uint8_t function, const uint8_t* 
       break;
     case pt_kind::kProgramBlock: {
       ProgramBlock b;
+      if (host.blockProgram < 1 || host.blockProgram > kPtPrograms) return;
       if (function != 4 || !ParseProgramBlock(m_series, data, count, &b)) return;
       if (host.buffer) {
         host.buffer->block = b;
-        host.buffer->program = m_readProgram;
+        host.buffer->program = host.blockProgram;
       }
       m_record = b;
       ForceCounters();

@@ -40,6 +40,9 @@ struct PtProgramHost {
   bool fahrenheit = false;
   uint16_t* programNo = nullptr;
   PtProgramBuffer* buffer = nullptr;
+  // With a block reply: the program its read asked for (the tag of the
+  // request it answers); 0 when unknown, and such a block is not taken.
+  int blockProgram = 0;
 };
 
 struct PtProgramEffects {
@@ -129,7 +132,6 @@ private:
   bool m_running = false;
   bool m_viewer = false;
   bool m_settings = false;
-  int m_readProgram = 0;  // the program whose block was last asked for
   StatusRecord m_last;
   ProgramBlock m_record;
   Item m_keys[kPtProgramKeys];

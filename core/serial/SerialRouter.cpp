@@ -19,6 +19,14 @@ bool SerialRouter::FindConnectedDevice(int port, uint32_t* deviceNumber) const {
   return true;
 }
 
+bool SerialRouter::ClaimForDetection(int port) {
+  if (!IsValidComPort(port)) return false;
+  m_claimed.insert(port);
+  return true;
+}
+
+void SerialRouter::ReleaseDetectionClaim(int port) { m_claimed.erase(port); }
+
 bool SerialRouter::RegisterDevice(uint32_t deviceNumber, ISerialSink* sink) {
   if (!sink || !IsDeviceCategory(deviceNumber)) return false;
   m_devices[deviceNumber] = sink;

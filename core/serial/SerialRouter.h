@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace core {
 
@@ -48,6 +49,17 @@ public:
   // Ascending port order.
   const std::map<int, uint32_t>& ConnectedEquipment() const { return m_connected; }
 
+  // Ports that a detection holds: from its start until its device window
+  // is in the map, or the user declined it, or it found nothing. While
+  // claimed, a port is in use though no window has it yet (the "Equipment
+  // found" question may still be showing). A port outside 1..260 is not
+  // claimed (false).
+  bool ClaimForDetection(int port);
+  void ReleaseDetectionClaim(int port);
+  // A port a device window or a detection has: a repeated arrival of it is
+  // no new device.
+  bool IsPortTaken(int port) const { return m_connected.count(port) != 0 || m_claimed.count(port) != 0; }
+
   // The sink of a device's document. Not owned; the owner unregisters it
   // before it goes away. A null sink or a number of no category is refused.
   bool RegisterDevice(uint32_t deviceNumber, ISerialSink* sink);
@@ -67,6 +79,7 @@ public:
 
 private:
   std::map<int, uint32_t> m_connected;
+  std::set<int> m_claimed;
   std::map<uint32_t, ISerialSink*> m_devices;
   ISerialSink* m_detection = nullptr;
   ISerialSink* m_firmware = nullptr;

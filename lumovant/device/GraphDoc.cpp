@@ -23,6 +23,7 @@
 #include "shell/DlgProgressBar.h"
 #include "shell/MainFrame.h"
 #include "shell/PortGlobals.h"
+#include "shell/SerialDispatcher.h"
 #include "shell/SerialReaderThread.h"
 
 namespace {
@@ -80,6 +81,9 @@ bool CGraphDoc::WriteFrame(const uint8_t* bytes, uint32_t length) {
   if (Portuna_WriteChar(m_nPort, bytes, static_cast<int>(length)) == 0) return false;
   // The parser takes only the byte counts the requests in flight can bring.
   m_parser.OnRequestSent(bytes, length);
+  // A panel request's time for its reply runs from here.
+  if (CPanelHostDialog* host = FamilyDialog())
+    host->OnFrameWritten(bytes, length, ::GetTickCount(), static_cast<uint32_t>(GetPortLineSettings(m_nPort).baud));
   return true;
 }
 
@@ -95,6 +99,10 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
   const CPanelHostDialog* dialog = FamilyDialog();
   const bool deliverable =
       IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
+  // Replies are timed by when their bytes were read, as their requests by
+  // when they were written.
+  const uint32_t arrival = SerialArrivalTick();
+  uint8_t refusedFunction = 0;  // of the exception reply just seen
   for (const core::ParseAction& action : m_parser.OnReceive(bytes, count, deliverable)) {
     switch (action.kind) {
       case core::ParseActionKind::kPollReply:
@@ -104,13 +112,18 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
       case core::ParseActionKind::kPanelReply:
         // Looked up again: a reply handler may have closed the dialog.
         if (CPanelHostDialog* host = FamilyDialog())
-          host->DeliverReply(action.function, action.data.data(), action.size);
+          host->DeliverReply(action.function, action.data.data(), action.size, arrival);
         break;
       case core::ParseActionKind::kPopPending:
-        if (CPanelHostDialog* host = FamilyDialog()) host->DropPendingHead();
+        // An exception names the function it refused; other damage answered
+        // whatever was asked first.
+        if (CPanelHostDialog* host = FamilyDialog())
+          host->DropDamagedReply(arrival, action.popReason == core::PopReason::kException ? refusedFunction : 0);
         break;
-      case core::ParseActionKind::kUmReadFailure: OnUmReadFailure(); break;
+      case core::ParseActionKind::kUmReadFailure: OnUmReadFailure(arrival); break;
       case core::ParseActionKind::kException:
+        refusedFunction = action.crcOk ? static_cast<uint8_t>(action.function & 0x7F) : 0;
+        break;
       case core::ParseActionKind::kDropped: break;
     }
     if (m_nPort == 0) break;  // a handler disconnected the device
@@ -119,12 +132,14 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
 
 void CGraphDoc::OnReplyTimeout() { m_parser.OnReplyTimeout(); }
 
-void CGraphDoc::OnUmReadFailure() {
+void CGraphDoc::OnUmReadFailure(uint32_t arrival) {
   auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM);
   if (!um || um->GetPendingRequests().empty()) return;
-  const int timer = core::UmReadFailureTimer(um->GetPendingRequests().front());
+  // A damaged read reply answered the oldest read that went out.
+  constexpr uint8_t kRead = 4;
+  const int timer = core::UmReadFailureTimer(um->DamagedReplyKind(arrival, kRead));
   if (timer == 0) {
-    um->DropPendingHead();
+    um->DropDamagedReply(arrival, kRead);
     return;
   }
   // The settings read is started over: what was queued for it is stale.

@@ -130,7 +130,7 @@ private:
   bool MayFeed(const CPanelDialog* panel) const;
   void OnStatusBlock(const core::ParseAction& action);
   void SendStatusReport(const core::StatusRecord& status, const core::SampleRecord& sample);
-  void OnUmReadFailure();
+  void OnUmReadFailure(uint32_t arrival);
 
   CGraphFormView* m_pView = nullptr;
   uint32_t m_nDeviceNumber;

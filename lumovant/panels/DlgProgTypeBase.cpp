@@ -64,8 +64,8 @@ bool CDlgProgTypeBase::RequestRangeData() {
   return QueueReadInputRegisters(span.startRegister, span.count, core::pt_kind::kRange);
 }
 
-bool CDlgProgTypeBase::RequestReadInputRegisters(uint16_t startRegister, uint16_t kind, uint16_t count) {
-  return QueueReadInputRegisters(startRegister, count, kind);
+bool CDlgProgTypeBase::RequestReadInputRegisters(uint16_t startRegister, uint16_t kind, uint16_t count, uint16_t tag) {
+  return QueueReadInputRegisters(startRegister, count, kind, tag);
 }
 
 bool CDlgProgTypeBase::RequestWriteRegister(uint16_t reg, uint16_t kind, uint16_t value) {
@@ -86,7 +86,7 @@ bool CDlgProgTypeBase::RequestWriteRegisters(uint16_t reg, const uint8_t* data, 
 bool CDlgProgTypeBase::Request(const core::PtRequest& r) {
   using Op = core::PtRequest::Op;
   switch (r.op) {
-    case Op::kRead: return RequestReadInputRegisters(r.reg, r.kind, r.value);
+    case Op::kRead: return RequestReadInputRegisters(r.reg, r.kind, r.value, r.tag);
     case Op::kWriteRegister: return RequestWriteRegister(r.reg, r.kind, r.value);
     case Op::kWriteDouble: return RequestWriteDouble(r.reg, r.number);
     case Op::kWriteBlock: return RequestWriteRegisters(r.reg, r.block.data(), static_cast<int>(r.block.size()), r.kind);

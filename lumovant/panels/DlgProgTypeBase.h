@@ -44,8 +44,9 @@ public:
   // ModelGroupA, from 1030 for ModelGroupB and the PT series 0x21 to 0x23.
   // False, and nothing queued, for a code that has no range pair.
   bool RequestRangeData();
-  // Function-4 read; the kind is appended even when it is 0.
-  bool RequestReadInputRegisters(uint16_t startRegister, uint16_t kind, uint16_t count);
+  // Function-4 read; the kind is appended even when it is 0. The tag comes
+  // back with the reply (ReplyTag).
+  bool RequestReadInputRegisters(uint16_t startRegister, uint16_t kind, uint16_t count, uint16_t tag = 0);
   // Function-6 write; the kind is appended only when it is not 0 (the
   // firmware dialog's update-mode write expects no reply routing).
   bool RequestWriteRegister(uint16_t reg, uint16_t kind, uint16_t value);

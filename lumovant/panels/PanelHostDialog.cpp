@@ -8,19 +8,25 @@ bool Appends(uint16_t kind, CPanelHostDialog::KindRule rule) {
 
 }  // namespace
 
-uint16_t CPanelHostDialog::DeliverReply(uint8_t function, const uint8_t* data, uint32_t count) {
-  const uint16_t kind = core::PopRequestKind(m_lstPending);
-  if (kind == core::kRequestKindNone || !data) return kind;
-  if (count < RequiredReplyBytes(kind, function)) return kind;
-  OnReadReply(kind, function, data, count);
-  return kind;
+uint16_t CPanelHostDialog::DeliverReply(uint8_t function, const uint8_t* data, uint32_t count, uint32_t arrivalMs) {
+  const core::PendingRequests::Answer answer = m_pending.TakeReply(function, data, count, arrivalMs);
+  if (!answer.matched || answer.kind == core::kRequestKindNone || !data) return answer.kind;
+  if (count < RequiredReplyBytes(answer.kind, function)) return answer.kind;
+  m_nReplyTag = answer.tag;
+  OnReadReply(answer.kind, function, data, count);
+  m_nReplyTag = 0;
+  return answer.kind;
+}
+
+void CPanelHostDialog::OnFrameWritten(const uint8_t* frame, uint32_t length, uint32_t nowMs, uint32_t baud) {
+  m_pending.OnWritten(frame, length, nowMs, baud);
 }
 
 template <typename Frame>
-bool CPanelHostDialog::Queue(uint16_t kind, bool append, Frame frame) {
-  // The kind goes in first: the packet maker delivers the frame before it
-  // returns, and a lone frame is written at once.
-  if (append) m_lstPending.push_back(kind);
+bool CPanelHostDialog::Queue(const core::PanelRequest& request, bool append, Frame frame) {
+  // The request goes in first: the packet maker delivers the frame before
+  // it returns, and a lone frame is written at once.
+  if (append) m_pending.Append(request);
   ResetLastFrameResult();
   const bool framed = frame();
   core::FrameFate fate = core::FrameFate::kRefused;
@@ -33,24 +39,30 @@ bool CPanelHostDialog::Queue(uint16_t kind, bool append, Frame frame) {
       case PanelPacketResult::kRefused: break;
     }
   }
-  core::SettleRequestKind(m_lstPending, append, fate);
+  m_pending.Settle(append, fate);
   return framed;
 }
 
-bool CPanelHostDialog::QueueReadInputRegisters(uint16_t startRegister, uint16_t count, uint16_t kind) {
-  return Queue(kind, true, [&] { return FrameReadInputRegisters(startRegister, count); });
+bool CPanelHostDialog::QueueReadInputRegisters(uint16_t startRegister, uint16_t count, uint16_t kind, uint16_t tag) {
+  return Queue(core::PanelRequest::Read(kind, startRegister, count, tag), true,
+               [&] { return FrameReadInputRegisters(startRegister, count); });
 }
 
 bool CPanelHostDialog::QueueWriteRegister(uint16_t reg, uint16_t value, uint16_t kind, KindRule rule) {
-  return Queue(kind, Appends(kind, rule), [&] { return FrameWriteRegister(reg, value); });
+  return Queue(core::PanelRequest::WriteRegister(kind, reg, value), Appends(kind, rule),
+               [&] { return FrameWriteRegister(reg, value); });
 }
 
 bool CPanelHostDialog::QueueWriteValue(uint16_t reg, bool floatForm, double value, uint16_t kind, KindRule rule) {
-  return Queue(kind, Appends(kind, rule), [&] { return FrameWriteValue(reg, floatForm, value); });
+  // Eight value bytes: four registers.
+  return Queue(core::PanelRequest::WriteRegisters(kind, reg, 4), Appends(kind, rule),
+               [&] { return FrameWriteValue(reg, floatForm, value); });
 }
 
 bool CPanelHostDialog::QueueWriteBlock(uint16_t reg, const uint8_t* data, int length, uint16_t kind, KindRule rule) {
-  return Queue(kind, Appends(kind, rule), [&] { return FrameWriteBlock(reg, data, length); });
+  const auto registers = static_cast<uint16_t>(length > 0 ? length / 2 : 0);
+  return Queue(core::PanelRequest::WriteRegisters(kind, reg, registers), Appends(kind, rule),
+               [&] { return FrameWriteBlock(reg, data, length); });
 }
 
 PanelPacketResult CPanelHostDialog::QueueFrame(const uint8_t* frame, uint32_t length) {

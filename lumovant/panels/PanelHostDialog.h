@@ -1,11 +1,14 @@
 // The common part of the PT, UM and TBX dialogs: each is the host through
-// which its pages reach the device. Every request it frames records its
-// RequestKind in the PendingRequestList, and every reply the document hands
-// over takes the head kind, which says what the reply answers.
+// which its pages reach the device. Every request it frames is kept, with
+// its RequestKind, in the list of pending requests until the reply that
+// answers it comes (core::PendingRequests): the document tells the dialog
+// of each frame written to the port and hands over each reply, which goes
+// to the request it answers, or nowhere.
 #pragma once
 
 #include "panels/PanelDialog.h"
 #include "panels/panel_requests.h"
+#include "panels/pending_requests.h"
 
 class CPanelHostDialog : public CPanelDialog {
 public:
@@ -15,23 +18,39 @@ public:
     kUnlessNone,  // PT writes: kind 0 is not appended
   };
 
-  // A reply to one of the dialog's requests, from the document: function 4
-  // with the register data behind the byte count (count = the byte count),
-  // or a write echo (function 6 or 16) with its bytes from the function code
-  // on (count 7 for function 6, 4 for function 16). Takes the head kind;
-  // a reply shorter than that kind needs (RequiredReplyBytes) is dropped
-  // after the pop, any other goes to OnReadReply. Returns the popped kind
-  // (kRequestKindNone when the list was empty).
-  uint16_t DeliverReply(uint8_t function, const uint8_t* data, uint32_t count);
+  // A reply to one of the dialog's requests, from the document, read at
+  // arrivalMs (the system tick count): function 4 with the register data
+  // behind the byte count (count = the byte count), or a write echo
+  // (function 6 or 16) with its bytes from the function code on (count 7
+  // for function 6, 4 for function 16). It goes to the oldest written
+  // request it answers, after the requests whose time-out passed are
+  // dropped; one that answers none is dropped. A reply shorter than its
+  // kind needs (RequiredReplyBytes) answers its request but goes no
+  // further; any other goes to OnReadReply. Returns the kind answered
+  // (kRequestKindNone when none).
+  uint16_t DeliverReply(uint8_t function, const uint8_t* data, uint32_t count, uint32_t arrivalMs);
+  // The document wrote a frame to the port at nowMs, at that speed: the
+  // request it carries starts waiting for its reply.
+  void OnFrameWritten(const uint8_t* frame, uint32_t length, uint32_t nowMs, uint32_t baud);
 
-  const core::PendingRequestList& GetPendingRequests() const { return m_lstPending; }
+  // The kinds waiting, oldest first.
+  core::PendingRequestList GetPendingRequests() const { return m_pending.Kinds(); }
+  const core::PendingRequests& PendingRequests() const { return m_pending; }
+  // During OnReadReply: the tag of the request the reply answers.
+  uint16_t ReplyTag() const { return m_nReplyTag; }
   // True while a handler of the dialog's children waits with the message
   // pump: the document then has the dialog deleted once the loop turns.
   virtual bool IsHandlerBusy() const { return false; }
   // The document empties the list after a damaged reply to some kinds.
-  void ClearPendingRequests() { m_lstPending.clear(); }
-  // The document drops the head after an exception or unknown reply.
-  void DropPendingHead() { core::PopRequestKind(m_lstPending); }
+  void ClearPendingRequests() { m_pending.Clear(); }
+  // A damaged reply (bad CRC, exception, one the dialog could not take)
+  // arrived at arrivalMs: the request it answered (of that function when
+  // not 0; core::PendingRequests::DropAnsweredByDamage) is dropped.
+  void DropDamagedReply(uint32_t arrivalMs, uint8_t function = 0) { m_pending.DropAnsweredByDamage(arrivalMs, function); }
+  // The kind of the request a damaged reply of that function answered.
+  uint16_t DamagedReplyKind(uint32_t arrivalMs, uint8_t function) {
+    return m_pending.DamagedRequestKind(arrivalMs, function);
+  }
 
 protected:
   CPanelHostDialog(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress)
@@ -43,12 +62,13 @@ protected:
   // The bytes a reply of this kind and function must bring; 0 by default.
   virtual uint32_t RequiredReplyBytes(uint16_t /*kind*/, uint8_t /*function*/) const { return 0; }
 
-  // The four request helpers. Each appends the kind by rule, then frames the
-  // request. The kind is taken back out when no frame reached the packet
-  // queue (none could be made, no document, a full queue) or when the frame
-  // was dropped as equal to the last one queued: one frame sent, one kind
-  // waiting for its reply.
-  bool QueueReadInputRegisters(uint16_t startRegister, uint16_t count, uint16_t kind);
+  // The four request helpers. Each appends the request by the kind's rule,
+  // then frames it. The request is taken back out when no frame reached the
+  // packet queue (none could be made, no document, a full queue) or when
+  // the frame was dropped as equal to the last one queued: one frame sent,
+  // one request waiting for its reply. A read's tag comes back with its
+  // reply (ReplyTag).
+  bool QueueReadInputRegisters(uint16_t startRegister, uint16_t count, uint16_t kind, uint16_t tag = 0);
   bool QueueWriteRegister(uint16_t reg, uint16_t value, uint16_t kind, KindRule rule);
   bool QueueWriteValue(uint16_t reg, bool floatForm, double value, uint16_t kind, KindRule rule);
   bool QueueWriteBlock(uint16_t reg, const uint8_t* data, int length, uint16_t kind, KindRule rule);
@@ -58,9 +78,10 @@ protected:
   PanelPacketResult QueueFrame(const uint8_t* frame, uint32_t length) override;
   bool ReportsMissingLibrary() const override { return true; }
 
-  core::PendingRequestList m_lstPending;
-
 private:
   template <typename Frame>
-  bool Queue(uint16_t kind, bool append, Frame frame);
+  bool Queue(const core::PanelRequest& request, bool append, Frame frame);
+
+  core::PendingRequests m_pending;
+  uint16_t m_nReplyTag = 0;
 };

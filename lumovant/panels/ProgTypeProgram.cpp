@@ -222,7 +222,10 @@ void CWndProgTypeProgram::OnReadReply(uint16_t kind, uint8_t function, const uin
       return;
     case core::PtProgramForward::kNone: break;
   }
-  m_logic.OnReadReply(kind, function, data, count, Host());
+  core::PtProgramHost host = Host();
+  // A block is the program's that its read asked for.
+  host.blockProgram = m_pOwner ? m_pOwner->ReplyTag() : 0;
+  m_logic.OnReadReply(kind, function, data, count, host);
   Apply();
 }
 

@@ -19,6 +19,7 @@ CDlgLinkProc::CDlgLinkProc(int port, core::DetectionMode mode, fw::CWnd* parent,
     : CBannerDialog(kBitmapId, kTextPointSize10),
       m_hParent(parent ? parent->m_hWnd : nullptr),
       m_router(router),
+      m_nStartPort(port),
       m_detection(port, mode, *this, *this, *this) {}
 
 CDlgLinkProc::~CDlgLinkProc() {

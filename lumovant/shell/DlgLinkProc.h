@@ -53,6 +53,9 @@ public:
 
   const core::EquipmentDetection& Detection() const { return m_detection; }
   int GetPort() const { return m_detection.Port(); }
+  // The port the detection was started for (GetPort may name the port as
+  // its opening returned it).
+  int GetStartPort() const { return m_nStartPort; }
 
 protected:
   BOOL OnInitDialog() override;
@@ -80,6 +83,7 @@ private:
 
   HWND m_hParent;
   core::SerialRouter& m_router;
+  int m_nStartPort;
   core::EquipmentDetection m_detection;
   bool m_bSinkSet = false;
 };

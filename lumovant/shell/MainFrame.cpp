@@ -308,9 +308,14 @@ void CMainFrame::ShowLinkProcDialog(uint16_t port, uint32_t fromArrival) {
     }
     return;
   }
+  // The port is this detection's from now until its window has it, or the
+  // user declined it, or nothing was found (OnDetectionResult): a repeated
+  // arrival of it meanwhile starts no second detection.
+  m_serial.Router().ClaimForDetection(port);
   m_pDlgLinkProc = CDlgLinkProc::StartDetection(
       this, m_serial.Router(), port,
       fromArrival ? core::DetectionMode::kPortArrival : core::DetectionMode::kConnectionDialog);
+  if (!m_pDlgLinkProc) m_serial.Router().ReleaseDetectionClaim(port);
 }
 
 void CMainFrame::WaitLinkProcClosed() {
@@ -320,6 +325,13 @@ void CMainFrame::WaitLinkProcClosed() {
 }
 
 void CMainFrame::OnDetectionResult(core::DetectionResult* result) {
+  const auto* detection = dynamic_cast<const CDlgLinkProc*>(m_pDlgLinkProc);
+  // Released when this returns: after the question and the window's opening.
+  struct Claim {
+    core::SerialRouter& router;
+    int port;
+    ~Claim() { router.ReleaseDetectionClaim(port); }
+  } claim{m_serial.Router(), detection ? detection->GetStartPort() : 0};
   DestroyAndDelete(m_pDlgLinkProc);
   std::unique_ptr<core::DetectionResult> owned(result);
   if (!result) {
@@ -428,14 +440,15 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM header) {
   if (port < 1) return TRUE;
   if (event == DBT_DEVICEARRIVAL) {
     if (m_bClosing || GetOpenWindowCount() >= kMaxOpenWindows) return TRUE;
-    // A port that a device window already uses has not arrived: Windows
-    // repeats arrivals (a driver reloaded, a hub reset). Detecting on it
-    // would end by closing the port under the window.
-    uint32_t connected = 0;
-    if (m_serial.Router().FindConnectedDevice(port, &connected)) return TRUE;
+    // A port that a device window or a detection already has has not
+    // arrived: Windows repeats arrivals (a driver reloaded, a hub reset).
+    // Detecting on it would query the open port under its detection or
+    // window, and a second "Equipment found" would open a second window.
+    if (m_serial.Router().IsPortTaken(port)) return TRUE;
     if (m_pDlgLinkProc) WaitLinkProcClosed();
-    // The detection waited for may have opened a window on this very port.
-    if (m_bClosing || m_serial.Router().FindConnectedDevice(port, &connected)) return TRUE;
+    // The detection waited for may have opened a window on this very port,
+    // or another one may be asking about it.
+    if (m_bClosing || m_serial.Router().IsPortTaken(port)) return TRUE;
     ShowLinkProcDialog(static_cast<uint16_t>(port), 1);
   } else {
     uint32_t deviceNumber = 0;

@@ -15,12 +15,27 @@ bool TakeQueuedChunk(HWND hwnd, MSG* msg) {
   return false;
 }
 
+// The read being routed; a sink may route again from inside its handler
+// (a nested message loop), so each routing restores the one around it.
+struct ArrivalScope {
+  static const DWORD* current;
+  const DWORD* outer;
+  explicit ArrivalScope(const DWORD* at) : outer(current) { current = at; }
+  ~ArrivalScope() { current = outer; }
+  ArrivalScope(const ArrivalScope&) = delete;
+  ArrivalScope& operator=(const ArrivalScope&) = delete;
+};
+const DWORD* ArrivalScope::current = nullptr;
+
 }  // namespace
+
+DWORD SerialArrivalTick() { return ArrivalScope::current ? *ArrivalScope::current : ::GetTickCount(); }
 
 LRESULT CSerialDispatcher::OnSerialData(WPARAM /*wParam*/, LPARAM lParam) {
   // The chunk carries its port; wParam repeats it for anyone peeking.
   const std::unique_ptr<SerialChunk> chunk = fw::TakePayload<SerialChunk>(lParam);
   if (!chunk || chunk->bytes.empty()) return 0;
+  const ArrivalScope arrival(&chunk->readAtMs);
   m_router.Dispatch(chunk->port, chunk->bytes.data(), static_cast<uint32_t>(chunk->bytes.size()));
   return 0;
 }

@@ -46,3 +46,8 @@ public:
 private:
   core::SerialRouter m_router;
 };
+
+// The moment (GetTickCount) the bytes now being routed were read from their
+// port, so that a reply is timed by its arrival, not by when the UI thread
+// came to it; the present moment outside a routed read. UI thread only.
+DWORD SerialArrivalTick();

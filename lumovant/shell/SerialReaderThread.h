@@ -26,6 +26,7 @@ constexpr UINT WM_SERIAL_DATA = WM_APP + 0x104;
 struct SerialChunk {
   int port = 0;
   std::vector<uint8_t> bytes;  // 1..1024
+  DWORD readAtMs = ::GetTickCount();  // when the read returned them (made right after it)
 };
 
 // Time between two tries of a failed port, and the most a stop waits for its

@@ -112,6 +112,39 @@ def test_answering_no_opens_nothing_and_a_second_device_gets_the_next_number(win
     assert sorted(titles) == sorted([first + " - 1", second + " - 2"])
 
 
+def test_repeated_arrival_while_asking_starts_no_second_detection(wine_env, com_sim, started):
+    # Windows repeats a port's arrival (a driver reloaded, a hub reset) while
+    # "Equipment found" is still asking about it.
+    com = 9
+    link = com_sim(com=com, model=0x0101, slave=com)
+    model_query = bytes([com, 4, 0x0F, 0x9F, 0, 1])
+
+    def model_queries():
+        return sum(1 for r in link.sim.read_log("rx") if bytes.fromhex(r["hex"]).startswith(model_query))
+
+    deliver(wine_env, "arrival", "COM%d" % com)
+    name = found_model_name(wine_env)
+    asked = model_queries()
+    deliver(wine_env, "arrival", "COM%d" % com)
+    # A second detection would ask the open port for its model within about
+    # 2.1 s of its start; none may.
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        assert model_queries() == asked, "a second detection queried the port"
+        time.sleep(0.3)
+
+    assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
+    titles = wait_for(lambda: mdi_titles(wine_env), 15, "the device window")
+    assert titles == [name + " - 1"]
+    # No second question, no second window; the one window is polled.
+    assert dialog_texts(wine_env, "Equipment found", timeout_ms=3000) is None
+    assert mdi_titles(wine_env) == [name + " - 1"]
+    polls = len([r for r in link.sim.read_log("rx") if not bytes.fromhex(r["hex"]).startswith(model_query)])
+    wait_for(lambda: len([r for r in link.sim.read_log("rx")
+                          if not bytes.fromhex(r["hex"]).startswith(model_query)]) > polls + 2, 10, "polls going on")
+    assert started.poll() is None
+
+
 def test_legacy_controller_is_found_at_19200(wine_env, com_sim, started):
     com_sim(com=6, legacy_index=1)
     deliver(wine_env, "arrival", "COM6")

@@ -19,7 +19,8 @@ import time
 import pytest
 
 from test_data_logs import decode, save_log
-from test_detection import deliver, found_model_name, mdi_titles, wait_for
+from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
+from test_pt_panel import click, open_pt, requests, text_of
 from winprobe import dialog_texts, wait_for_window, wintool
 
 MODEL = 0x2201           # PT series: status read of 25 input registers from 993
@@ -157,3 +158,60 @@ def test_line_fault_against_the_device_window(wine_env, pt_window, tmp_path, swi
     assert before_save <= len(records) <= len(sent), (before_save, len(records), len(sent))
     assert [(r["set_value"], r["present_value"]) for r in records] == [logged_values(s) for s in sent[:len(records)]]
     assert proc.poll() is None
+
+
+# ---- Replies to panel requests -------------------------------------------------
+#
+# The PT Basic page's timer window reads its two wait times as two reads of
+# the same length (2 registers, 4 data bytes each), half a second apart: the
+# on time from 994, then the off time from 996 (ModelGroupA). A fault on the
+# first reply must cost that reply at most: the second lands in its own
+# field, and a later pair of reads, with the line clean again, fills both.
+
+PANEL_COM = 12
+TIMER_KEY, TIMER_ON, TIMER_OFF, TIMER_CLOSE = 2121, 2210, 2211, 2221
+ON_TIME, OFF_TIME = 994, 996
+ON_SECONDS, OFF_SECONDS = 5400, 7200  # 01:30 and 02:00
+
+PANEL_CASES = [
+    ("first-of-two-lost", {"silence": True}),
+    ("first-of-two-bad-crc", {"bad_crc": True}),
+    ("first-of-two-refused", {"exception": 2}),
+]
+
+
+def time_registers(seconds):
+    """A u32 of seconds over two registers, least significant byte first."""
+    low, high = struct.unpack(">HH", struct.pack("<I", seconds))
+    return low, high
+
+
+@pytest.mark.parametrize("switches", [pytest.param(c[1], id=c[0]) for c in PANEL_CASES])
+def test_panel_reply_fault_costs_only_its_own_reply(wine_env, com_sim, started, switches):
+    com = PANEL_COM
+    on, off = time_registers(ON_SECONDS), time_registers(OFF_SECONDS)
+    sim, _, title = open_pt(wine_env, com_sim, com, 0x1101, running=False,
+                            registers={ON_TIME: on[0], ON_TIME + 1: on[1], OFF_TIME: off[0], OFF_TIME + 1: off[1]})
+    wait_for(lambda: requests(sim, bytes([com, 4, 0x04, 0x10, 0, 8])), 10, "the range read at 1040")
+    on_read, off_read = bytes([com, 4, ON_TIME >> 8, ON_TIME & 0xFF, 0, 2]), bytes([com, 4, OFF_TIME >> 8,
+                                                                                     OFF_TIME & 0xFF, 0, 2])
+    sim.set_fault(match_function=4, match_start=ON_TIME, times=1, **switches)
+
+    click(wine_env, title, TIMER_KEY)
+    wait_for(lambda: requests(sim, on_read), 10, "the wait-on read")
+    wait_for(lambda: requests(sim, off_read), 10, "the wait-off read")
+    sim.wait_for_record(lambda r: r.get("event") == "lapsed", 10)
+    # The off time in its own field; the on time's reply was lost to the fault.
+    wait_for(lambda: text_of(wine_env, title, TIMER_OFF) == "02:00", 10, "the off time in its own field")
+    assert text_of(wine_env, title, TIMER_ON) != "02:00"
+    assert text_of(wine_env, title, TIMER_ON) != "01:30"
+
+    # Opened again on a clean line: each time in its field, nothing shifted.
+    click(wine_env, title, TIMER_CLOSE)
+    wait_for(lambda: text_of(wine_env, title, TIMER_ON) is None, 10, "the timer window closed")
+    reads = len(requests(sim, on_read))
+    click(wine_env, title, TIMER_KEY)
+    wait_for(lambda: len(requests(sim, on_read)) > reads, 10, "the wait-on read again")
+    wait_for(lambda: text_of(wine_env, title, TIMER_ON) == "01:30" and text_of(wine_env, title, TIMER_OFF) == "02:00",
+             10, "both times in their fields")
+    assert started.poll() is None

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "device/queued_frame.h"
+#include "bytes/bytes.h"
 #include "panels/panel_requests.h"
+#include "panels/pending_requests.h"
 #include "panels/panel_units.h"
 
 namespace {
@@ -71,31 +73,31 @@ TEST(PanelRequests, ADroppedDuplicateLeavesOneKindForItsFrame) {
   const std::vector<uint8_t> write1002 = {0x06, 0x06, 0x03, 0xEA, 0x00, 0x01, 0x00, 0x00};
   const std::vector<uint8_t> read27 = {0x06, 0x04, 0x00, 0x1B, 0x00, 0x01, 0x00, 0x00};
   core::FrameQueue queue;
-  core::PendingRequestList kinds;
+  core::PendingRequests kinds;
   auto request = [&](const std::vector<uint8_t>& frame, uint16_t kind) {
-    kinds.push_back(kind);
+    kinds.Append(core::PanelRequest::Read(kind, GetU16BE(&frame[2]), GetU16BE(&frame[4])));
     core::QueuedFrame f;
     ASSERT_TRUE(core::QueuedFrame::Make(frame.data(), static_cast<uint32_t>(frame.size()), &f));
     const auto result = queue.AppendUnlessSameAsLast(f);
     const core::FrameFate fate = result == core::FrameQueue::AppendResult::kAppended     ? core::FrameFate::kQueued
                                  : result == core::FrameQueue::AppendResult::kSameAsLast ? core::FrameFate::kDuplicate
                                                                                          : core::FrameFate::kRefused;
-    core::SettleRequestKind(kinds, true, fate);
+    kinds.Settle(true, fate);
   };
   request(write1002, 3);
   request(write1002, 4);  // the same bytes again: dropped
   request(read27, 6);
   request(write1002, 3);  // behind another frame: kept
   EXPECT_EQ(queue.Count(), 3u);
-  EXPECT_EQ(kinds, (core::PendingRequestList{3, 6, 3}));
+  EXPECT_EQ(kinds.Kinds(), (core::PendingRequestList{3, 6, 3}));
 
   // A refused frame keeps no kind; one that never came back keeps it; a
   // request that appended none takes nothing out.
-  core::SettleRequestKind(kinds, true, core::FrameFate::kRefused);
-  EXPECT_EQ(kinds, (core::PendingRequestList{3, 6}));
-  core::SettleRequestKind(kinds, true, core::FrameFate::kNotReturned);
-  core::SettleRequestKind(kinds, false, core::FrameFate::kDuplicate);
-  EXPECT_EQ(kinds, (core::PendingRequestList{3, 6}));
+  kinds.Settle(true, core::FrameFate::kRefused);
+  EXPECT_EQ(kinds.Kinds(), (core::PendingRequestList{3, 6}));
+  kinds.Settle(true, core::FrameFate::kNotReturned);
+  kinds.Settle(false, core::FrameFate::kDuplicate);
+  EXPECT_EQ(kinds.Kinds(), (core::PendingRequestList{3, 6}));
 }
 
 }  // namespace

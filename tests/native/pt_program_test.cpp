@@ -234,9 +234,15 @@ TEST(PtProgramPage, ProgramNumberReadsItsBlock) {
 
   const ProgramBlock sample = SampleBlock(PtSeries::kGroupB);
   const std::vector<uint8_t> wire = BuildProgramBlock(PtSeries::kGroupB, sample);
+  b.host.blockProgram = 3;  // the dialog names the program the read asked for
   b.Reply(10, 4, std::vector<uint8_t>(4, 0));  // a shifted echo is no block
   EXPECT_FALSE(b.page.KeyItem(PtProgramPage::kView).enabled);
   EXPECT_EQ(0, b.buffer.program);
+  b.host.blockProgram = 0;  // a block no read of the page asked for
+  b.Reply(10, 4, wire);
+  EXPECT_EQ(0, b.buffer.program);
+  EXPECT_FALSE(b.page.KeyItem(PtProgramPage::kView).enabled);
+  b.host.blockProgram = 3;
   b.Reply(10, 4, wire);
   EXPECT_EQ(sample, b.buffer.block);
   EXPECT_EQ(3, b.buffer.program);
@@ -299,6 +305,7 @@ TEST(PtProgramPage, RunHoldResumeKeys) {
 TEST(PtProgramPage, StartSkipAndNotices) {
   ProgramRig a(kA);
   a.Status(ProgramStatus(1, 0x80));
+  a.host.blockProgram = 1;
   a.Reply(10, 4, BuildProgramBlock(PtSeries::kGroupA, DefaultProgramBlock(PtSeries::kGroupA)));
   StatusRecord run = ProgramStatus(1, 0x84);
   a.Status(run);
@@ -336,6 +343,7 @@ TEST(PtProgramPage, ChildPagesHideTheControls) {
   EXPECT_FALSE(a.page.KeyItem(PtProgramPage::kRun).shown);
   // With the menu open a block neither enables the viewer key nor changes
   // the open page (it is only told to show its copy again).
+  a.host.blockProgram = 2;
   a.page.OnReadReply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)).data(), 174, a.host);
   fx = a.Take();
   EXPECT_TRUE(fx.settingsRefresh);

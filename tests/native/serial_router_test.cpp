@@ -205,6 +205,27 @@ TEST_F(SerialRouterTest, DetectionUntilTheDeviceWindowIsThere) {
   EXPECT_EQ(log, (std::vector<std::string>{"detection:5:q1", "doc1001:5:q2", "detection:5:q3"}));
 }
 
+// A port is taken from the start of its detection until its window is in
+// the map (or the detection is over without one), with no gap between.
+TEST_F(SerialRouterTest, APortIsTakenFromDetectionToItsWindow) {
+  EXPECT_FALSE(router.IsPortTaken(5));
+  ASSERT_TRUE(router.ClaimForDetection(5));
+  EXPECT_TRUE(router.IsPortTaken(5));
+  EXPECT_FALSE(router.IsPortTaken(6));
+  router.AddConnectedEquipment(1003, 5);
+  router.ReleaseDetectionClaim(5);
+  EXPECT_TRUE(router.IsPortTaken(5));
+  router.RemoveConnectedEquipment(5);
+  EXPECT_FALSE(router.IsPortTaken(5));
+  // Declined or found nothing: the claim alone goes.
+  ASSERT_TRUE(router.ClaimForDetection(6));
+  router.ReleaseDetectionClaim(6);
+  EXPECT_FALSE(router.IsPortTaken(6));
+  EXPECT_FALSE(router.ClaimForDetection(0));
+  EXPECT_FALSE(router.ClaimForDetection(261));
+  EXPECT_FALSE(router.IsPortTaken(261));
+}
+
 TEST_F(SerialRouterTest, NothingWhileClosingOrOutOfBounds) {
   router.AddConnectedEquipment(1001, 3);
   router.RegisterDevice(1001, &doc1001);

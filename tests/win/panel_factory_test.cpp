@@ -313,11 +313,16 @@ TEST_F(PanelTest, HostDialogsPairEachRequestWithItsKind) {
   EXPECT_EQ(ptDlg.GetPendingRequests(), (core::PendingRequestList{1, 3}));
   EXPECT_EQ(tbxDlg.GetPendingRequests(), (core::PendingRequestList{1, 0}));
 
-  // Each reply takes the head; an empty list answers kind 0.
-  const uint8_t reply[2] = {0, 0};
-  EXPECT_EQ(ptDlg.DeliverReply(4, reply, 2), 1);
-  EXPECT_EQ(ptDlg.DeliverReply(4, reply, 2), 3);
-  EXPECT_EQ(ptDlg.DeliverReply(4, reply, 2), 0);
+  // Each reply goes to the request it answers, whatever waits first; one
+  // that answers nothing waiting is dropped and leaves the list as it was.
+  const uint8_t shortRead[2] = {0, 0};
+  EXPECT_EQ(panel_test::Reply(ptDlg, 4, shortRead, 2), 0);
+  EXPECT_EQ(ptDlg.GetPendingRequests(), (core::PendingRequestList{1, 3}));
+  const uint8_t echo1002[7] = {0x06, 0x03, 0xEA, 0x00, 0x01, 0x00, 0x00};
+  EXPECT_EQ(panel_test::Reply(ptDlg, 6, echo1002, 7), 3);
+  const uint8_t range[16] = {};
+  EXPECT_EQ(panel_test::Reply(ptDlg, 4, range, 16), 1);
+  EXPECT_EQ(panel_test::Reply(ptDlg, 4, range, 16), 0);
   EXPECT_TRUE(ptDlg.GetPendingRequests().empty());
   EXPECT_FALSE(ptDlg.HasRangeData());
 

@@ -13,6 +13,7 @@
 #include "WinApp.h"
 #include "app/Messages.h"
 #include "modbus/ModbusMngr.h"
+#include "panels/PanelHostDialog.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "win_test_files.h"
@@ -29,10 +30,23 @@ struct Captured {
   void* owner;
   std::vector<uint8_t> request;
   int frameLength;
+  bool written = false;  // taken as written to the port (Reply)
 };
 inline std::vector<Captured> g_captured;
 inline void CaptureMaker(void* owner, const uint8_t* request, int frameLength) {
   g_captured.push_back({owner, std::vector<uint8_t>(request, request + frameLength - 2), frameLength});
+}
+
+// The document's part for a dialog under test: every frame the dialog made
+// so far goes out to the port now, then a reply arrives.
+inline uint16_t Reply(CPanelHostDialog& dialog, uint8_t function, const uint8_t* data, uint32_t count) {
+  const DWORD now = ::GetTickCount();
+  for (Captured& c : g_captured) {
+    if (c.written || c.owner != dialog.m_hWnd) continue;
+    c.written = true;
+    dialog.OnFrameWritten(c.request.data(), static_cast<uint32_t>(c.request.size()), now, 9600);
+  }
+  return dialog.DeliverReply(function, data, count, now);
 }
 
 // A real main frame over a folder of its own: the factories take it as

@@ -150,11 +150,15 @@ TEST_F(PtDialogTest, RangePairOfSixteenFiniteBytesOnly) {
   const double high = 150.7, low = -20.9;
   std::memcpy(data, &high, 8);
   std::memcpy(data + 8, &low, 8);
-  EXPECT_EQ(dlg.DeliverReply(4, data, 12), 1);  // short: dropped
+  // The three reads go out; replies that answer none of them are dropped.
+  const DWORD now = GetTickCount();
+  for (const auto& f : g_frames) dlg.OnFrameWritten(f.data(), static_cast<uint32_t>(f.size()), now, 9600);
+  EXPECT_EQ(dlg.DeliverReply(4, data, 12, now), core::kRequestKindNone);  // short
   EXPECT_FALSE(dlg.HasRangeData());
-  EXPECT_EQ(dlg.DeliverReply(16, data, 4), 1);  // an echo never answers a read
+  EXPECT_EQ(dlg.DeliverReply(16, data, 4, now), core::kRequestKindNone);  // an echo never answers a read
   EXPECT_FALSE(dlg.HasRangeData());
-  EXPECT_EQ(dlg.DeliverReply(4, data, 16), 1);
+  EXPECT_EQ(dlg.GetPendingRequests(), (core::PendingRequestList{1, 1, 1}));
+  EXPECT_EQ(dlg.DeliverReply(4, data, 16, now), 1);
   EXPECT_TRUE(dlg.HasRangeData());
   EXPECT_DOUBLE_EQ(dlg.GetRangeHigh(), 150.7);
   EXPECT_DOUBLE_EQ(dlg.GetRangeLow(), -20.9);
@@ -164,7 +168,7 @@ TEST_F(PtDialogTest, RangePairOfSixteenFiniteBytesOnly) {
   std::vector<uint8_t> big(248, 0);
   EXPECT_FALSE(dlg.RequestWriteRegisters(1048, big.data(), 248, 37));
   EXPECT_TRUE(g_frames.empty());
-  EXPECT_TRUE(dlg.GetPendingRequests().empty());
+  EXPECT_EQ(dlg.GetPendingRequests(), (core::PendingRequestList{1, 1}));  // the other two reads
 }
 
 TEST_F(PtDialogTest, PidDialogOpensOnceOnItsTriggerFromTheSettings) {

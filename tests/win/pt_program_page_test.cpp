@@ -53,7 +53,7 @@ TEST_F(PtProgramPageTest, BlockReadViewerAndReset) {
   core::ProgramBlock b = core::DefaultProgramBlock(core::PtSeries::kGroupA);
   b.steps[3] = core::StepRecord{25.0, 5400, 2};
   const Bytes wire = core::BuildProgramBlock(core::PtSeries::kGroupA, b);
-  EXPECT_EQ(m_pt->DeliverReply(4, wire.data(), 174), core::pt_kind::kProgramBlock);
+  EXPECT_EQ(panel_test::Reply(*m_pt, 4, wire.data(), 174), core::pt_kind::kProgramBlock);
   EXPECT_EQ(m_page->State().buffer.program, 3);
 
   Press(m_page, 2320);
@@ -95,7 +95,7 @@ TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
   m_pt->OnStatus(r);
   const Bytes wire =
       core::BuildProgramBlock(core::PtSeries::kGroupB, core::DefaultProgramBlock(core::PtSeries::kGroupB));
-  m_pt->DeliverReply(4, wire.data(), 172);
+  EXPECT_EQ(panel_test::Reply(*m_pt, 4, wire.data(), 172), core::pt_kind::kProgramBlock);
   Press(m_page, 2322);
   ASSERT_NE(m_page->Settings(), nullptr);
   Press(m_page->Settings(), 2421);

@@ -36,9 +36,9 @@ protected:
     putDouble(0, 80.0), putDouble(8, 4.0), putDouble(16, 10.0), putDouble(24, 0.5);
     const uint8_t words[8] = {0x01, 0x2C, 0x00, 0x1E, 0x00, 0x63, 0x00, 0x01};
     std::memcpy(&range[32], words, 8);
-    EXPECT_EQ(m_um->DeliverReply(4, range.data(), 40), 1);
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, range.data(), 40), 1);
     const uint8_t key[2] = {0x00, 0x02};
-    EXPECT_EQ(m_um->DeliverReply(4, key, 2), 2);
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, key, 2), 2);
     ASSERT_TRUE(m_um->IsRangeLoaded());
   }
   static void Pump(DWORD ms) { fw::WaitWithMessagePump(ms); }
@@ -57,11 +57,13 @@ protected:
 TEST_F(UmDialogTest, RangeDataThenRegister35AndShortRepliesDropped) {
   Open(0x1601);
   ASSERT_TRUE(m_um->RequestRangeData());
-  // Four bytes where forty belong: the kind is answered, nothing is read next.
+  // Four bytes where forty belong answer no request: dropped, the range
+  // read still waits for its own reply and nothing is read next.
   const uint8_t shortRange[4] = {0, 0, 0, 0};
-  EXPECT_EQ(m_um->DeliverReply(4, shortRange, 4), 1);
+  EXPECT_EQ(panel_test::Reply(*m_um, 4, shortRange, 4), core::kRequestKindNone);
   EXPECT_FALSE(m_um->IsRangeLoaded());
-  EXPECT_TRUE(m_um->GetPendingRequests().empty());
+  EXPECT_EQ(m_um->GetPendingRequests(), (core::PendingRequestList{1}));
+  m_um->ClearPendingRequests();
   g_captured.clear();
   LoadRange();
   ASSERT_EQ(g_captured.size(), 2u);
@@ -79,7 +81,7 @@ TEST_F(UmDialogTest, SpeedOnlySeriesReadsTwoRegistersAndHasNoTemperatureFields) 
   Open(0x2701);
   ASSERT_TRUE(m_um->RequestRangeData());
   const uint8_t range[4] = {0x0B, 0xB8, 0x00, 0x1E};
-  EXPECT_EQ(m_um->DeliverReply(4, range, 4), 1);
+  EXPECT_EQ(panel_test::Reply(*m_um, 4, range, 4), 1);
   EXPECT_TRUE(m_um->IsRangeLoaded());
   ASSERT_EQ(g_captured.size(), 1u);
   EXPECT_EQ(Sent(0), (Bytes{0x01, 0x04, 0x00, 0x03, 0x00, 0x02}));
@@ -185,19 +187,25 @@ TEST_F(UmDialogTest, DeviationPageTellsAnEchoByItsFunctionCode) {
   uint8_t limit[8];
   const double two = 2.0;
   std::memcpy(limit, &two, 8);
-  EXPECT_EQ(m_um->DeliverReply(4, limit, 8), 10);
+  EXPECT_EQ(panel_test::Reply(*m_um, 4, limit, 8), 10);
   // Register 32 holding 0x0600 is a value (25:36), not an echo: 33 is read next, 32 once.
   const uint8_t value1536[2] = {0x06, 0x00};
-  EXPECT_EQ(m_um->DeliverReply(4, value1536, 2), 11);
+  EXPECT_EQ(panel_test::Reply(*m_um, 4, value1536, 2), 11);
   ASSERT_EQ(g_captured.size(), 3u);
   EXPECT_EQ(Sent(1), (Bytes{0x01, 0x04, 0x00, 0x20, 0x00, 0x01}));
   EXPECT_EQ(Sent(2), (Bytes{0x01, 0x04, 0x00, 0x21, 0x00, 0x01}));
   EXPECT_EQ(page->DeviationPage()->FieldWindow(1)->Field().ShownText(), "25:36");
-  // A function-6 echo of a write of 33 reads 33 again.
-  const uint8_t echo[7] = {0x06, 0x00, 0x21, 0x00, 0x05, 0x00, 0x00};
-  EXPECT_EQ(m_um->DeliverReply(6, echo, 7), 12);
+  // A function-6 echo of a write of 33 (the kind its page writes with)
+  // reads 33 again.
+  const uint8_t value33[2] = {0x00, 0x04};
+  EXPECT_EQ(panel_test::Reply(*m_um, 4, value33, 2), 12);
   ASSERT_EQ(g_captured.size(), 4u);
-  EXPECT_EQ(Sent(3), (Bytes{0x01, 0x04, 0x00, 0x21, 0x00, 0x01}));
+  EXPECT_EQ(Sent(3), (Bytes{0x01, 0x04, 0x00, 0x22, 0x00, 0x01}));  // 34 follows
+  ASSERT_TRUE(m_um->RequestWriteRegister(33, 12, 5));
+  const uint8_t echo[7] = {0x06, 0x00, 0x21, 0x00, 0x05, 0x00, 0x00};
+  EXPECT_EQ(panel_test::Reply(*m_um, 6, echo, 7), 12);
+  ASSERT_EQ(g_captured.size(), 6u);
+  EXPECT_EQ(Sent(5), (Bytes{0x01, 0x04, 0x00, 0x21, 0x00, 0x01}));
   // While the device refuses settings a deviation value opens no key pad.
   m_um->SetLockFlag(1);
   m_um->OpenKeyPadForValue(3370, 2.0);
