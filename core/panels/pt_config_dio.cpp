@@ -59,10 +59,8 @@ PtConfDioOutput::PtConfDioOutput(const PtConfigHost& host) {
   m_temperature.id = kTemperaturePanel;
   m_temperature.kind = 7;
   m_temperature.exists = true;
-  if (!host.HasRange()) {
-    m_temperature.boundsOn = true;
-    m_temperature.bounds = PtTemperatureBounds(host);
-  }
+  m_temperature.boundsOn = true;
+  m_temperature.bounds = PtTemperatureBounds(host);
   m_whole.id = kWholePanel;
   m_whole.kind = 8;
   m_whole.exists = true;
@@ -184,10 +182,7 @@ PtConfDioSet::PtConfDioSet(const PtConfigHost& host) {
   m_temperature.kind = 7;
   m_temperature.tag = 14;
   m_temperature.exists = m_temperature.visible = true;
-  if (!host.HasRange()) {
-    m_temperature.boundsOn = true;
-    m_temperature.bounds = PtTemperatureBounds(host);
-  }
+  Bounds(host);
 }
 
 int PtConfDioSet::ItemBitmap(int i) {

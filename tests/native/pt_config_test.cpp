@@ -186,8 +186,11 @@ TEST(PtConfCalibration, BoundsAndGroups) {
   h.rangeLow = -20.0;
   page.Refresh(h);
   EXPECT_EQ((PtBounds{-4, 302}), page.Panel(5).bounds);
+  // Opened after the range pair is known: bounded by it at once, not only
+  // after a refresh that may never come.
   PtConfCalibration known(h);
-  EXPECT_FALSE(known.Panel(0).boundsOn);
+  EXPECT_TRUE(known.Panel(0).boundsOn);
+  EXPECT_EQ((PtBounds{-4, 302}), known.Panel(0).bounds);
 
   // Group C writes its entries; a code outside the groups writes nothing.
   page.OnValueEntered(2710, 320, h);
