@@ -6,13 +6,15 @@
 //   non-empty local part and a domain holding a '.', and no byte outside
 //   33..126 except an escaped space;
 // - after any typing the range edits hold only digits and a leading minus,
-//   and every pending bound lies in -200..300 (a minimum that changed also
-//   below the maximum that was in the edit when it was taken).
+//   and every pending bound lies in -200..300 (a minimum below 300) and is
+//   the number its edit shows.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "fuzz_support.h"
+#include "ini/ini.h"
 #include "options/email_address.h"
 #include "options/range_edits.h"
 
@@ -34,8 +36,21 @@ public:
     --depth;
   }
   void ShowIntegersOnly() override {}
-  void SetModified(bool) override {}
+  // A run that waits for more typing leaves the edit typed into unsettled;
+  // a run that keeps the range settles both.
+  void SetModified(bool modified) override {
+    if (modified)
+      waiting.clear();
+    else
+      waiting.insert(typing);
+  }
+  void Type(int id, const std::wstring& t) {
+    typing = id;
+    SetEditText(id, t);
+  }
   std::map<int, std::wstring> text;
+  std::set<int> waiting;
+  int typing = 0;
   core::RangeEdits rules;
   int depth = 0;  // nesting of change notices
 };
@@ -68,12 +83,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int id = (data[start] & 1) ? core::kRangeMaxEditId : core::kRangeMinEditId;
       std::wstring typed(data + start + 1, data + end);
       if (typed.size() > 12) typed.resize(12);
-      page.SetEditText(id, typed);
+      page.Type(id, typed);
       fuzz::Check(core::IsCleanRangeText(page.text[id]), "a range edit holds only digits and a leading minus");
     }
     start = end + 1;
   }
   fuzz::Check(!page.rules.MinChanged() || page.rules.Min() >= core::kRangeLowest, "minimum at least -200");
   fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() <= core::kRangeHighest, "maximum at most 300");
+  fuzz::Check(!page.rules.MinChanged() || page.rules.Min() < core::kRangeHighest, "minimum below 300");
+  fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() > core::kRangeLowest, "maximum above -200");
+  // A kept bound is the one its edit shows, unless the last run waits for
+  // more typing in that edit ("-" or a shorter number).
+  for (int id : {core::kRangeMinEditId, core::kRangeMaxEditId}) {
+    const bool changed = id == core::kRangeMinEditId ? page.rules.MinChanged() : page.rules.MaxChanged();
+    const int kept = id == core::kRangeMinEditId ? page.rules.Min() : page.rules.Max();
+    if (changed && page.waiting.count(id) == 0)
+      fuzz::Check(IniToInt(page.text[id]) == kept, "a kept bound is what its edit shows");
+  }
   return 0;
 }

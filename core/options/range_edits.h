@@ -55,6 +55,7 @@ public:
 private:
   RangeEditHost& m_host;
   bool m_ready = false;
+  bool m_applying = false;  // putting adjusted bounds into the edits
   int m_loadedMin = 0;
   int m_loadedMax = 0;
   int m_min = 0;
