@@ -363,6 +363,21 @@ TEST(PtConfDioOutput, FunctionsTogglesAndEntries) {
   page.OnValueEntered(2831, 2, h);
   EXPECT_EQ(2.0, b.value1);
 
+  // Switching a temperature function to a whole-number one: the block takes
+  // the number shown, and the panel takes only its own range.
+  b = DigitalOutputBlock{4, 25.0, 0.0, 0, 0.0};
+  page.RefreshValues(30, &b, h);
+  page.OnButton(2840 + 2 * 7, h);
+  EXPECT_EQ(7, b.function);
+  EXPECT_EQ("1", page.Whole().Text());
+  EXPECT_EQ(1.0, b.value1);
+  EXPECT_TRUE(page.Modified(1));
+  page.OnValueEntered(2831, 3, h);  // 1..2 only
+  EXPECT_EQ(1.0, b.value1);
+  page.OnValueEntered(2831, 2, h);
+  EXPECT_EQ(2.0, b.value1);
+  EXPECT_EQ("2", page.Whole().Text());
+
   b = DigitalOutputBlock{12, 0.0, 0.0, 0, 0.0};
   page.RefreshValues(29, &b, h);
   EXPECT_EQ("", lit());

@@ -240,7 +240,7 @@ TEST(PtPanelEditor, BoxesPostOnlyWithinTheirLimits) {
     uint16_t kind, tag;
     int32_t lo, hi;
     double start;
-    const char* keys;  // typed, then Enter
+    const char* keys;   // typed, then Enter
     const char* shown;  // the entry just before Enter
     int32_t posted;
   } cases[] = {
