@@ -8,6 +8,7 @@
 #include "bytes/bytes.h"
 #include "panels/DlgProgTypeBase.h"
 #include "panels/PanelFactory.h"
+#include "panels/ProgTypePanel.h"
 #include "panels/ProgTypeProgram.h"
 #include "panels/ProgTypeProgramSet.h"
 #include "panels/ProgTypeProgramView.h"
@@ -109,6 +110,52 @@ TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
   ASSERT_EQ(g_captured.size(), 1u);
   const Bytes& w = g_captured[0].request;
   EXPECT_EQ(Bytes(w.begin(), w.begin() + 7), (Bytes{0x01, 0x10, 0x01, 0x0F, 0x00, 0x56, 0xAC}));
+}
+
+// The settings key before the block came reads it first; the menu opens
+// with the block. On the steps page the code box (0..4) shows one digit
+// and posts that digit: 1, 2, Enter writes 2, not 12.
+TEST_F(PtProgramPageTest, SettingsWaitForTheBlockAndTheStepsCodeBoxWritesWhatItShows) {
+  Open(0x1101);
+  core::StatusRecord r;
+  r.bytes[58] = 0x80;
+  PutU16BE(r.bytes + 40, 3);
+  m_pt->OnStatus(r);
+  m_pt->OnStatus(r);
+  g_captured.clear();
+  Press(m_page, 2322);
+  EXPECT_EQ(m_page->Settings(), nullptr);
+  ASSERT_EQ(g_captured.size(), 1u);
+  EXPECT_EQ(g_captured[0].request, (Bytes{0x01, 0x04, 0x01, 0x11, 0x00, 0x57}));
+  const Bytes wire =
+      core::BuildProgramBlock(core::PtSeries::kGroupA, core::DefaultProgramBlock(core::PtSeries::kGroupA));
+  m_pt->DeliverReply(4, wire.data(), 174);
+  fw::WaitWithMessagePump(50);
+  ASSERT_NE(m_page->Settings(), nullptr);
+
+  Press(m_page->Settings(), 2421);
+  fw::CWnd* steps = fw::CWnd::FromHandle(m_page->Settings()->GetDlgItem(2460));
+  ASSERT_NE(steps, nullptr);
+  auto* code = dynamic_cast<CWndProgTypePanel*>(fw::CWnd::FromHandle(steps->GetDlgItem(2473)));
+  ASSERT_NE(code, nullptr);
+  code->SendMessage(WM_LBUTTONUP, 0, 0);
+  ASSERT_TRUE(code->Editor().Editing());
+  for (WPARAM vk : {WPARAM('1'), WPARAM('2')}) {
+    MSG msg{code->m_hWnd, WM_KEYDOWN, vk, 0, 0, {}};
+    code->PreTranslateMessage(&msg);
+  }
+  EXPECT_EQ(code->Editor().EntryText(), "2");
+  MSG enter{code->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  code->PreTranslateMessage(&enter);
+  fw::WaitWithMessagePump(50);
+  EXPECT_EQ(code->Editor().DisplayText(), "2");
+  g_captured.clear();
+  Press(steps, 2481);
+  ASSERT_EQ(g_captured.size(), 1u);
+  const Bytes& w = g_captured[0].request;
+  ASSERT_EQ(w.size(), 7u + 174u);
+  EXPECT_EQ(w[7 + 44], 0x00);
+  EXPECT_EQ(w[7 + 45], 0x02);  // step 1's code
 }
 
 }  // namespace
