@@ -10,7 +10,6 @@
 //   the number its edit shows.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 
 #include "fuzz_support.h"
@@ -36,21 +35,8 @@ public:
     --depth;
   }
   void ShowIntegersOnly() override {}
-  // A run that waits for more typing leaves the edit typed into unsettled;
-  // a run that keeps the range settles both.
-  void SetModified(bool modified) override {
-    if (modified)
-      waiting.clear();
-    else
-      waiting.insert(typing);
-  }
-  void Type(int id, const std::wstring& t) {
-    typing = id;
-    SetEditText(id, t);
-  }
+  void SetModified(bool) override {}
   std::map<int, std::wstring> text;
-  std::set<int> waiting;
-  int typing = 0;
   core::RangeEdits rules;
   int depth = 0;  // nesting of change notices
 };
@@ -83,22 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int id = (data[start] & 1) ? core::kRangeMaxEditId : core::kRangeMinEditId;
       std::wstring typed(data + start + 1, data + end);
       if (typed.size() > 12) typed.resize(12);
-      page.Type(id, typed);
+      page.SetEditText(id, typed);
       fuzz::Check(core::IsCleanRangeText(page.text[id]), "a range edit holds only digits and a leading minus");
     }
     start = end + 1;
   }
-  fuzz::Check(!page.rules.MinChanged() || page.rules.Min() >= core::kRangeLowest, "minimum at least -200");
-  fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() <= core::kRangeHighest, "maximum at most 300");
-  fuzz::Check(!page.rules.MinChanged() || page.rules.Min() < core::kRangeHighest, "minimum below 300");
-  fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() > core::kRangeLowest, "maximum above -200");
-  // A kept bound is the one its edit shows, unless the last run waits for
-  // more typing in that edit ("-" or a shorter number).
+  auto inRange = [&page]() {
+    fuzz::Check(!page.rules.MinChanged() || page.rules.Min() >= core::kRangeLowest, "minimum at least -200");
+    fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() <= core::kRangeHighest, "maximum at most 300");
+    fuzz::Check(!page.rules.MinChanged() || page.rules.Min() < core::kRangeHighest, "minimum below 300");
+    fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() > core::kRangeLowest, "maximum above -200");
+  };
+  inRange();
+  // Saving settles a number still being typed: then every kept bound is
+  // the one its edit shows.
+  page.rules.Settle();
+  inRange();
   for (int id : {core::kRangeMinEditId, core::kRangeMaxEditId}) {
     const bool changed = id == core::kRangeMinEditId ? page.rules.MinChanged() : page.rules.MaxChanged();
     const int kept = id == core::kRangeMinEditId ? page.rules.Min() : page.rules.Max();
-    if (changed && page.waiting.count(id) == 0)
-      fuzz::Check(IniToInt(page.text[id]) == kept, "a kept bound is what its edit shows");
+    if (changed) fuzz::Check(IniToInt(page.text[id]) == kept, "a kept bound is what its edit shows");
   }
   return 0;
 }

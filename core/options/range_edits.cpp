@@ -34,6 +34,7 @@ void RangeEdits::Saved() {
 void RangeEdits::OnChange(int id) {
   if (!m_ready || m_applying || (id != kRangeMinEditId && id != kRangeMaxEditId)) return;
   const bool minEdited = id == kRangeMinEditId;
+  m_lastMinEdited = minEdited;
 
   std::wstring minText = m_host.EditText(kRangeMinEditId);
   std::wstring maxText = m_host.EditText(kRangeMaxEditId);
@@ -88,6 +89,12 @@ void RangeEdits::OnChange(int id) {
     return;
   }
 
+  Apply(minEdited, minText, maxText);
+}
+
+void RangeEdits::Apply(bool minEdited, const std::wstring& minText, const std::wstring& maxText) {
+  int min = IniToInt(minText);
+  int max = IniToInt(maxText);
   // Both bounds are decided first and then put into the edits, so what is
   // kept is what the edits show. The minimum leaves room for a maximum
   // above it (at most 299), the maximum for one below it (at least -199).
@@ -113,6 +120,28 @@ void RangeEdits::OnChange(int id) {
   if (minPending) m_min = min;
   if (maxPending) m_max = max;
   if (minPending || maxPending) m_host.SetModified(true);
+}
+
+void RangeEdits::Settle() {
+  if (!m_ready) return;
+  std::wstring text[2] = {m_host.EditText(kRangeMinEditId), m_host.EditText(kRangeMaxEditId)};
+  const int ids[2] = {kRangeMinEditId, kRangeMaxEditId};
+  const int kept[2] = {m_minChanged ? m_min : m_loadedMin, m_maxChanged ? m_max : m_loadedMax};
+  m_applying = true;
+  for (int i = 0; i < 2; ++i) {
+    // A lone sign or an emptied edit is no number: the edit shows again the
+    // bound kept for it.
+    if (text[i].empty() || text[i] == L"-" || !IsCleanRangeText(text[i])) {
+      text[i] = std::to_wstring(kept[i]);
+      m_host.SetEditText(ids[i], text[i]);
+    }
+  }
+  m_applying = false;
+  if (IniToInt(text[0]) == m_loadedMin && IniToInt(text[1]) == m_loadedMax) {
+    m_minChanged = m_maxChanged = false;
+    return;
+  }
+  Apply(m_lastMinEdited, text[0], text[1]);
 }
 
 }  // namespace core

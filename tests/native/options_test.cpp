@@ -277,6 +277,33 @@ TEST(RangeEdits, KeptBoundsAreWhatTheEditsShowWithinTheRange) {
   EXPECT_EQ(page.rules.Max(), 300);
 }
 
+// OK while the page waits for more typing: the range saved is the one the
+// edits show, a lone sign giving back the bound kept.
+TEST(RangeEdits, SettledBeforeSavingWhileWaiting) {
+  FakeRangePage page(100, 150);
+  page.Type(kMax, {L"2", L"25", L"250"});
+  page.Type(kMax, {L"2"});  // waits: the minimum text is longer
+  EXPECT_EQ(page.rules.Max(), 250);
+  page.rules.Settle();
+  EXPECT_EQ(page.text[kMax], L"101");
+  EXPECT_TRUE(page.rules.MaxChanged());
+  EXPECT_EQ(page.rules.Max(), 101);
+
+  FakeRangePage sign(-20, 150);
+  sign.Type(kMin, {L"-5"});
+  sign.Type(kMin, {L"-"});
+  sign.rules.Settle();
+  EXPECT_EQ(sign.text[kMin], L"-5");
+  EXPECT_EQ(sign.rules.Min(), -5);
+  EXPECT_TRUE(sign.rules.MinChanged());
+
+  FakeRangePage back(-20, 150);
+  back.Type(kMax, {L"-"});
+  back.rules.Settle();
+  EXPECT_EQ(back.text[kMax], L"150");
+  EXPECT_FALSE(back.rules.MaxChanged());
+}
+
 TEST(RangeEdits, IgnoredBeforeLoadAndForOtherIds) {
   class Host : public core::RangeEditHost {
   public:
