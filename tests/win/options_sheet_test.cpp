@@ -88,15 +88,20 @@ protected:
   void ShowIntegersOnly() override { ++m_nShown; }
 };
 
+void OpenOnGraph(CPropertySheetEx& sheet, CountingGraphPage& page, CMainFrame* frame) {
+  page.SetTitle(L"Graph");
+  sheet.AddPage(&page);
+  ASSERT_TRUE(sheet.Create(CPropertySheetEx::kTemplateId, frame));
+  ASSERT_TRUE(page.IsWindow());
+}
+
 TEST_F(OptionsSheet, GraphPageColoursAndRangeReachTheFile) {
   ASSERT_TRUE(WriteAll(Config(L"GraphSetup.ini"),
                        "[GENERAL]\r\n[PSV]\r\nY_MIN_VALUE=-20\r\nY_MAX_VALUE=150\r\nLINE_COLOR_1=1,2,3\r\n"));
   CPropertySheetEx sheet(L"Options", m_frame);
   CountingGraphPage page(m_frame);
-  page.SetTitle(L"Graph");
-  sheet.AddPage(&page);
-  ASSERT_TRUE(sheet.Create(CPropertySheetEx::kTemplateId, m_frame));
-  ASSERT_TRUE(page.IsWindow());
+  OpenOnGraph(sheet, page, m_frame);
+  if (HasFatalFailure()) return;
   HWND max = GetDlgItem(page.m_hWnd, CGraphPage::kIdMax);
   wchar_t text[16] = {};
   GetWindowTextW(GetDlgItem(page.m_hWnd, CGraphPage::kIdMin), text, 16);
@@ -135,10 +140,8 @@ TEST_F(OptionsSheet, GraphPageKeepsTheRangeItsEditsShow) {
   ASSERT_TRUE(WriteAll(Config(L"GraphSetup.ini"), "[GENERAL]\r\n[PSV]\r\nY_MIN_VALUE=-20\r\nY_MAX_VALUE=150\r\n"));
   CPropertySheetEx sheet(L"Options", m_frame);
   CountingGraphPage page(m_frame);
-  page.SetTitle(L"Graph");
-  sheet.AddPage(&page);
-  ASSERT_TRUE(sheet.Create(CPropertySheetEx::kTemplateId, m_frame));
-  ASSERT_TRUE(page.IsWindow());
+  OpenOnGraph(sheet, page, m_frame);
+  if (HasFatalFailure()) return;
   HWND min = GetDlgItem(page.m_hWnd, CGraphPage::kIdMin);
   HWND max = GetDlgItem(page.m_hWnd, CGraphPage::kIdMax);
   auto textOf = [](HWND h) {
