@@ -39,6 +39,16 @@ void Click(fw::CWnd* page, UINT id) {
   page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+using Frames = std::vector<std::vector<uint8_t>>;
+
+// The frames a page's save key sends; the page has closed when it returns.
+Frames SaveFrames(fw::CWnd* page, UINT save) {
+  g_frames.clear();
+  Click(page, save);
+  Pump();
+  return g_frames;
+}
+
 std::string TextOf(HWND parent, int id) {
   char text[64] = {};
   GetWindowTextA(GetDlgItem(parent, id), text, 64);
@@ -121,12 +131,7 @@ TEST_F(PtConfigPagesTest, CalibrationShowsTheGridAndWritesTheEnteredPanel) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(TextOf(cal->m_hWnd, 2710 + i), shown[i]) << i;
 
   cal->SendMessage(WM_VALUE_ENTERED, 2713, 1000);
-  g_frames.clear();
-  Click(cal, 2720);
-  ASSERT_EQ(g_frames.size(), 1u);
-  EXPECT_EQ(g_frames[0],
-            (std::vector<uint8_t>{0x01, 0x10, 0x00, 0x29, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0x59, 0x40}));
-  Pump();
+  EXPECT_EQ(SaveFrames(cal, 2720), (Frames{{0x01, 0x10, 0x00, 0x29, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0x59, 0x40}}));
   EXPECT_EQ(m_menu->Calibration(), nullptr);
 }
 
@@ -152,12 +157,8 @@ TEST_F(PtConfigPagesTest, CalibrationOpenedAfterTheRangeHoldsEntriesWithinIt) {
   }
   Pump();
   EXPECT_EQ(TextOf(cal->m_hWnd, 2710), "150.0");
-  g_frames.clear();
-  Click(cal, 2720);
-  ASSERT_EQ(g_frames.size(), 1u);
-  EXPECT_EQ(g_frames[0],
-            (std::vector<uint8_t>{0x01, 0x10, 0x00, 0x1D, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0xC0, 0x62, 0x40}));
-  Pump();
+  EXPECT_EQ(SaveFrames(cal, 2720),
+            (Frames{{0x01, 0x10, 0x00, 0x1D, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0xC0, 0x62, 0x40}}));
 }
 
 TEST_F(PtConfigPagesTest, DigitalPageClosedBetweenReadsSendsNoMore) {
