@@ -123,11 +123,12 @@ void PtProgramPage::Write(uint16_t reg, uint16_t value, uint16_t kind) {
 
 void PtProgramPage::ReadBlock(const PtProgramHost& host) { ReadBlockOf(host.programNo ? *host.programNo : 0); }
 
-void PtProgramPage::ReadBlockOf(int program) {
+bool PtProgramPage::ReadBlockOf(int program) {
   PtRequest r;
-  if (!ProgramBlockRead(m_series, program, &r)) return;
+  if (!ProgramBlockRead(m_series, program, &r)) return false;
   m_readProgram = program;
   m_fx.requests.push_back(r);
+  return true;
 }
 
 void PtProgramPage::ForceCounters() { std::memset(m_last.bytes + 42, 0xFF, 4); }
@@ -381,8 +382,8 @@ void PtProgramPage::OnKey(uint32_t id) {
       // program's block they would copy an empty one. Read it (again, should
       // the last reply have been lost) and open when it comes.
       if (!BlockRead()) {
-        m_settingsWanted = true;
-        ReadBlockOf(m_program);
+        // No program selected (or no blocks at all): nothing to wait for.
+        m_settingsWanted = ReadBlockOf(m_program);
         break;
       }
       OpenSettings();

@@ -113,7 +113,7 @@ private:
   void RunFlag(const StatusRecord& r, const PtProgramHost& host);
   void LiveValues(const StatusRecord& r, const PtProgramHost& host);
   void ReadBlock(const PtProgramHost& host);
-  void ReadBlockOf(int program);
+  bool ReadBlockOf(int program);
   void OpenSettings();
   // The block of the program the device reports selected has been read.
   bool BlockRead() const { return m_blockProgram != 0 && m_blockProgram == m_program; }

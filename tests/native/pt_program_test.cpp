@@ -358,6 +358,18 @@ TEST(PtProgramPage, SettingsOpenOnlyOnABlockThatWasRead) {
   a.page.OnReadReply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)).data(), 174, a.host);
   EXPECT_TRUE(a.Take().openSettings);
   EXPECT_EQ(5, a.buffer.program);
+
+  // No program selected: nothing is read, and a block that comes later
+  // does not open the menu by itself.
+  ProgramRig none(kA);
+  none.Status(ProgramStatus(0));
+  none.Status(ProgramStatus(0));
+  none.sent.clear();
+  none.page.OnKey(2322);
+  EXPECT_TRUE(none.sent.empty());
+  none.Status(ProgramStatus(4));
+  none.Reply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)));
+  EXPECT_FALSE(none.page.SettingsOpen());
 }
 
 TEST(PtProgramPage, ChildPagesHideTheControls) {
