@@ -6,13 +6,14 @@
 //   non-empty local part and a domain holding a '.', and no byte outside
 //   33..126 except an escaped space;
 // - after any typing the range edits hold only digits and a leading minus,
-//   and every pending bound lies in -200..300 (a minimum that changed also
-//   below the maximum that was in the edit when it was taken).
+//   and every pending bound lies in -200..300 (a minimum below 300) and is
+//   the number its edit shows.
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "fuzz_support.h"
+#include "ini/ini.h"
 #include "options/email_address.h"
 #include "options/range_edits.h"
 
@@ -73,7 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     start = end + 1;
   }
-  fuzz::Check(!page.rules.MinChanged() || page.rules.Min() >= core::kRangeLowest, "minimum at least -200");
-  fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() <= core::kRangeHighest, "maximum at most 300");
+  auto inRange = [&page]() {
+    fuzz::Check(!page.rules.MinChanged() || page.rules.Min() >= core::kRangeLowest, "minimum at least -200");
+    fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() <= core::kRangeHighest, "maximum at most 300");
+    fuzz::Check(!page.rules.MinChanged() || page.rules.Min() < core::kRangeHighest, "minimum below 300");
+    fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() > core::kRangeLowest, "maximum above -200");
+  };
+  inRange();
+  // Saving settles a number still being typed: then every kept bound is
+  // the one its edit shows.
+  page.rules.Settle();
+  inRange();
+  for (int id : {core::kRangeMinEditId, core::kRangeMaxEditId}) {
+    const bool changed = id == core::kRangeMinEditId ? page.rules.MinChanged() : page.rules.MaxChanged();
+    const int kept = id == core::kRangeMinEditId ? page.rules.Min() : page.rules.Max();
+    if (changed) fuzz::Check(IniToInt(page.text[id]) == kept, "a kept bound is what its edit shows");
+  }
   return 0;
 }

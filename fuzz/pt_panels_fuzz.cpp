@@ -8,6 +8,8 @@
 //   only with 18 finite values in a 144-byte block;
 // - a panel draws only bitmaps of the common library (101..304), edit
 //   messages carry only the two codes, and Enter or Escape ends editing;
+// - a box with bounds posts only values within them (tenths for the
+//   one-decimal boxes, whole numbers for the others; times have none);
 // - the Basic page's run-command state stays one of its four.
 #include <cmath>
 #include <cstdint>
@@ -52,10 +54,21 @@ void Pid(fuzz::Input& in) {
   }
 }
 
+bool In(uint16_t v, std::initializer_list<uint16_t> set) {
+  for (uint16_t s : set)
+    if (s == v) return true;
+  return false;
+}
+
 void Panel(fuzz::Input& in) {
-  core::PtPanelEditor p(2110, in.U8() % 19, in.U8() % 41);
+  const uint16_t kind = in.U8() % 19, tag = in.U8() % 41;
+  core::PtPanelEditor p(2110, kind, tag);
   p.SetEditable(true);
   p.SetBounds(in.U8() & 1, static_cast<int32_t>(in.U16()) - 1000, static_cast<int32_t>(in.U16()));
+  const bool time = In(tag, {11, 12, 13, 23, 24, 26, 27, 30});
+  const int64_t scale =
+      (tag == 0 && In(kind, {0, 7, 13})) || In(tag, {1, 2, 5, 6, 7, 8, 9, 10, 14, 19, 20, 21, 22, 29}) ? 10 : 1;
+  const bool bounded = p.BoundsOn() && !time && p.Minimum() <= p.Maximum();
   const std::vector<uint8_t> v = in.Bytes(8);
   if (v.size() == 8) p.SetValue(GetF64LE(v.data()));
   for (int n = 0; n < 64 && !in.Empty(); ++n) {
@@ -77,6 +90,8 @@ void Panel(fuzz::Input& in) {
     for (const core::PtPanelMessage& m : p.TakeEffects().messages) {
       if (m.type == core::PtPanelMessage::Type::kEdit)
         fuzz::Check(m.lParam == core::kPtEditStarted || m.lParam == core::kPtEditEnded, "edit codes only");
+      else if (bounded)
+        fuzz::Check(m.lParam >= scale * p.Minimum() && m.lParam <= scale * p.Maximum(), "posted within the bounds");
     }
   }
 }

@@ -9,6 +9,7 @@ const wchar_t kIntegersOnlyText[] = L"Integers can be entered.";
 namespace {
 
 bool StartsWithMinus(const std::wstring& s) { return !s.empty() && s[0] == L'-'; }
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
 
@@ -31,8 +32,9 @@ void RangeEdits::Saved() {
 }
 
 void RangeEdits::OnChange(int id) {
-  if (!m_ready || (id != kRangeMinEditId && id != kRangeMaxEditId)) return;
+  if (!m_ready || m_applying || (id != kRangeMinEditId && id != kRangeMaxEditId)) return;
   const bool minEdited = id == kRangeMinEditId;
+  m_lastMinEdited = minEdited;
 
   std::wstring minText = m_host.EditText(kRangeMinEditId);
   std::wstring maxText = m_host.EditText(kRangeMaxEditId);
@@ -68,6 +70,8 @@ void RangeEdits::OnChange(int id) {
     m_host.SetEditText(id, L"0");
     minText = m_host.EditText(kRangeMinEditId);
     maxText = m_host.EditText(kRangeMaxEditId);
+    min = IniToInt(minText);
+    max = IniToInt(maxText);
   }
 
   // A number still being typed: "-", or a bound that is only shorter so far.
@@ -85,37 +89,59 @@ void RangeEdits::OnChange(int id) {
     return;
   }
 
-  if (min == m_loadedMin) {
-    m_minChanged = false;
-  } else {
-    bool adjusted = true;
-    if (min < kRangeLowest)
-      min = kRangeLowest;
-    else if (minEdited && min >= max)
-      min = max - 1;
-    else
-      adjusted = false;
-    if (adjusted) m_host.SetEditText(kRangeMinEditId, std::to_wstring(min));
-    m_min = min;
-    m_minChanged = true;
-    m_host.SetModified(true);
-  }
+  Apply(minEdited, minText, maxText);
+}
 
-  if (max == m_loadedMax) {
-    m_maxChanged = false;
-  } else {
-    bool adjusted = true;
-    if (max > kRangeHighest)
-      max = kRangeHighest;
-    else if (!minEdited && min >= max)
-      max = min + 1;
-    else
-      adjusted = false;
-    if (adjusted) m_host.SetEditText(kRangeMaxEditId, std::to_wstring(max));
-    m_max = max;
-    m_maxChanged = true;
-    m_host.SetModified(true);
+void RangeEdits::Apply(bool minEdited, const std::wstring& minText, const std::wstring& maxText) {
+  int min = IniToInt(minText);
+  int max = IniToInt(maxText);
+  // Both bounds are decided first and then put into the edits, so what is
+  // kept is what the edits show. The minimum leaves room for a maximum
+  // above it (at most 299), the maximum for one below it (at least -199).
+  const bool minPending = min != m_loadedMin;
+  const bool maxPending = max != m_loadedMax;
+  if (minPending) {
+    min = Clamp(min, kRangeLowest, kRangeHighest - 1);
+    if (minEdited && min >= max) min = Clamp(max - 1, kRangeLowest, kRangeHighest - 1);
   }
+  if (maxPending) {
+    max = Clamp(max, kRangeLowest + 1, kRangeHighest);
+    if (!minEdited && min >= max) max = Clamp(min + 1, kRangeLowest + 1, kRangeHighest);
+  }
+  // The texts put back are our own: their notices must not decide again
+  // from half-written edits.
+  m_applying = true;
+  if (minPending && min != IniToInt(minText)) m_host.SetEditText(kRangeMinEditId, std::to_wstring(min));
+  if (maxPending && max != IniToInt(maxText)) m_host.SetEditText(kRangeMaxEditId, std::to_wstring(max));
+  m_applying = false;
+
+  m_minChanged = minPending;
+  m_maxChanged = maxPending;
+  if (minPending) m_min = min;
+  if (maxPending) m_max = max;
+  if (minPending || maxPending) m_host.SetModified(true);
+}
+
+void RangeEdits::Settle() {
+  if (!m_ready) return;
+  std::wstring text[2] = {m_host.EditText(kRangeMinEditId), m_host.EditText(kRangeMaxEditId)};
+  const int ids[2] = {kRangeMinEditId, kRangeMaxEditId};
+  const int kept[2] = {m_minChanged ? m_min : m_loadedMin, m_maxChanged ? m_max : m_loadedMax};
+  m_applying = true;
+  for (int i = 0; i < 2; ++i) {
+    // A lone sign or an emptied edit is no number: the edit shows again the
+    // bound kept for it.
+    if (text[i].empty() || text[i] == L"-" || !IsCleanRangeText(text[i])) {
+      text[i] = std::to_wstring(kept[i]);
+      m_host.SetEditText(ids[i], text[i]);
+    }
+  }
+  m_applying = false;
+  if (IniToInt(text[0]) == m_loadedMin && IniToInt(text[1]) == m_loadedMax) {
+    m_minChanged = m_maxChanged = false;
+    return;
+  }
+  Apply(m_lastMinEdited, text[0], text[1]);
 }
 
 }  // namespace core

@@ -42,6 +42,11 @@ public:
   // EN_CHANGE of edit id; ignored before Load and for other ids.
   void OnChange(int id);
 
+  // Before a save: a number still being typed is taken as it stands (the
+  // page does not wait any more), so the range kept is the one the edits
+  // show.
+  void Settle();
+
   // After a save: the pending values become the loaded ones.
   void Saved();
 
@@ -53,8 +58,12 @@ public:
   int LoadedMax() const { return m_loadedMax; }
 
 private:
+  void Apply(bool minEdited, const std::wstring& minText, const std::wstring& maxText);
+
   RangeEditHost& m_host;
   bool m_ready = false;
+  bool m_applying = false;  // putting adjusted bounds into the edits
+  bool m_lastMinEdited = false;
   int m_loadedMin = 0;
   int m_loadedMax = 0;
   int m_min = 0;

@@ -467,11 +467,19 @@ void PtBasicPage::OnNoticeClosed() {
 }
 
 void PtBasicPage::Refresh(const PtBasicHost& host) {
-  if (m_series == PtSeries::kOther || !host.hasRange) return;
+  if (m_series == PtSeries::kOther) return;
   const int sv = SetValuePanel();
-  m_panels[sv].SetBounds(true, TruncToI32(ToShown(host.rangeLow, host.fahrenheit)),
-                         TruncToI32(ToShown(host.rangeHigh, host.fahrenheit)));
-  ShowTemp(sv, GetF64LE(m_shown.bytes), host);
+  // A change of scale before the range pair came moves the default bounds
+  // and the values shown into the new scale as well.
+  if (host.hasRange)
+    m_panels[sv].SetBounds(true, TruncToI32(ToShown(host.rangeLow, host.fahrenheit)),
+                           TruncToI32(ToShown(host.rangeHigh, host.fahrenheit)));
+  else if (host.fahrenheit)
+    m_panels[sv].SetBounds(true, -58, 482);
+  else
+    m_panels[sv].SetBounds(true, -50, 250);
+  if (host.hasRange || m_valuesShown) ShowTemp(sv, GetF64LE(m_shown.bytes), host);
+  if (m_valuesShown) ShowTemp(2, GetF64LE(m_shown.bytes + 8), host);
 }
 
 }  // namespace core

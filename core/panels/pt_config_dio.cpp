@@ -59,10 +59,8 @@ PtConfDioOutput::PtConfDioOutput(const PtConfigHost& host) {
   m_temperature.id = kTemperaturePanel;
   m_temperature.kind = 7;
   m_temperature.exists = true;
-  if (!host.HasRange()) {
-    m_temperature.boundsOn = true;
-    m_temperature.bounds = PtTemperatureBounds(host);
-  }
+  m_temperature.boundsOn = true;
+  m_temperature.bounds = PtTemperatureBounds(host);
   m_whole.id = kWholePanel;
   m_whole.kind = 8;
   m_whole.exists = true;
@@ -114,10 +112,14 @@ void PtConfDioOutput::ShowFunction(uint16_t f, const PtConfigHost& host) {
   m_whole.visible = f == 6 || f == 7;
   if (f == 6 || f == 7) {
     m_whole.bounds = {1, f == 6 ? 4 : 2};
-    const DigitalOutputBlock* b = Shown();
-    const double v = b != nullptr ? b->value1 : 1.0;
-    // A value the function cannot take shows the first it can.
-    m_whole.Show(v >= m_whole.bounds.low && v <= m_whole.bounds.high ? v : m_whole.bounds.low);
+    DigitalOutputBlock* b = Shown();
+    // A value the function cannot take (a temperature of the function
+    // before, 25.0) becomes the first it can, in the block as on the
+    // panel, so the block written is the one shown.
+    if (b != nullptr && !(b->value1 >= m_whole.bounds.low && b->value1 <= m_whole.bounds.high &&
+                          b->value1 == static_cast<int>(b->value1)))
+      b->value1 = m_whole.bounds.low;
+    m_whole.Show(b != nullptr ? b->value1 : m_whole.bounds.low);
   }
 }
 
@@ -160,7 +162,10 @@ void PtConfDioOutput::OnValueEntered(uint32_t id, int32_t value, const PtConfigH
   DigitalOutputBlock* b = Shown();
   if (b == nullptr) return;
   if (id == kWholePanel) {
-    b->value1 = static_cast<int16_t>(value);
+    // The panel posts only its own range; anything else keeps the value.
+    if (b->function != 6 && b->function != 7) return;
+    if (value < m_whole.bounds.low || value > m_whole.bounds.high) return;
+    b->value1 = value;
     m_whole.Show(b->value1);
   } else if (id == kTemperaturePanel) {
     const double shown = value / 10.0;
@@ -184,10 +189,7 @@ PtConfDioSet::PtConfDioSet(const PtConfigHost& host) {
   m_temperature.kind = 7;
   m_temperature.tag = 14;
   m_temperature.exists = m_temperature.visible = true;
-  if (!host.HasRange()) {
-    m_temperature.boundsOn = true;
-    m_temperature.bounds = PtTemperatureBounds(host);
-  }
+  Bounds(host);
 }
 
 int PtConfDioSet::ItemBitmap(int i) {

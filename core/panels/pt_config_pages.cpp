@@ -77,11 +77,10 @@ PtConfCalibration::PtConfCalibration(const PtConfigHost& host) {
     p.kind = 7;
     p.tag = static_cast<uint16_t>(5 + i);
     p.exists = p.visible = true;
-    // A known range pair gives the bounds at the next refresh.
-    if (!host.HasRange()) {
-      p.boundsOn = true;
-      p.bounds = PtTemperatureBounds(host);
-    }
+    // Bounded from the start: the defaults until the range pair is known,
+    // the pair once it is, so no entry waits for a refresh to be held.
+    p.boundsOn = true;
+    p.bounds = PtTemperatureBounds(host);
   }
 }
 

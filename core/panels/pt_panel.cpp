@@ -177,6 +177,18 @@ std::string ZeroForm(uint16_t kind) {
   return "0";
 }
 
+// The number of digits the larger bound needs (at least one).
+int DigitsFor(int32_t minimum, int32_t maximum) {
+  int64_t a = minimum < 0 ? -static_cast<int64_t>(minimum) : minimum;
+  const int64_t b = maximum < 0 ? -static_cast<int64_t>(maximum) : maximum;
+  if (b > a) a = b;
+  int n = 1;
+  for (; a >= 10; a /= 10) ++n;
+  return n;
+}
+
+int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
 }  // namespace
 
 int PtPanelLastPlace(uint16_t kind) {
@@ -448,30 +460,40 @@ void PtPanelEditor::ShowToggle(bool on) {
   m_fx.repaint = true;
 }
 
+// The entry as tenths (or a whole number) held within the bounds; an entry
+// outside them becomes the bound it passed, so the box posts only what its
+// limits allow.
+int32_t PtPanelEditor::BoundedTenths() {
+  const int32_t t = ParseTenths(m_entry);
+  if (!m_bounds) return t;
+  const int64_t c = Clamp64(t, static_cast<int64_t>(m_min) * 10, static_cast<int64_t>(m_max) * 10);
+  if (c != t) m_entry = FormatTenths(c);
+  return TruncToI32(static_cast<double>(c));
+}
+
+int32_t PtPanelEditor::BoundedInt() {
+  const int32_t v = ParseInt(m_entry);
+  if (!m_bounds) return v;
+  const int32_t c = static_cast<int32_t>(Clamp64(v, m_min, m_max));
+  if (c != v) m_entry = Format("%lld", c);
+  return c;
+}
+
 void PtPanelEditor::Enter() {
   const TagClass cls = ClassOf(m_tag);
   int32_t value = 0;
   switch (cls) {
     case TagClass::kMain:
       if (OneDecimalKind(m_kind)) {
-        value = ParseTenths(m_entry);
+        value = BoundedTenths();
       } else if (IntegerKind(m_kind)) {
-        value = ParseInt(m_entry);
+        value = BoundedInt();
       } else {
         return;  // nothing to post; editing goes on
       }
       break;
     case TagClass::kSetValue:
-      if (m_bounds) {
-        const int32_t ip = ParseInt(m_entry);
-        if (ip < m_min)
-          m_entry = FormatTenths(static_cast<int64_t>(m_min) * 10);
-        else if (ip > m_max)
-          m_entry = FormatTenths(static_cast<int64_t>(m_max) * 10);
-      }
-      value = ParseTenths(m_entry);
-      break;
-    case TagClass::kOneDecimal: value = ParseTenths(m_entry); break;
+    case TagClass::kOneDecimal: value = BoundedTenths(); break;
     case TagClass::kTime: {
       const size_t colon = m_entry.find(':');
       const int64_t h = ParseInt(m_entry.substr(0, colon));
@@ -479,7 +501,7 @@ void PtPanelEditor::Enter() {
       value = TruncToI32(static_cast<double>(h * 60 + m));
       break;
     }
-    default: value = ParseInt(m_entry); break;
+    default: value = BoundedInt(); break;
   }
   Post(PtPanelMessage::Type::kValue, m_id, value);
   SetEditMode(false);
@@ -500,11 +522,8 @@ void PtPanelEditor::StepUp(int dir) {
     } else {
       t += dir * 10;
     }
-    if (m_bounds) {
-      const int64_t ip = t / 10;
-      if (dir > 0 && ip > m_max) t = static_cast<int64_t>(m_max) * 10;
-      if (dir < 0 && ip < m_min) t = static_cast<int64_t>(m_min) * 10;
-    }
+    // The decimal place counts too: 250.0 Up in the second field stays 250.0.
+    if (m_bounds) t = Clamp64(t, static_cast<int64_t>(m_min) * 10, static_cast<int64_t>(m_max) * 10);
     m_entry = FormatTenths(t);
   } else if (integer) {
     if (!m_bounds) return;
@@ -532,8 +551,13 @@ void PtPanelEditor::InsertDigit(int d) {
   const char dc = static_cast<char>('0' + d);
   const size_t point = m_entry.find('.');
   if (m_secondField && point != std::string::npos) {
-    if (m_bounds && ParseInt(m_entry) >= m_max) return;
-    if (!m_entry.empty()) m_entry.back() = dc;
+    // A decimal that would pass a bound (250.5 over 250, -50.5 under -50)
+    // leaves the entry as it is.
+    std::string t = m_entry;
+    if (!t.empty()) t.back() = dc;
+    const int64_t tenths = ParseTenths(t);
+    if (m_bounds && (tenths > static_cast<int64_t>(m_max) * 10 || tenths < static_cast<int64_t>(m_min) * 10)) return;
+    m_entry = t;
     return;
   }
   if (point != std::string::npos) {
@@ -568,6 +592,12 @@ void PtPanelEditor::InsertDigit(int d) {
   }
   if (m_tag == 35 && ParseInt(m_entry) == m_max) m_entry = "0";
   m_entry = ParseInt(m_entry) != 0 ? m_entry + dc : std::string(1, dc);
+  // A box with limits keeps only the digits they need; the oldest drops out,
+  // so a one-place box shows the digit it will post.
+  if (m_bounds) {
+    const size_t n = static_cast<size_t>(DigitsFor(m_min, m_max));
+    if (m_entry.size() > n) m_entry = Format("%lld", ParseInt(m_entry.substr(m_entry.size() - n)));
+  }
 }
 
 void PtPanelEditor::InsertTimeDigit(int d) {
@@ -636,6 +666,8 @@ bool PtPanelEditor::OnKey(PtKey key) {
       break;
     default: {
       const int d = static_cast<int>(key);
+      // A one-place box takes only the digits of its range (1..4 takes no 0 or 7).
+      if (OnePlaceKind(m_kind) && m_bounds && (d < m_min || d > m_max)) return true;
       if (cls == TagClass::kDigit01 || cls == TagClass::kDigit05) {
         if (d > (cls == TagClass::kDigit01 ? 1 : 5)) return true;
         m_entry = std::string(1, static_cast<char>('0' + d));

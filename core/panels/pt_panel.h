@@ -152,6 +152,8 @@ private:
   void Post(PtPanelMessage::Type type, uint32_t wParam, int32_t lParam);
   void Redraw(bool editingLook);
   void Enter();
+  int32_t BoundedTenths();
+  int32_t BoundedInt();
   void StepUp(int direction);
   void InsertDigit(int d);
   void InsertTimeDigit(int d);

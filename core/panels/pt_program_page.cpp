@@ -121,14 +121,16 @@ void PtProgramPage::Write(uint16_t reg, uint16_t value, uint16_t kind) {
   if (reg != 0) m_fx.requests.push_back(PtRequest::Write(reg, value, kind));
 }
 
-void PtProgramPage::ReadBlock(const PtProgramHost& host) {
-  const int program = host.programNo ? *host.programNo : 0;
+void PtProgramPage::ReadBlock(const PtProgramHost& host) { ReadBlockOf(host.programNo ? *host.programNo : 0); }
+
+bool PtProgramPage::ReadBlockOf(int program) {
   PtRequest r;
-  if (!ProgramBlockRead(m_series, program, &r)) return;
+  if (!ProgramBlockRead(m_series, program, &r)) return false;
   // The block is labelled by the program asked for here, not by the one
   // selected when it comes: the number may change while the read waits.
   r.tag = static_cast<uint16_t>(program);
   m_fx.requests.push_back(r);
+  return true;
 }
 
 void PtProgramPage::ForceCounters() { std::memset(m_last.bytes + 42, 0xFF, 4); }
@@ -192,6 +194,7 @@ void PtProgramPage::ShowProgram(const StatusRecord& r, const PtProgramHost& host
   if (Changed(r, m_last, 54, 2) && mode < 4) m_pictures[2][0] = 181 + kModePicture[mode];
   if (Changed(r, m_last, 40, 2)) {
     const uint16_t number = GetU16BE(r.bytes + 40);
+    m_program = number;
     if (host.programNo) *host.programNo = number;
     m_fx.settingsShowNumber = m_settings;
     m_boxes[kNumberBox].SetValue(number);
@@ -250,6 +253,7 @@ void PtProgramPage::RunFlag(const StatusRecord& r, const PtProgramHost& host) {
     SetKey(kStop, !child, !child);
     m_keys[kNumber].enabled = false;
     m_keys[kSettings].enabled = false;
+    m_settingsWanted = false;
     m_boxes[kNumberBox].SetEditable(false);
     SetKey(kAdvance, !child, m_keys[kAdvance].enabled);
     const bool hold = (b58 & kHoldBit) != 0;
@@ -325,6 +329,7 @@ void PtProgramPage::OnReadReply(uint16_t kind, uint8_t function, const uint8_t* 
         host.buffer->program = host.blockProgram;
       }
       m_record = b;
+      m_blockProgram = host.blockProgram;
       ForceCounters();
       RefreshValues(host);
       if (!m_firstBlock && !m_viewer && !m_settings) {
@@ -332,6 +337,10 @@ void PtProgramPage::OnReadReply(uint16_t kind, uint8_t function, const uint8_t* 
         if (!m_running) m_keys[kNumber].enabled = m_keys[kSettings].enabled = true;
       }
       m_firstBlock = true;
+      if (m_settingsWanted && BlockRead() && !m_viewer && !m_settings && !m_running) {
+        m_settingsWanted = false;
+        OpenSettings();
+      }
       break;
     }
     default: break;
@@ -355,6 +364,13 @@ void PtProgramPage::OpenViewer() {
   m_fx.openViewer = true;
 }
 
+void PtProgramPage::OpenSettings() {
+  ShowPageControls(false);
+  if (m_settings) return;
+  m_settings = true;
+  m_fx.openSettings = true;
+}
+
 void PtProgramPage::OnKey(uint32_t id) {
   if (id < kPtProgramKeyFirst || id >= kPtProgramKeyFirst + kPtProgramKeys) return;
   const int k = static_cast<int>(id - kPtProgramKeyFirst);
@@ -365,11 +381,15 @@ void PtProgramPage::OnKey(uint32_t id) {
       m_boxes[kNumberBox].SetEditMode(true);
       break;
     case kSettings:
-      ShowPageControls(false);
-      if (!m_settings) {
-        m_settings = true;
-        m_fx.openSettings = true;
+      // The settings pages edit a copy of the block: without the selected
+      // program's block they would copy an empty one. Read it (again, should
+      // the last reply have been lost) and open when it comes.
+      if (!BlockRead()) {
+        // No program selected (or no blocks at all): nothing to wait for.
+        m_settingsWanted = ReadBlockOf(m_program);
+        break;
       }
+      OpenSettings();
       break;
     case kRun: Write(m_regs.run, 1, pt_kind::kProgramWrite); break;
     case kStop: Write(m_regs.run, 0, pt_kind::kProgramWrite); break;

@@ -116,6 +116,10 @@ private:
   void RunFlag(const StatusRecord& r, const PtProgramHost& host);
   void LiveValues(const StatusRecord& r, const PtProgramHost& host);
   void ReadBlock(const PtProgramHost& host);
+  bool ReadBlockOf(int program);
+  void OpenSettings();
+  // The block of the program the device reports selected has been read.
+  bool BlockRead() const { return m_blockProgram != 0 && m_blockProgram == m_program; }
   void Write(uint16_t reg, uint16_t value, uint16_t kind);
   void ShowTemperature(int box, double celsius, const PtProgramHost& host);
   void ForceCounters();
@@ -132,6 +136,9 @@ private:
   bool m_running = false;
   bool m_viewer = false;
   bool m_settings = false;
+  int m_program = 0;              // the program the device reports selected
+  int m_blockProgram = 0;         // the program of the last block received
+  bool m_settingsWanted = false;  // the settings key waits for the block
   StatusRecord m_last;
   ProgramBlock m_record;
   Item m_keys[kPtProgramKeys];

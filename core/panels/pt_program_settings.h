@@ -67,6 +67,8 @@ public:
   bool BoxExists(int i) const { return i >= 0 && i < BoxCount() && m_exists[static_cast<size_t>(i)]; }
   // The write of the copy (kind 8); false when nothing is to be written.
   bool WriteBack(PtRequest* out) const;
+  // The copy came from a block that was read (it belongs to a program).
+  bool HasProgram() const { return m_copy.program >= 1 && m_copy.program <= kPtPrograms; }
   // 2921 from one box ends the editing of every other.
   void OnValueEdit(uint32_t wParam, int32_t code);
 

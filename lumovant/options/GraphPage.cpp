@@ -109,6 +109,8 @@ void CGraphPage::SetEditText(int id, const std::wstring& text) {
 void CGraphPage::ShowIntegersOnly() { ::MessageBoxW(m_hWnd, core::kIntegersOnlyText, options::kAppTitle, MB_OK); }
 
 void CGraphPage::SaveSettings() {
+  // A bound still being typed is taken as the edit shows it.
+  m_range.Settle();
   CProfileIniStore ini(SetupPath());
   bool ok = true;
   const bool wrote = core::SaveGraphOptions(m_colors, m_range.MinChanged(), m_range.Min(), m_range.MaxChanged(),

@@ -2,6 +2,7 @@
 // background, its boxes over the logic's editors, OK and Cancel; the logic
 // (core/panels/pt_program_settings.h) decides what is stored and written.
 #include "panels/DlgProgTypeBase.h"
+#include "panels/MessageLater.h"
 #include "panels/ProgTypePanel.h"
 #include "panels/ProgTypeProgramSet.h"
 #include "panels/TBXPictures.h"
@@ -19,6 +20,17 @@ uint32_t ModelOf(const CDlgProgTypeBase* owner) {
   return owner && owner->m_hWnd ? owner->GetConstructedModelCode() : 0;
 }
 const core::PtProgramBuffer* BufferOf(const CProgTypeProgramState* state) { return state ? &state->buffer : nullptr; }
+
+// OK on a page of a device with program blocks whose copy belongs to no
+// program (no block was read): nothing can be written. The page says so and
+// stays open; the message waits for the message loop, so that no page is
+// under the box while it runs.
+bool SaidNothingToWrite(const fw::CWnd& page, PtSeries series, bool hasProgram) {
+  if (!core::IsPtGroupAB(series) || hasProgram) return false;
+  ShowMessageLater(::GetAncestor(page.m_hWnd, GA_ROOT), L"No program data has been read: nothing was written.",
+                   L"Lumovant");
+  return true;
+}
 
 // ---- parameters ----------------------------------------------------------
 
@@ -48,6 +60,7 @@ protected:
     AddOkCancel(2450, 2451);
   }
   void OnKey(UINT id) override {
+    if (id == 2450 && SaidNothingToWrite(*this, m_logic.Series(), m_logic.HasProgram())) return;
     core::PtRequest r;
     if (id == 2450 && m_logic.OnOk(&r)) Send(r);
     if (id == 2450 || id == 2451) PostClose(0, core::kPtParaClosed);
@@ -82,6 +95,7 @@ protected:
     AddOkCancel(2481, 2482);
   }
   void OnKey(UINT id) override {
+    if (id == 2481 && SaidNothingToWrite(*this, m_logic.Series(), m_logic.HasProgram())) return;
     core::PtRequest r;
     if (id == 2481 && m_logic.OnOk(&r)) Send(r);
     if (id == 2480) PostClose(kOpenViewer, core::kPtStepsClosed);
@@ -120,6 +134,7 @@ protected:
     Looks();
   }
   void OnKey(UINT id) override {
+    if (id == 2511 && SaidNothingToWrite(*this, m_logic.Series(), m_logic.HasProgram())) return;
     core::PtRequest r;
     if (id == 2511 && m_logic.OnOk(&r)) Send(r);
     if (id == 2510) PostClose(kOpenViewer, core::kPtSchedulerClosed);
@@ -166,6 +181,8 @@ protected:
   void OnCreatePage() override { AddOkCancel(2530, 2531); }
   void OnKey(UINT id) override {
     if (id == 2530) {
+      const bool program = m_pState && m_pState->programNo >= 1 && m_pState->programNo <= core::kPtPrograms;
+      if (SaidNothingToWrite(*this, SeriesOf(m_pOwner), program)) return;
       core::PtRequest r;
       if (m_pState && core::PtProgramResetWrite(SeriesOf(m_pOwner), m_pState->programNo, &r)) Send(r);
       PostClose(1, core::kPtResetClosed);

@@ -74,7 +74,8 @@ def test_group_a_program_three(wine_env, com_sim, started, screenshot):
     time.sleep(1.0)
     screenshot("pt-program.png")
 
-    # Steps: step 3 := 60.0 and 00:30; OK writes the whole block once.
+    # Steps: step 3 := 60.0, 00:30 and code 1, 2 (the one-digit box of 0..4 shows the 2 and
+    # writes the 2, not 12); OK writes the whole block once.
     click(wine_env, title, SETTINGS)
     time.sleep(0.5)
     click(wine_env, title, MENU_STEPS)
@@ -83,6 +84,8 @@ def test_group_a_program_three(wine_env, com_sim, started, screenshot):
     entry(wine_env, title, 2471, *digits("60"))
     entry(wine_env, title, 2472, *digits("0"), VK_RIGHT, *digits("30"))
     wait_for(lambda: text_of(wine_env, title, 2472) == "00:30", 10, "the step time shown")
+    entry(wine_env, title, 2473, *digits("12"))
+    wait_for(lambda: text_of(wine_env, title, 2473) == "2", 10, "the step code shown")
     screenshot("pt-steps.png")
     click(wine_env, title, 2481)
     wait_for(lambda: requests(sim, block_write(com, 273, 87)), 10, "the block write")
@@ -93,6 +96,7 @@ def test_group_a_program_three(wine_env, com_sim, started, screenshot):
     at = 32 + 14 * 2
     expect[at:at + 8] = struct.pack("<d", 60.0)
     expect[at + 8:at + 12] = struct.pack("<I", 1800)
+    expect[at + 12:at + 14] = b"\x00\x02"
     assert writes[0][1][7:7 + 174] == bytes(expect)
     # Re-read a second later; the simulator answers with exactly the bytes written.
     t_write = writes[0][0]

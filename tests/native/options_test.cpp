@@ -200,6 +200,33 @@ TEST(RangeEdits, CleaningClampingAndWaiting) {
       {"minus inside", -20, 150, kMax, {L"1-2"}, L"-20", L"12", 1, false, true, -20, 12, true},
       {"letter behind the loaded value", -20, 150, kMax, {L"150a"}, L"-20", L"150", 1, false, false, -20, 150, false},
       {"back to loaded", -20, 150, kMin, {L"-2", L"-20"}, L"-20", L"150", 0, false, false, -20, 150, false},
+      {"min above 300", -20, 150, kMin, {L"2020"}, L"149", L"150", 0, true, false, 149, 150, true},
+      {"max below the min",
+       -20,
+       150,
+       kMax,
+       {L"-", L"-5", L"-50", L"-500"},
+       L"-20",
+       L"-19",
+       0,
+       false,
+       true,
+       -20,
+       -19,
+       true},
+      {"max below -200",
+       -250,
+       150,
+       kMax,
+       {L"-", L"-5", L"-50", L"-500"},
+       L"-250",
+       L"-199",
+       0,
+       false,
+       true,
+       -250,
+       -199,
+       true},
   };
   for (const Case& c : cases) {
     FakeRangePage page(c.loadedMin, c.loadedMax);
@@ -232,6 +259,49 @@ TEST(RangeEdits, MinimumBackAtLoadedWhileMaximumChanged) {
   page.Type(kMax, {L"20", L"200"});  // the saved value typed back is no change
   EXPECT_FALSE(page.rules.MaxChanged());
   EXPECT_FALSE(page.modified);
+}
+
+// A long fuzz run found this: the maximum emptied to "-", 2020 typed into
+// the minimum while the page waits, then "-02" into the maximum. The edits
+// showed 2020 and 300 while 2020 and 2021 were kept.
+TEST(RangeEdits, KeptBoundsAreWhatTheEditsShowWithinTheRange) {
+  FakeRangePage page(-20, 150);
+  page.Type(kMax, {L"-"});
+  page.Type(kMin, {L"2", L"20", L"202", L"2020"});
+  page.Type(kMax, {L"-0", L"-02"});
+  EXPECT_EQ(page.text[kMin], L"299");
+  EXPECT_EQ(page.text[kMax], L"300");
+  EXPECT_TRUE(page.rules.MinChanged());
+  EXPECT_TRUE(page.rules.MaxChanged());
+  EXPECT_EQ(page.rules.Min(), 299);
+  EXPECT_EQ(page.rules.Max(), 300);
+}
+
+// OK while the page waits for more typing: the range saved is the one the
+// edits show, a lone sign giving back the bound kept.
+TEST(RangeEdits, SettledBeforeSavingWhileWaiting) {
+  FakeRangePage page(100, 150);
+  page.Type(kMax, {L"2", L"25", L"250"});
+  page.Type(kMax, {L"2"});  // waits: the minimum text is longer
+  EXPECT_EQ(page.rules.Max(), 250);
+  page.rules.Settle();
+  EXPECT_EQ(page.text[kMax], L"101");
+  EXPECT_TRUE(page.rules.MaxChanged());
+  EXPECT_EQ(page.rules.Max(), 101);
+
+  FakeRangePage sign(-20, 150);
+  sign.Type(kMin, {L"-5"});
+  sign.Type(kMin, {L"-"});
+  sign.rules.Settle();
+  EXPECT_EQ(sign.text[kMin], L"-5");
+  EXPECT_EQ(sign.rules.Min(), -5);
+  EXPECT_TRUE(sign.rules.MinChanged());
+
+  FakeRangePage back(-20, 150);
+  back.Type(kMax, {L"-"});
+  back.rules.Settle();
+  EXPECT_EQ(back.text[kMax], L"150");
+  EXPECT_FALSE(back.rules.MaxChanged());
 }
 
 TEST(RangeEdits, IgnoredBeforeLoadAndForOtherIds) {

@@ -186,8 +186,11 @@ TEST(PtConfCalibration, BoundsAndGroups) {
   h.rangeLow = -20.0;
   page.Refresh(h);
   EXPECT_EQ((PtBounds{-4, 302}), page.Panel(5).bounds);
+  // Opened after the range pair is known: bounded by it at once, not only
+  // after a refresh that may never come.
   PtConfCalibration known(h);
-  EXPECT_FALSE(known.Panel(0).boundsOn);
+  EXPECT_TRUE(known.Panel(0).boundsOn);
+  EXPECT_EQ((PtBounds{-4, 302}), known.Panel(0).bounds);
 
   // Group C writes its entries; a code outside the groups writes nothing.
   page.OnValueEntered(2710, 320, h);
@@ -359,6 +362,21 @@ TEST(PtConfDioOutput, FunctionsTogglesAndEntries) {
   EXPECT_TRUE(page.Whole().visible);
   page.OnValueEntered(2831, 2, h);
   EXPECT_EQ(2.0, b.value1);
+
+  // Switching a temperature function to a whole-number one: the block takes
+  // the number shown, and the panel takes only its own range.
+  b = DigitalOutputBlock{4, 25.0, 0.0, 0, 0.0};
+  page.RefreshValues(30, &b, h);
+  page.OnButton(2840 + 2 * 7, h);
+  EXPECT_EQ(7, b.function);
+  EXPECT_EQ("1", page.Whole().Text());
+  EXPECT_EQ(1.0, b.value1);
+  EXPECT_TRUE(page.Modified(1));
+  page.OnValueEntered(2831, 3, h);  // 1..2 only
+  EXPECT_EQ(1.0, b.value1);
+  page.OnValueEntered(2831, 2, h);
+  EXPECT_EQ(2.0, b.value1);
+  EXPECT_EQ("2", page.Whole().Text());
 
   b = DigitalOutputBlock{12, 0.0, 0.0, 0, 0.0};
   page.RefreshValues(29, &b, h);

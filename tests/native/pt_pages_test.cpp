@@ -25,9 +25,10 @@ namespace {
 std::string Hex(std::vector<uint8_t> b) { return PtFrameHex(std::move(b)); }
 std::string Frame(const PtRequest& r) { return Hex(PtRequestBytes(1, r)); }
 
-StatusRecord Status(std::initializer_list<std::pair<size_t, uint8_t>> bytes, double sv = 0.0) {
+StatusRecord Status(std::initializer_list<std::pair<size_t, uint8_t>> bytes, double sv = 0.0, double pv = 0.0) {
   StatusRecord r;
   PutF64LE(r.bytes, sv);
+  PutF64LE(r.bytes + 8, pv);
   for (const auto& b : bytes) r.bytes[b.first] |= b.second;
   return r;
 }
@@ -204,6 +205,29 @@ TEST(PtBasic, StatusFollowsAndNotices) {
   b.Refresh(host);
   EXPECT_EQ(200, b.Panel(1).Maximum());
   EXPECT_EQ(-30, b.Panel(1).Minimum());
+}
+
+// The scale changes before the range pair has come: the set value, the
+// process value and the bounds move into the new scale.
+TEST(PtBasic, ScaleChangeWithoutRangeReshowsValuesAndBounds) {
+  for (uint32_t model : {0x1101u, 0x1301u, 0x2301u}) {
+    PtBasicHost host;
+    PtBasicPage b(model);
+    b.Create(host);
+    b.OnStatus(Status({}, 37.0, 30.0), host);
+    const int sv = model == 0x1101 ? 0 : 1;
+    EXPECT_EQ("37.0", b.Panel(sv).DisplayText());
+    host.fahrenheit = true;
+    b.Refresh(host);
+    EXPECT_EQ("98.6", b.Panel(sv).DisplayText()) << std::hex << model;
+    EXPECT_EQ(-58, b.Panel(sv).Minimum());
+    EXPECT_EQ(482, b.Panel(sv).Maximum());
+    EXPECT_EQ(PtPanelValueText(b.Panel(2).Kind(), 86.0), b.Panel(2).DisplayText());
+    host.fahrenheit = false;
+    b.Refresh(host);
+    EXPECT_EQ("37.0", b.Panel(sv).DisplayText());
+    EXPECT_EQ(250, b.Panel(sv).Maximum());
+  }
 }
 
 TEST(PtNotices, QueueRules) {

@@ -231,3 +231,45 @@ TEST(PtPanelEditor, IdleAndPendingValues) {
   t.OnToggle(kPtToggleOffId);
   EXPECT_FALSE(t.ToggleState());
 }
+
+// Every box with limits shows what it will post and posts only values
+// within its limits, whatever was typed.
+TEST(PtPanelEditor, BoxesPostOnlyWithinTheirLimits) {
+  struct Case {
+    const char* box;
+    uint16_t kind, tag;
+    int32_t lo, hi;
+    double start;
+    const char* keys;   // typed, then Enter
+    const char* shown;  // the entry just before Enter
+    int32_t posted;
+  } cases[] = {
+      {"steps code", 8, 32, 0, 4, 0, "12", "2", 2},
+      {"steps code", 8, 32, 0, 4, 3, "77777777777777777777", "3", 3},
+      {"steps code", 8, 32, 0, 4, 3, "40", "0", 0},
+      {"time event", 8, 31, 1, 4, 2, "09", "2", 2},
+      {"output whole 1..4", 8, 0, 1, 4, 1, "7", "1", 1},
+      {"output whole 1..2", 8, 0, 1, 2, 1, "32", "2", 2},
+      {"repeat count", 9, 35, 0, 99, 5, "123", "23", 23},
+      {"step temperature", 7, 29, -50, 250, 25, "999", "999.0", 2500},
+      {"step temperature F", 7, 29, -58, 482, 77, "999", "999.0", 4820},
+      {"parameter temperature", 7, 20, -50, 250, 25, "-999", "-999.0", -500},
+      {"calibration", 7, 5, -50, 250, 0, "-50.5", "-50.0", -500},
+      {"calibration", 7, 8, 0, 25, 0, "25.^", "25.0", 250},
+      {"output temperature", 7, 0, -50, 250, 0, "400", "400.0", 2500},
+  };
+  for (const Case& c : cases) {
+    PtPanelEditor p(7, c.kind, c.tag);
+    p.SetEditable(true);
+    p.SetBounds(true, c.lo, c.hi);
+    p.SetValue(c.start);
+    p.SetEditMode(true);
+    Type(p, c.keys);
+    EXPECT_EQ(c.shown, p.EntryText()) << c.box << " " << c.keys;
+    p.TakeEffects();
+    p.OnKey(PtKey::kEnter);
+    const auto m = p.TakeEffects().messages;
+    ASSERT_FALSE(m.empty()) << c.box;
+    EXPECT_EQ(Value(7, c.posted), m[0]) << c.box << " " << c.keys;
+  }
+}

@@ -333,17 +333,67 @@ TEST(PtProgramPage, StartSkipAndNotices) {
   EXPECT_FALSE(n.notices.List().Empty());
 }
 
+// The settings key opens the menu only on the selected program's block:
+// pressed before it came (or after its reply was lost) it reads the block
+// again, and the menu opens when the block arrives.
+TEST(PtProgramPage, SettingsOpenOnlyOnABlockThatWasRead) {
+  ProgramRig a(kA);
+  a.Status(ProgramStatus(2));
+  a.Status(ProgramStatus(2));
+  const std::string read2 = a.sent.back();  // the block read, whose reply is lost
+  EXPECT_TRUE(a.page.KeyItem(PtProgramPage::kSettings).enabled);
+  a.sent.clear();
+  a.page.OnKey(2322);
+  PtProgramEffects fx = a.Take();
+  EXPECT_FALSE(fx.openSettings);
+  EXPECT_FALSE(a.page.SettingsOpen());
+  EXPECT_EQ(std::vector<std::string>{read2}, a.sent);
+  a.page.OnKey(2322);
+  EXPECT_FALSE(a.Take().openSettings);
+  EXPECT_EQ(2u, a.sent.size());
+  a.host.blockProgram = 2;  // the read the key asked for
+  a.Reply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)));
+  EXPECT_TRUE(a.page.SettingsOpen());
+  EXPECT_EQ(2, a.buffer.program);
+  a.page.OnChildClosed(0, kPtSettingsClosed);
+  a.Take();
+  // The device selects program 5: the block of 2 is not the one to edit.
+  a.Status(ProgramStatus(5));
+  a.sent.clear();
+  a.page.OnKey(2322);
+  EXPECT_FALSE(a.Take().openSettings);
+  ASSERT_EQ(1u, a.sent.size());
+  a.host.blockProgram = 5;
+  a.page.OnReadReply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)).data(), 174, a.host);
+  EXPECT_TRUE(a.Take().openSettings);
+  EXPECT_EQ(5, a.buffer.program);
+
+  // No program selected: nothing is read, and a block that comes later
+  // does not open the menu by itself.
+  ProgramRig none(kA);
+  none.Status(ProgramStatus(0));
+  none.Status(ProgramStatus(0));
+  none.sent.clear();
+  none.page.OnKey(2322);
+  EXPECT_TRUE(none.sent.empty());
+  none.Status(ProgramStatus(4));
+  none.host.blockProgram = 4;
+  none.Reply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)));
+  EXPECT_FALSE(none.page.SettingsOpen());
+}
+
 TEST(PtProgramPage, ChildPagesHideTheControls) {
   ProgramRig a(kA);
   a.Status(ProgramStatus(2));
   a.Status(ProgramStatus(2));
+  a.host.blockProgram = 2;
+  a.Reply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)));
   a.page.OnKey(2322);
   PtProgramEffects fx = a.Take();
   EXPECT_TRUE(fx.openSettings);
   EXPECT_FALSE(a.page.KeyItem(PtProgramPage::kRun).shown);
-  // With the menu open a block neither enables the viewer key nor changes
-  // the open page (it is only told to show its copy again).
-  a.host.blockProgram = 2;
+  // With the menu open a block does not change the open page (it is only
+  // told to show its copy again), nor bring the hidden keys back.
   a.page.OnReadReply(10, 4, BuildProgramBlock(PtSeries::kGroupA, SampleBlock(PtSeries::kGroupA)).data(), 174, a.host);
   fx = a.Take();
   EXPECT_TRUE(fx.settingsRefresh);

@@ -88,15 +88,20 @@ protected:
   void ShowIntegersOnly() override { ++m_nShown; }
 };
 
+void OpenOnGraph(CPropertySheetEx& sheet, CountingGraphPage& page, CMainFrame* frame) {
+  page.SetTitle(L"Graph");
+  sheet.AddPage(&page);
+  ASSERT_TRUE(sheet.Create(CPropertySheetEx::kTemplateId, frame));
+  ASSERT_TRUE(page.IsWindow());
+}
+
 TEST_F(OptionsSheet, GraphPageColoursAndRangeReachTheFile) {
   ASSERT_TRUE(WriteAll(Config(L"GraphSetup.ini"),
                        "[GENERAL]\r\n[PSV]\r\nY_MIN_VALUE=-20\r\nY_MAX_VALUE=150\r\nLINE_COLOR_1=1,2,3\r\n"));
   CPropertySheetEx sheet(L"Options", m_frame);
   CountingGraphPage page(m_frame);
-  page.SetTitle(L"Graph");
-  sheet.AddPage(&page);
-  ASSERT_TRUE(sheet.Create(CPropertySheetEx::kTemplateId, m_frame));
-  ASSERT_TRUE(page.IsWindow());
+  OpenOnGraph(sheet, page, m_frame);
+  if (HasFatalFailure()) return;
   HWND max = GetDlgItem(page.m_hWnd, CGraphPage::kIdMax);
   wchar_t text[16] = {};
   GetWindowTextW(GetDlgItem(page.m_hWnd, CGraphPage::kIdMin), text, 16);
@@ -126,6 +131,42 @@ TEST_F(OptionsSheet, GraphPageColoursAndRangeReachTheFile) {
   EXPECT_EQ(Read(ini, L"PSV", L"Y_MIN_VALUE"), L"-20");
   EXPECT_EQ(Read(ini, L"SV", L"Y_MIN_VALUE"), L"<none>") << "the minimum was not changed";
   EXPECT_EQ(Read(ini, L"GENERAL", L"GRAPH_BACKGROUND_COLOR"), L"<none>");
+  sheet.DestroyWindow();
+}
+
+// The range written is the one the edits show, each bound within -200..300:
+// the fuzz target's sequence, then OK while the page waits for more typing.
+TEST_F(OptionsSheet, GraphPageKeepsTheRangeItsEditsShow) {
+  ASSERT_TRUE(WriteAll(Config(L"GraphSetup.ini"), "[GENERAL]\r\n[PSV]\r\nY_MIN_VALUE=-20\r\nY_MAX_VALUE=150\r\n"));
+  CPropertySheetEx sheet(L"Options", m_frame);
+  CountingGraphPage page(m_frame);
+  OpenOnGraph(sheet, page, m_frame);
+  if (HasFatalFailure()) return;
+  HWND min = GetDlgItem(page.m_hWnd, CGraphPage::kIdMin);
+  HWND max = GetDlgItem(page.m_hWnd, CGraphPage::kIdMax);
+  auto textOf = [](HWND h) {
+    wchar_t text[16] = {};
+    GetWindowTextW(h, text, 16);
+    return std::wstring(text);
+  };
+  SetWindowTextW(max, L"-");
+  for (const wchar_t* t : {L"2", L"20", L"202", L"2020"}) SetWindowTextW(min, t);
+  for (const wchar_t* t : {L"-0", L"-02"}) SetWindowTextW(max, t);
+  EXPECT_EQ(textOf(min), L"299");
+  EXPECT_EQ(textOf(max), L"300");
+  sheet.ApplyPages();
+  const std::wstring ini = Config(L"GraphSetup.ini");
+  EXPECT_EQ(Read(ini, L"PSV", L"Y_MIN_VALUE"), L"299");
+  EXPECT_EQ(Read(ini, L"PSV", L"Y_MAX_VALUE"), L"300");
+
+  // "2" in the maximum under a minimum of 100 waits for more typing; OK takes
+  // it as it stands: above the minimum, 101.
+  SetWindowTextW(min, L"100");
+  SetWindowTextW(max, L"2");
+  sheet.ApplyPages();
+  EXPECT_EQ(textOf(max), L"101");
+  EXPECT_EQ(Read(ini, L"PSV", L"Y_MIN_VALUE"), L"100");
+  EXPECT_EQ(Read(ini, L"PSV", L"Y_MAX_VALUE"), L"101");
   sheet.DestroyWindow();
 }
 

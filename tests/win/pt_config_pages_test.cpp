@@ -39,6 +39,16 @@ void Click(fw::CWnd* page, UINT id) {
   page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+using Frames = std::vector<std::vector<uint8_t>>;
+
+// The frames a page's save key sends; the page has closed when it returns.
+Frames SaveFrames(fw::CWnd* page, UINT save) {
+  g_frames.clear();
+  Click(page, save);
+  Pump();
+  return g_frames;
+}
+
 std::string TextOf(HWND parent, int id) {
   char text[64] = {};
   GetWindowTextA(GetDlgItem(parent, id), text, 64);
@@ -121,13 +131,34 @@ TEST_F(PtConfigPagesTest, CalibrationShowsTheGridAndWritesTheEnteredPanel) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(TextOf(cal->m_hWnd, 2710 + i), shown[i]) << i;
 
   cal->SendMessage(WM_VALUE_ENTERED, 2713, 1000);
-  g_frames.clear();
-  Click(cal, 2720);
-  ASSERT_EQ(g_frames.size(), 1u);
-  EXPECT_EQ(g_frames[0],
-            (std::vector<uint8_t>{0x01, 0x10, 0x00, 0x29, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0x59, 0x40}));
-  Pump();
+  EXPECT_EQ(SaveFrames(cal, 2720), (Frames{{0x01, 0x10, 0x00, 0x29, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0x59, 0x40}}));
   EXPECT_EQ(m_menu->Calibration(), nullptr);
+}
+
+// Opened after the range pair came, the calibration panels hold an entry
+// within it at once: 999.0 typed into a panel of -20..150 saves 150.0.
+TEST_F(PtConfigPagesTest, CalibrationOpenedAfterTheRangeHoldsEntriesWithinIt) {
+  ASSERT_TRUE(m_dlg->RequestRangeData());
+  uint8_t range[16];
+  const double high = 150.0, low = -20.0;
+  std::memcpy(range, &high, 8);
+  std::memcpy(range + 8, &low, 8);
+  EXPECT_EQ(m_dlg->DeliverReply(4, range, 16), 1);
+  Click(m_menu, 2611);
+  CWndProgTypeConfCalibration* cal = m_menu->Calibration();
+  ASSERT_NE(cal, nullptr);
+  auto* panel = dynamic_cast<CWndProgTypePanel*>(fw::CWnd::FromHandle(GetDlgItem(cal->m_hWnd, 2710)));
+  ASSERT_NE(panel, nullptr);
+  panel->SendMessage(WM_LBUTTONUP, 0, 0);
+  ASSERT_TRUE(panel->Editor().Editing());
+  for (WPARAM vk : {WPARAM('9'), WPARAM('9'), WPARAM('9'), WPARAM(VK_RETURN)}) {
+    MSG msg{panel->m_hWnd, WM_KEYDOWN, vk, 0, 0, {}};
+    panel->PreTranslateMessage(&msg);
+  }
+  Pump();
+  EXPECT_EQ(TextOf(cal->m_hWnd, 2710), "150.0");
+  EXPECT_EQ(SaveFrames(cal, 2720),
+            (Frames{{0x01, 0x10, 0x00, 0x1D, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0xC0, 0x62, 0x40}}));
 }
 
 TEST_F(PtConfigPagesTest, DigitalPageClosedBetweenReadsSendsNoMore) {

@@ -19,6 +19,7 @@
 #include "panels/PanelFactory.h"
 #include "panels/ProgTypeNotify.h"
 #include "panels/ProgTypePage.h"
+#include "panels/ProgTypePanel.h"
 #include "panels/PtRegistrySettings.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
@@ -169,6 +170,30 @@ TEST_F(PtDialogTest, RangePairOfSixteenFiniteBytesOnly) {
   EXPECT_FALSE(dlg.RequestWriteRegisters(1048, big.data(), 248, 37));
   EXPECT_TRUE(g_frames.empty());
   EXPECT_EQ(dlg.GetPendingRequests(), (core::PendingRequestList{1, 1}));  // the other two reads
+}
+
+// The scale changes before the range pair came: the Basic page shows the
+// set value, the process value and the default bounds in the new scale.
+TEST_F(PtDialogTest, BasicPageFollowsAScaleChangeBeforeTheRange) {
+  CDlgProgTypeBase& dlg = *m_dlg;
+  core::StatusRecord r;
+  const double sv = 37.0, pv = 30.0;
+  std::memcpy(r.bytes, &sv, 8);
+  std::memcpy(r.bytes + 8, &pv, 8);
+  dlg.OnStatus(r);
+  ASSERT_NE(dlg.GetPageWindow(0), nullptr);
+  HWND page = dlg.GetPageWindow(0)->m_hWnd;
+  EXPECT_EQ(TextOf(GetDlgItem(page, 2110)), L"37.0");
+  const uint16_t scale = g_nTempScale;
+  g_nTempScale = 1;
+  dlg.RefreshPages();
+  const std::wstring shownSv = TextOf(GetDlgItem(page, 2110)), shownPv = TextOf(GetDlgItem(page, 2112));
+  auto* set = dynamic_cast<CWndProgTypePanel*>(fw::CWnd::FromHandle(GetDlgItem(page, 2110)));
+  const int32_t maximum = set ? set->Editor().Maximum() : 0;
+  g_nTempScale = scale;
+  EXPECT_EQ(shownSv, L"98.6");
+  EXPECT_EQ(shownPv, L"86.0");
+  EXPECT_EQ(maximum, 482);
 }
 
 TEST_F(PtDialogTest, PidDialogOpensOnceOnItsTriggerFromTheSettings) {

@@ -3,11 +3,15 @@
 // the steps, and the reset page writes the default block to that program.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "bytes/bytes.h"
 #include "panels/DlgProgTypeBase.h"
 #include "panels/PanelFactory.h"
+#include "panels/ProgTypePanel.h"
 #include "panels/ProgTypeProgram.h"
 #include "panels/ProgTypeProgramSet.h"
 #include "panels/ProgTypeProgramView.h"
@@ -109,6 +113,116 @@ TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
   ASSERT_EQ(g_captured.size(), 1u);
   const Bytes& w = g_captured[0].request;
   EXPECT_EQ(Bytes(w.begin(), w.begin() + 7), (Bytes{0x01, 0x10, 0x01, 0x0F, 0x00, 0x56, 0xAC}));
+}
+
+// The settings key before the block came reads it first; the menu opens
+// with the block. On the steps page the code box (0..4) shows one digit
+// and posts that digit: 1, 2, Enter writes 2, not 12.
+TEST_F(PtProgramPageTest, SettingsWaitForTheBlockAndTheStepsCodeBoxWritesWhatItShows) {
+  Open(0x1101);
+  core::StatusRecord r;
+  r.bytes[58] = 0x80;
+  PutU16BE(r.bytes + 40, 3);
+  m_pt->OnStatus(r);
+  m_pt->OnStatus(r);
+  g_captured.clear();
+  Press(m_page, 2322);
+  EXPECT_EQ(m_page->Settings(), nullptr);
+  ASSERT_EQ(g_captured.size(), 1u);
+  EXPECT_EQ(g_captured[0].request, (Bytes{0x01, 0x04, 0x01, 0x11, 0x00, 0x57}));
+  const Bytes wire =
+      core::BuildProgramBlock(core::PtSeries::kGroupA, core::DefaultProgramBlock(core::PtSeries::kGroupA));
+  m_pt->DeliverReply(4, wire.data(), 174);
+  fw::WaitWithMessagePump(50);
+  ASSERT_NE(m_page->Settings(), nullptr);
+
+  Press(m_page->Settings(), 2421);
+  fw::CWnd* steps = fw::CWnd::FromHandle(m_page->Settings()->GetDlgItem(2460));
+  ASSERT_NE(steps, nullptr);
+  auto* code = dynamic_cast<CWndProgTypePanel*>(fw::CWnd::FromHandle(steps->GetDlgItem(2473)));
+  ASSERT_NE(code, nullptr);
+  code->SendMessage(WM_LBUTTONUP, 0, 0);
+  ASSERT_TRUE(code->Editor().Editing());
+  for (WPARAM vk : {WPARAM('1'), WPARAM('2')}) {
+    MSG msg{code->m_hWnd, WM_KEYDOWN, vk, 0, 0, {}};
+    code->PreTranslateMessage(&msg);
+  }
+  EXPECT_EQ(code->Editor().EntryText(), "2");
+  MSG enter{code->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  code->PreTranslateMessage(&enter);
+  fw::WaitWithMessagePump(50);
+  EXPECT_EQ(code->Editor().DisplayText(), "2");
+  g_captured.clear();
+  Press(steps, 2481);
+  ASSERT_EQ(g_captured.size(), 1u);
+  const Bytes& w = g_captured[0].request;
+  ASSERT_EQ(w.size(), 7u + 174u);
+  EXPECT_EQ(w[7 + 44], 0x00);
+  EXPECT_EQ(w[7 + 45], 0x02);  // step 1's code
+}
+
+// The text of the message box the UI thread shows within waitMs, dismissed
+// once read by a helper thread (the box runs its own loop on the UI thread);
+// empty when none came.
+std::wstring AnswerMessage(DWORD uiThread, DWORD waitMs) {
+  std::atomic<bool> done{false};
+  std::wstring text;
+  std::thread watcher([&] {
+    const ULONGLONG deadline = GetTickCount64() + waitMs;
+    while (GetTickCount64() < deadline) {
+      HWND box = nullptr;
+      ::EnumThreadWindows(
+          uiThread,
+          [](HWND w, LPARAM out) {
+            wchar_t cls[16] = {};
+            ::GetClassNameW(w, cls, 16);
+            if (std::wstring(cls) != L"#32770" || !::GetDlgItem(w, 0xFFFF)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = w;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      wchar_t buffer[256] = {};
+      if (box) ::GetDlgItemTextW(box, 0xFFFF, buffer, 256);
+      if (buffer[0]) {
+        text = buffer;
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        break;
+      }
+      ::Sleep(20);
+    }
+    done = true;
+  });
+  while (!done) fw::WaitWithMessagePump(20);
+  watcher.join();
+  fw::WaitWithMessagePump(50);
+  return text;
+}
+
+// OK on a settings page whose copy belongs to no program: nothing is sent,
+// the page says so and stays open.
+TEST_F(PtProgramPageTest, OkWithNoBlockToWriteSaysSo) {
+  Open(0x1101);
+  CProgTypeProgramState empty;
+  auto menu = std::make_unique<CWndProgTypeProgramSet>(m_pt, &empty);
+  RECT rc{0, 0, 320, 240};
+  ASSERT_TRUE(menu->Create(m_page, 2400, rc));
+  for (UINT key : {2420u, 2421u, 2422u, 2423u}) {
+    Press(menu.get(), key);
+    ASSERT_NE(menu->OpenPage(), nullptr) << key;
+    fw::CWnd* page = menu->OpenPage();
+    const UINT ok = key == 2420 ? 2450 : key == 2421 ? 2481 : key == 2422 ? 2511 : 2530;
+    g_captured.clear();
+    page->PostMessage(WM_COMMAND, MAKEWPARAM(ok, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(ok)));
+    EXPECT_EQ(AnswerMessage(GetCurrentThreadId(), 10000), L"No program data has been read: nothing was written.")
+        << key;
+    EXPECT_TRUE(g_captured.empty()) << key;
+    EXPECT_EQ(menu->OpenPage(), page) << key;  // still open
+    const UINT cancel = key == 2420 ? 2451 : key == 2421 ? 2482 : key == 2422 ? 2512 : 2531;
+    Press(page, cancel);
+    fw::WaitWithMessagePump(50);
+    EXPECT_EQ(menu->OpenPage(), nullptr) << key;
+  }
+  menu.reset();
 }
 
 }  // namespace
