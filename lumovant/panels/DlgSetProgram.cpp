@@ -1,6 +1,7 @@
 #include "panels/DlgSetProgram.h"
 
 #include <commdlg.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -25,6 +26,8 @@ constexpr COLORREF kBoxFill = 0xEEE5E1;
 constexpr COLORREF kCaptionText = 0x454545;
 constexpr COLORREF kStatusColour = 0x00FFFF;
 constexpr COLORREF kLogColours[] = {0xFFFFFF, 0x00FFFF, 0x0000FF};
+// Characters the run log holds: many times the longest run's lines.
+constexpr LPARAM kRunLogLimit = 16 * 1024 * 1024;
 constexpr DWORD kFileFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
 
 HFONT AppFont() {
@@ -146,6 +149,10 @@ void CDlgSetProgram::CreateBoxes() {
                                       ES_READONLY | ES_MULTILINE | ES_NOHIDESEL, font);
   m_hRunLog = rich_text::CreateBox(m_hWnd, kIdRunLog, RECT{30, 160, 351, 340},
                                    ES_READONLY | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL, font);
+  // The log is never cleared while the window lives: the default 32,767
+  // characters are reached by 20 steps over 9 loops, and every later line
+  // (the end of the run, the warnings) would be dropped.
+  if (m_hRunLog) ::SendMessageW(m_hRunLog, EM_EXLIMITTEXT, 0, kRunLogLimit);
   m_hLoopBox =
       rich_text::CreateBox(m_hWnd, kIdLoopBox, RECT{505, 359, 550, 381}, WS_BORDER | WS_TABSTOP | ES_CENTER, font);
   if (m_hLoopBox) ::SetWindowTextW(m_hLoopBox, L"1");
@@ -195,6 +202,7 @@ void CDlgSetProgram::AppendLog(const std::wstring& text, int kind) {
   wchar_t stamp[32];
   std::swprintf(stamp, 32, L"[%02d:%02d:%02d] ", now.wHour, now.wMinute, now.wSecond);
   rich_text::Append(m_hRunLog, stamp + text + L"\n", kLogColours[kind]);
+  rich_text::ScrollToEnd(m_hRunLog);
 }
 
 // ---- The runner's requests ---------------------------------------------------------

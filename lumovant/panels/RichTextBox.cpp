@@ -55,6 +55,10 @@ void Append(HWND box, const std::wstring& text, COLORREF colour, int points) {
   ::SendMessageW(box, EM_LINESCROLL, 0, 1);
 }
 
+void ScrollToEnd(HWND box) {
+  if (box) ::SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
+}
+
 std::wstring Text(HWND box) {
   if (!box) return std::wstring();
   const int length = ::GetWindowTextLengthW(box);

@@ -16,6 +16,10 @@ HWND CreateBox(HWND parent, UINT id, const RECT& rc, DWORD style, HFONT font);
 // nor underlined; hides the selection and scrolls down one line.
 void Append(HWND box, const std::wstring& text, COLORREF colour, int points = 10);
 
+// Scrolls the box to its last line (a line that wraps is more than the one
+// line Append scrolls).
+void ScrollToEnd(HWND box);
+
 // The box's whole text (line breaks as the control keeps them).
 std::wstring Text(HWND box);
 

@@ -233,6 +233,55 @@ TEST_F(PanelTest, LedPanelKeysWriteTheirRegisters) {
   EXPECT_EQ(LastRequest(), std::vector<uint8_t>(set.begin(), set.end()));
 }
 
+// Keys the panel took away come back when the device does not do what they
+// asked: set mode after a hold that ended with a stop, RUN or STOP when the
+// reply time-out passes without the change of the run bit.
+TEST_F(PanelTest, LedPanelKeysComeBackWhenTheDeviceDoesNotFollow) {
+  std::unique_ptr<CPanelDialog> panel(CreateControllerPanel(1001, 0x0101, 1));
+  ASSERT_NE(panel, nullptr);
+  auto& led = static_cast<CDlgControllerLED&>(*panel);
+  auto visible = [&](UINT id) { return ::IsWindowVisible(led.Key(id)->m_hWnd) != FALSE; };
+  auto enabled = [&](UINT id) { return ::IsWindowEnabled(led.Key(id)->m_hWnd) != FALSE; };
+  core::StatusRecord status;
+  status.SetU8(41, 0x01);  // running
+  led.OnStatus(status);
+  status.SetU8(41, 0x03);  // held
+  led.OnStatus(status);
+  EXPECT_FALSE(enabled(CDlgControllerLED::kIdSetMode));
+  status.SetU8(41, 0x00);  // stopped while held
+  led.OnStatus(status);
+  EXPECT_TRUE(enabled(CDlgControllerLED::kIdSetMode));
+
+  // RUN that the device refuses: the reply time-out gives RUN back.
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdRun, BN_CLICKED));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdRun));
+  led.OnStatus(status);  // still stopped
+  ASSERT_TRUE(::KillTimer(led.m_hWnd, CDlgControllerLED::kRunStateWait));
+  led.SendMessage(WM_TIMER, CDlgControllerLED::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgControllerLED::kIdRun) && enabled(CDlgControllerLED::kIdRun));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdStop));
+  // ... but not past a level alarm that keeps the stopped device from RUN.
+  status.SetU8(40, 0x01);
+  led.OnStatus(status);
+  led.SendMessage(WM_TIMER, CDlgControllerLED::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgControllerLED::kIdRun));
+  EXPECT_FALSE(enabled(CDlgControllerLED::kIdRun));
+  status.SetU8(40, 0x00);
+  led.OnStatus(status);
+
+  // A RUN the device follows ends the wait; a STOP it does not follow
+  // comes back as STOP.
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdRun, BN_CLICKED));
+  status.SetU8(41, 0x01);
+  led.OnStatus(status);
+  EXPECT_FALSE(::KillTimer(led.m_hWnd, CDlgControllerLED::kRunStateWait));
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdStop, BN_CLICKED));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdStop));
+  led.SendMessage(WM_TIMER, CDlgControllerLED::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgControllerLED::kIdStop) && enabled(CDlgControllerLED::kIdStop));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdRun));
+}
+
 TEST_F(PanelTest, LedTimerPanelAppliesOnlyTheTimesThatAreSet) {
   std::unique_ptr<CPanelDialog> panel(CreateTimerPanel(1001, 0x0101, 1));
   ASSERT_NE(panel, nullptr);

@@ -237,6 +237,32 @@ TEST_F(ProgramEditorTest, ProfilesAreSavedAndLoadedByTheFileRule) {
   EXPECT_EQ(m_panel->ProfileName(), L"three.lmr");
 }
 
+// A long run's log keeps every line past the rich edit's default 32,767
+// characters, and its last line stays in sight, also after lines that wrap.
+TEST_F(ProgramEditorTest, LongRunLogKeepsEveryLineAndItsEndInSight) {
+  HWND log = Box(CDlgSetProgram::kIdRunLog);
+  // Windows drops what the program adds past the limit (this rich edit grows
+  // it to fit instead), so the limit itself must hold a long run.
+  EXPECT_GE(SendMessageW(log, EM_GETLIMITTEXT, 0, 0), 1 << 20);
+  for (int i = 0; i < 900; ++i)
+    m_panel->AppendLog(i % 7 ? L"Total Loop: 9/ Current Step: 180"
+                             : L"Step Control/Set-point Adjust, a line long enough to wrap in the box",
+                       i % 2);
+  m_panel->AppendLog(L"Operation Complete.", 1);
+  const std::wstring text = rich_text::Text(log);
+  EXPECT_GT(text.size(), 32767u);
+  ASSERT_NE(text.rfind(L"Operation Complete."), std::wstring::npos);
+  // The last line with text: the one before the empty line after its break.
+  const LRESULT lines = SendMessageW(log, EM_GETLINECOUNT, 0, 0);
+  const LRESULT last = SendMessageW(log, EM_LINEINDEX, static_cast<WPARAM>(lines - 2), 0);
+  POINTL at{};
+  SendMessageW(log, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), last);
+  RECT client{};
+  GetClientRect(log, &client);
+  EXPECT_GE(at.y, 0);
+  EXPECT_LT(at.y, client.bottom) << "the last line is out of sight";
+}
+
 TEST_F(ProgramEditorTest, StartNarrowsTheWindowAndStopWidensIt) {
   m_panel->OnButton(CDlgSetProgram::kIdInsert);
   m_panel->OnButton(CDlgSetProgram::kIdStart);

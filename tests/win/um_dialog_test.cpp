@@ -31,6 +31,10 @@ protected:
   // speed 30-300, register 33 1-99; then register 35 = 2.
   void LoadRange() {
     ASSERT_TRUE(m_um->RequestRangeData());
+    DeliverRange();
+  }
+  // The answers to a range read already sent.
+  void DeliverRange() {
     Bytes range(40, 0);
     auto putDouble = [&range](size_t at, double v) { std::memcpy(&range[at], &v, 8); };
     putDouble(0, 80.0), putDouble(8, 4.0), putDouble(16, 10.0), putDouble(24, 0.5);
@@ -206,6 +210,29 @@ TEST_F(UmDialogTest, DeviationPageTellsAnEchoByItsFunctionCode) {
   m_um->OpenKeyPadForValue(3370, 2.0);
   ASSERT_NE(m_um->GetKeyPad(), nullptr);
   EXPECT_EQ(m_um->GetKeyPad()->Logic().Mode(), 3);
+}
+
+// Opened on the general settings, then switched to the system settings:
+// the limits are read, so the deviation-limit and register-33 values open
+// their key pad.
+TEST_F(UmDialogTest, SystemPageOfADialogOpenedOnGeneralSettingsGetsTheLimits) {
+  m_panel.reset(CreateGeneralSettingPanel(1001, 0x1601, 1));
+  ASSERT_NE(m_panel, nullptr);
+  m_um = dynamic_cast<CDlgUMTypeBase*>(m_panel.get());
+  ASSERT_NE(m_um, nullptr);
+  ASSERT_TRUE(m_um->GetPendingRequests().empty());
+  g_captured.clear();
+  m_um->SwitchPage(2);
+  ASSERT_EQ(g_captured.size(), 1u);
+  EXPECT_EQ(Sent(0), (Bytes{0x01, 0x04, 0x00, 0x03, 0x00, 0x14}));
+  DeliverRange();
+  for (UINT id : {3370u, 3372u}) {
+    m_um->OpenKeyPadForValue(id, 5.0);
+    ASSERT_NE(m_um->GetKeyPad(), nullptr) << id;
+    m_um->PostMessage(WM_USER + 1, 0, 1230);
+    Pump(100);
+    EXPECT_EQ(m_um->GetKeyPad(), nullptr);
+  }
 }
 
 }  // namespace
