@@ -122,6 +122,31 @@ TEST_F(PanelTest, FactoriesMakeTheChosenDialogAsAShownPopupOwnedByTheFrame) {
   EXPECT_TRUE(Events().empty());
 }
 
+// A panel behind another window of the program comes to the front, without
+// the focus; a hidden one stays hidden.
+TEST_F(PanelTest, PanelOnShowComesToTheFront) {
+  std::unique_ptr<CPanelDialog> um(CreateMainPanel(1001, 0x1601, 1));
+  std::unique_ptr<CPanelDialog> other(CreateControllerPanel(1002, 0x0101, 1));
+  ASSERT_NE(um, nullptr);
+  ASSERT_NE(other, nullptr);
+  // Whether a comes before b in the order of the top-level windows.
+  auto above = [](HWND a, HWND b) {
+    for (HWND w = ::GetWindow(a, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+      if (w == b) return true;
+    return false;
+  };
+  ::SetWindowPos(other->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(above(other->m_hWnd, um->m_hWnd));
+  const HWND focus = ::GetActiveWindow();
+  ASSERT_TRUE(um->IsWindowVisible());
+  CPanelDialog::BringToFront(um.get());
+  EXPECT_TRUE(above(um->m_hWnd, other->m_hWnd));
+  EXPECT_EQ(::GetActiveWindow(), focus);
+  other->ShowWindow(SW_HIDE);
+  CPanelDialog::BringToFront(other.get());
+  EXPECT_FALSE(other->IsWindowVisible());
+}
+
 TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
   const struct {
     const char* what;
