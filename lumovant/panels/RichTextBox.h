@@ -20,6 +20,10 @@ void Append(HWND box, const std::wstring& text, COLORREF colour, int points = 10
 // line Append scrolls).
 void ScrollToEnd(HWND box);
 
+// Tab stops through the whole text, the first at `first` twips, then every
+// `step`: a tab then ends at a column of its own.
+void SetTabStops(HWND box, int first, int step);
+
 // The box's whole text (line breaks as the control keeps them).
 std::wstring Text(HWND box);
 
