@@ -12,6 +12,7 @@
 #include "panels/WndUMTypeNotify.h"
 #include "panels/WndUMTypeSysSet.h"
 #include "panel_fixture.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -233,6 +234,38 @@ TEST_F(UmDialogTest, SystemPageOfADialogOpenedOnGeneralSettingsGetsTheLimits) {
     Pump(100);
     EXPECT_EQ(m_um->GetKeyPad(), nullptr);
   }
+}
+
+// As the screen shows them: the active entry box is covered by its picture
+// (nothing black left in it), and the present temperature stands on one
+// pale face (no dark character cell beside the digits). The pictures go to
+// the artefacts.
+TEST_F(UmDialogTest, EntryBoxAndPresentValueAsTheScreenShowsThem) {
+  Open(0x1601);
+  LoadRange();
+  g_nTempScale = 1;
+  // Pixels of a child's rectangle in a picture of the dialog.
+  auto count = [this](const WindowPicture& p, HWND child, uint32_t colour) {
+    RECT dialog{}, rc{};
+    ::GetWindowRect(m_um->m_hWnd, &dialog);
+    ::GetWindowRect(child, &rc);
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += p.At(x - dialog.left, y - dialog.top) == colour;
+    return n;
+  };
+  m_um->OpenKeyPad(0);
+  ASSERT_NE(m_um->GetKeyPad(), nullptr);
+  Pump(200);
+  const WindowPicture pad = TakeWindowPicture(m_um->m_hWnd);
+  SaveWindowPicture(pad, "um-keypad-mode0-fahrenheit.bmp");
+  EXPECT_EQ(count(pad, m_um->GetKeyPad()->FieldWindow(4)->m_hWnd, 0x000000), 0);
+  m_um->PostMessage(WM_USER + 1, 0, 1230);
+  Pump(100);
+  ASSERT_EQ(m_um->GetKeyPad(), nullptr);
+  const WindowPicture main = TakeWindowPicture(m_um->m_hWnd);
+  SaveWindowPicture(main, "um-main-display.bmp");
+  EXPECT_EQ(count(main, m_um->GetMainDisplay()->FieldWindow(1)->m_hWnd, 0x044759), 0);
 }
 
 }  // namespace
