@@ -22,13 +22,16 @@
 #include "panels/DlgShowAllListBG.h"
 #include "panels/DlgShowAllStates.h"
 #include "panels/DlgTBXTypeBase.h"
+#include "panels/TBXTypeBasic.h"
 #include "panels/DlgUMTypeBase.h"
 #include "panels/PanelFactory.h"
+#include "app/LumovaApp.h"
 #include "app/Messages.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "panel_fixture.h"
 #include "win_test_files.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -145,6 +148,41 @@ TEST_F(PanelTest, PanelOnShowComesToTheFront) {
   other->ShowWindow(SW_HIDE);
   CPanelDialog::BringToFront(other.get());
   EXPECT_FALSE(other->IsWindowVisible());
+}
+
+// The basic page's labels stand clear of its value panels and keys, in
+// the fonts the program draws them with (the TIMER label was covered by
+// the timer panel).
+TEST_F(PanelTest, TbxLabelsStandClearOfThePanelsAndKeys) {
+  if (!theApp.m_fontControl) theApp.m_fontControl.CreatePointFont(100, L"Microsoft Sans Serif");
+  if (!theApp.m_fontPanel) theApp.m_fontPanel.CreatePointFont(90, L"Microsoft Sans Serif");
+  for (int model : {0xA120, 0xA220}) {
+    std::unique_ptr<CPanelDialog> panel(CreateMainPanel(1001, model, 1));
+    auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(panel.get());
+    ASSERT_NE(tbx, nullptr);
+    CWndTBXTypeBasic* page = tbx->GetBasicPage();
+    ASSERT_NE(page, nullptr);
+    std::vector<RECT> children;
+    for (HWND child = ::GetWindow(page->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(child)) continue;
+      RECT rc{};
+      ::GetWindowRect(child, &rc);
+      ::MapWindowPoints(nullptr, page->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+      children.push_back(rc);
+    }
+    ASSERT_GE(children.size(), 5u);
+    SaveWindowPicture(TakeWindowPicture(panel->m_hWnd), model == 0xA120 ? "tbx-a120-basic.bmp" : "tbx-a220-basic.bmp");
+    for (int i = 0; i < CWndTBXTypeBasic::kLabelCount; ++i) {
+      const RECT label = page->LabelRect(i);
+      EXPECT_GT(label.right - label.left, 0) << i;
+      EXPECT_GE(label.left, 4) << i;  // inside the row's frame
+      for (const RECT& c : children) {
+        RECT meet{};
+        EXPECT_FALSE(::IntersectRect(&meet, &label, &c))
+            << std::hex << model << std::dec << " label " << i << " meets a child at " << c.left << "," << c.top;
+      }
+    }
+  }
 }
 
 TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
