@@ -65,13 +65,13 @@ bool ShakerItemMachine::PressSetValue() {
   return true;
 }
 
+bool ShakerItemMachine::CanPressMenu() const {
+  return item_ == kShakerNormal || (item_ >= kShakerFirstItem && item_ <= kShakerLastItem);
+}
+
 bool ShakerItemMachine::PressMenu() {
-  if (item_ == kShakerNormal) {
-    item_ = kShakerFirstItem;
-    return true;
-  }
-  if (item_ < kShakerFirstItem || item_ > kShakerLastItem) return false;
-  ++item_;
+  if (!CanPressMenu()) return false;
+  item_ = item_ == kShakerNormal ? int16_t{kShakerFirstItem} : static_cast<int16_t>(item_ + 1);
   return true;
 }
 

@@ -71,6 +71,8 @@ public:
   // The menu key: from normal to item 3, from 3 to 9 one item on (9 goes
   // to 10, the way out). False when it does nothing (items 2 and 10).
   bool PressMenu();
+  // Whether PressMenu would move on (it does nothing on items 2 and 10).
+  bool CanPressMenu() const;
   // One Up (direction > 0) or Down step of the item edited; fast: the steps
   // of a key held for long. Every step is clamped to the item's range.
   void Step(int direction, bool fast, int tempScale);

@@ -84,6 +84,9 @@ void UmDialogLogic::SwitchPage(uint16_t page) {
   host_->CreatePage(page);
   if (page == 0 && rangeLoaded_) host_->RefreshMainDisplay();
   if (page == 1) Request(Request::Read(um::kRegGeneralA, um::kKindGeneralA));
+  // The main display and the deviation limits need the limits: a dialog
+  // opened on the general settings has never asked for them.
+  if (page != 1 && !rangeLoaded_) RequestRangeData();
 }
 
 void UmDialogLogic::OnTimer(uint32_t id) {

@@ -14,6 +14,7 @@
 //
 // Texts are drawn with a small built-in 5 x 7 font scaled by whole pixels,
 // so captions stay sharp at every size.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,13 +95,17 @@ Canvas Field(int w, int h, const std::string& caption, uint32_t fill, uint32_t e
   return c;
 }
 
+// The scale at which a label fits a key cell of cell x h.
+int KeyScale(const std::string& label, int cell, int h) { return FitScale(label, cell - 10, h - 10); }
+
 // A key strip of four states (normal, focused, pressed, disabled), the
-// label centred, key colour outside the rounded shape.
-Canvas KeyStrip(int cell, int h, const std::string& label) {
+// label centred (at scale, or as large as it fits), key colour outside the
+// rounded shape.
+Canvas KeyStrip(int cell, int h, const std::string& label, int scale = 0) {
+  const int s = scale > 0 ? scale : KeyScale(label, cell, h);
   return faces::KeyStrip(cell, h, faces::KeyShape{5, kPanelFill}, faces::kKeyLooks,
                          [&](Canvas& strip, int x0, const faces::KeyLook& look) {
-                           CentredText(strip, label, x0, look.press, cell, h, FitScale(label, cell - 10, h - 10),
-                                       look.ink);
+                           CentredText(strip, label, x0, look.press, cell, h, s, look.ink);
                          });
 }
 
@@ -299,12 +304,15 @@ bool DrawConfig(const std::string& dir) {
     Text(c, "CHOOSE A SETTINGS PAGE", 62, 204, 1, kInk);
     ok = Write(dir, "pf_", 101, c) && ok;
   }
-  // Menu buttons (four states), tabs and set-page items.
+  // The three menu buttons (four states) share one size of lettering: the
+  // largest at which every one of them fits.
+  const KeyPicture menu[] = {{102, 196, 44, "CALIBRATION"}, {103, 196, 44, "DIGITAL I/O"}, {104, 196, 44, "GENERAL"}};
+  int menuScale = KeyScale(menu[0].label, 196, 44);
+  for (const KeyPicture& k : menu) menuScale = std::min(menuScale, KeyScale(k.label, k.cell, k.height));
+  for (const KeyPicture& k : menu) ok = Write(dir, "pf_", k.id, KeyStrip(k.cell, k.height, k.label, menuScale)) && ok;
+  // Tabs and set-page items.
   ok = WriteKeys(dir, "pf_",
-                 {{102, 196, 44, "CALIBRATION"},
-                  {103, 196, 44, "DIGITAL I/O"},
-                  {104, 196, 44, "GENERAL"},
-                  {105, 60, 28, "INPUT"},
+                 {{105, 60, 28, "INPUT"},
                   {106, 60, 28, "OUT 1"},
                   {107, 60, 28, "OUT 2"},
                   {108, 60, 28, "OUT 3"},

@@ -100,7 +100,7 @@ Canvas Background(bool a120) {
   Frame(c, a120 ? 54 : 76, 208, a120 ? 150 : 132, 238, kWhite);
   Frame(c, 152, 205, 160, 240, 0xF5F5F5);  // vertical gauge
   Frame(c, 2, 278, 238, 314, 0xF2F4F8);    // timer
-  Frame(c, 38, 280, 134, 310, kWhite);
+  Frame(c, 40, 282, 132, 308, kWhite);  // the timer digits; its label stands left of it
   return c;
 }
 

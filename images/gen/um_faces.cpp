@@ -17,6 +17,7 @@
 //     message pictures 102-110 (each names its notice code), OK strip 111.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "face_common.h"
@@ -27,6 +28,10 @@ constexpr uint32_t kPage = 0xF5F5F5;
 constexpr uint32_t kDisplay = 0x044759;
 constexpr uint32_t kLit = 0x7CF0E0;
 constexpr uint32_t kInk = 0x30405A;
+// The present values stand on the pale face their fields are filled with
+// (245, 245, 245), so a number narrower than its field leaves no block.
+constexpr uint32_t kFaceInk = 0x163848, kFaceDim = 0xE2E6EA;
+constexpr uint32_t kFaceAltInk = 0xB86400, kFaceAltDim = 0xECE6DC;
 
 using faces::kDigitSegments;
 
@@ -173,11 +178,11 @@ Canvas Titled(int w, int h, const std::string& title) {
 
 bool DrawCommon(const std::string& dir) {
   const SetIds sets[] = {
-      {101, 112, 113, 114, 115, 116, 117, 0, {22, 40, kDisplay, kLit, 0x0E5A6C}},
-      {118, 129, 130, 131, 132, 133, 0, 0, {22, 40, kDisplay, 0xFFC850, 0x0E5A6C}},
+      {101, 112, 113, 114, 115, 116, 117, 0, {22, 40, kPage, kFaceInk, kFaceDim}},
+      {118, 129, 130, 131, 132, 133, 0, 0, {22, 40, kPage, kFaceAltInk, kFaceAltDim}},
       {134, 145, 147, 0, 0, 0, 0, 146, {14, 22, kDisplay, kLit, 0x0E5A6C}},
       {150, 161, 162, 0, 0, 0, 165, 0, {14, 22, kDisplay, 0xFFC850, 0x0E5A6C}},
-      {181, 192, 193, 0, 0, 0, 0, 0, {7, 11, kPage, kInk, 0xE4E6EA}},
+      {181, 192, 193, 0, 0, 0, 0, 0, {7, 11, 0xDBDBDB, kInk, 0xCDD0D5}},  // the limit fields, filled 219, 219, 219
       {196, 0, 208, 209, 210, 212, 0, 0, {7, 12, kDisplay, kLit, 0x0E5A6C}},
   };
   std::vector<bool> done(250, false);
@@ -210,8 +215,12 @@ bool DrawCommon(const std::string& dir) {
   put(211, label(30, 12, "PV", kDisplay, kLit));
   put(221, label(80, 14, "SET VALUE", kPage, kInk));
   put(222, label(80, 14, "PRESENT", kPage, kInk));
-  put(223, label(80, 14, "RANGE", kPage, kInk));
-  put(224, label(80, 14, "TIMER", kPage, kInk));
+  // The key pad's unit labels beside the tenths: degrees Celsius, Fahrenheit.
+  for (const auto& unit : {std::pair<int, const char*>{223, "C"}, std::pair<int, const char*>{224, "F"}}) {
+    Canvas c = label(20, 14, unit.second, kPage, kInk);
+    c.FillRect(5, 3, 7, 5, kInk);
+    put(unit.first, c);
+  }
   // Value backgrounds.
   put(213, Panel(85, 26, kDisplay, 0x0A6A80));
   put(214, Panel(106, 26, kDisplay, 0x0A6A80));
@@ -219,11 +228,19 @@ bool DrawCommon(const std::string& dir) {
   put(216, Panel(90, 26, kDisplay, 0x0A6A80));
   // Key pad backgrounds: the whole page area.
   for (int id = 217; id <= 220; ++id) put(id, Panel(320, 240, 0xF2F4F8, 0x9CA2AC));
-  // Entry boxes: three, two and one place, plain then active.
-  const int boxWidths[3] = {72, 50, 28};
+  // Entry boxes: three, two and one place, plain then active, each the size
+  // of the key pad's boxes (113, 80 and 48 by 62), on the digits' pale face.
+  const int boxWidths[3] = {113, 80, 48};
   for (int i = 0; i < 3; ++i) {
-    put(225 + 2 * i, Panel(boxWidths[i], 44, kDisplay, 0x0A6A80));
-    put(226 + 2 * i, Panel(boxWidths[i], 44, 0x0A5E78, 0xFFC850));
+    put(225 + 2 * i, Panel(boxWidths[i], 62, kPage, 0x9CA2AC));
+    Canvas active = Panel(boxWidths[i], 62, kPage, 0xF0A020);
+    for (int rim = 1; rim < 3; ++rim) {
+      active.FillRect(rim, rim, boxWidths[i] - rim, rim + 1, 0xF0A020);
+      active.FillRect(rim, 61 - rim, boxWidths[i] - rim, 62 - rim, 0xF0A020);
+      active.FillRect(rim, rim, rim + 1, 62 - rim, 0xF0A020);
+      active.FillRect(boxWidths[i] - rim - 1, rim, boxWidths[i] - rim, 62 - rim, 0xF0A020);
+    }
+    put(226 + 2 * i, active);
   }
   // Key strips of the key pad and the pages.
   // In the key pad's order: digits, clear, backspace, close, ENTER, start,
@@ -240,30 +257,51 @@ bool DrawCommon(const std::string& dir) {
   return ok;
 }
 
-// The device's lamps are small square LEDs with a bevelled rim.
-Canvas Lamp(uint32_t core, uint32_t rim) {
-  Canvas c(16, 16, kPage);
-  c.FillRect(2, 2, 14, 14, rim);
-  for (int y = 4; y < 12; ++y)
-    for (int x = 4; x < 12; ++x) c.Set(x, y, Mix(Hex(core), Hex(0xFFFFFF), (12 - x + 12 - y) / 40.0));
+// The device's lamps are square LEDs with a bevelled rim: 16 pixels, or 12
+// for the small ones under the set values (they stand 12 pixels apart).
+Canvas Lamp(uint32_t core, uint32_t rim, int size = 16) {
+  Canvas c(size, size, kPage);
+  const int edge = size / 8, inner = size / 4;
+  c.FillRect(edge, edge, size - edge, size - edge, rim);
+  for (int y = inner; y < size - inner; ++y)
+    for (int x = inner; x < size - inner; ++x)
+      c.Set(x, y, Mix(Hex(core), Hex(0xFFFFFF), (size - inner - x + size - inner - y) / (2.5 * size)));
   return c;
 }
 
+// Where the main display's value fields stand (page pixels): the set value
+// and the present value of each part, and the timer.
+struct Area {
+  int left, top, right, bottom;
+};
+struct MainPart {
+  const char* name;
+  Area set, present;
+};
+
 Canvas MainBackground(bool temperature) {
   Canvas c = Panel(320, 240, kPage, 0x8C96A8);
-  auto window = [&](int l, int t, int r, int b, const std::string& name) {
-    c.FillRect(l - 2, t - 2, r + 2, b + 2, 0x1C3440);
-    c.FillRect(l, t, r, b, kDisplay);
-    Text(c, l, t - 11, name, kInk);
+  // A rim around a field; the field itself paints the inside.
+  auto rim = [&](const Area& r, uint32_t colour) {
+    c.FillRect(r.left - 2, r.top - 2, r.right + 2, r.top, colour);
+    c.FillRect(r.left - 2, r.bottom, r.right + 2, r.bottom + 2, colour);
+    c.FillRect(r.left - 2, r.top, r.left, r.bottom, colour);
+    c.FillRect(r.right, r.top, r.right + 2, r.bottom, colour);
   };
-  if (temperature) {
-    window(52, 46, 307, 93, "TEMP");
-    window(52, 131, 310, 178, "SPEED");
-    window(136, 189, 242, 215, "TIMER");
-  } else {
-    window(52, 67, 310, 114, "SPEED");
-    window(174, 125, 280, 151, "TIMER");
+  const MainPart both[] = {{"TEMP", {52, 46, 137, 72}, {140, 49, 307, 93}},
+                           {"SPEED", {52, 131, 137, 157}, {154, 134, 310, 178}}};
+  const MainPart speedOnly[] = {{"SPEED", {52, 67, 137, 93}, {154, 70, 310, 114}}};
+  const MainPart* first = temperature ? both : speedOnly;
+  const MainPart* last = first + (temperature ? 2 : 1);
+  for (const MainPart* p = first; p != last; ++p) {
+    Text(c, p->set.left, p->set.top - 11, p->name, kInk);
+    rim(p->set, 0x1C3440);
+    rim(p->present, 0x8C96A8);
   }
+  // The timer's label stands left of its field, clear of the speed part.
+  const Area timer = temperature ? Area{136, 189, 242, 215} : Area{174, 125, 280, 151};
+  rim(timer, 0x1C3440);
+  Text(c, timer.left - 6 - TextWidth("TIMER", 1), (timer.top + timer.bottom - 7) / 2, "TIMER", kInk);
   return c;
 }
 
@@ -272,7 +310,8 @@ bool DrawMainDisp(const std::string& dir) {
   ok = Write(dir, 102, MainBackground(false)) && ok;
   const uint32_t cores[] = {0x30D040, 0xF0B030, 0xF03C30, 0x40A0F0, 0x30D040, 0xB4BAC4, 0xB4BAC4,
                             0xF0B030, 0xB4BAC4, 0xB4BAC4, 0xB4BAC4, 0x30D040, 0xF03C30};
-  for (int id = 103; id <= 115; ++id) ok = Write(dir, id, Lamp(cores[id - 103], 0x5C6470)) && ok;
+  // 103-111 the lamps of group 0, 112-115 the small ones of group 1.
+  for (int id = 103; id <= 115; ++id) ok = Write(dir, id, Lamp(cores[id - 103], 0x5C6470, id >= 112 ? 12 : 16)) && ok;
   return Write(dir, 121, KeyStrip(50, 28, "KEY", 0xFFFFFF)) && ok;
 }
 

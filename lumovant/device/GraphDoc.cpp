@@ -572,6 +572,12 @@ void CGraphDoc::DoControlAction(const core::ControlAction& action) {
   }
 }
 
+void CGraphDoc::BringPanelsToFront() {
+  for (CPanelDialog* panel :
+       {m_pLedController, m_pShakerController, m_pLedTimer, m_pShakerTimer, m_pPT, m_pUM, m_pTBX, m_pProgram})
+    CPanelDialog::BringToFront(panel);
+}
+
 void CGraphDoc::ShowPanels(bool show) {
   if (!show) {
     for (CPanelDialog* panel :

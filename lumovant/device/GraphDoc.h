@@ -76,6 +76,7 @@ public:
   core::ControlPanelState GetControlState() const override;
   void DoControlAction(const core::ControlAction& action) override;
   void ShowPanels(bool show) override;
+  void BringPanelsToFront() override;
 
   // core::ISerialSink: a read of the device's port.
   void OnSerialData(int port, const uint8_t* bytes, uint32_t count) override;

@@ -261,6 +261,10 @@ void COldGraphDoc::ShowPanels(bool show) {
   }
 }
 
+void COldGraphDoc::BringPanelsToFront() {
+  for (CPanelDialog* panel : {m_pController, m_pTimer, m_pProgram}) CPanelDialog::BringToFront(panel);
+}
+
 // ---- View and frame ---------------------------------------------------------
 
 COldGraphFormView::COldGraphFormView(COldGraphDoc* doc)

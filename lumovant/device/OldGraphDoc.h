@@ -52,6 +52,7 @@ public:
   core::ControlPanelState GetControlState() const override;
   void DoControlAction(const core::ControlAction& action) override;
   void ShowPanels(bool show) override;
+  void BringPanelsToFront() override;
 
   // core::ISerialSink: a read of the device's port, appended to the receive
   // buffer; every whole frame in it is then taken, one at a time.

@@ -6,6 +6,7 @@
 #include "app/LumovaApp.h"
 #include "device/GraphDoc.h"
 #include "device/OldGraphDoc.h"
+#include "device/poll_machine.h"
 #include "panels/panel_units.h"
 #include "shell/MainFrame.h"
 
@@ -139,6 +140,7 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
     const bool lamp2Interlocks = group != core::LedLampGroup::Freezer;
     for (int i = 0; i < core::kLedLamps; ++i) {
       if (!changes[i].changed) continue;
+      m_lampLit[i] = changes[i].lit;
       if (m_lamps[i]) m_lamps[i]->SetCheckState(changes[i].lit ? 1 : 0);
       // An alarm keeps a stopped device from being started.
       if (i == 1 || (i == 2 && lamp2Interlocks)) {
@@ -148,6 +150,7 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
     }
   }
   if (!m_bRunStateKnown || running != (m_nRunBit != 0)) {
+    if (m_bRunStateKnown) KillTimer(kRunStateWait);
     m_bRunStateKnown = 1;
     m_nRunBit = running;
     ShowRunState(running);
@@ -160,8 +163,11 @@ void CDlgControllerLED::OnStatus(const core::StatusRecord& status) {
       EnableKey(kIdSetMode, hold == 0);
       if (hold) EnableEditKeys(false);
     }
-  } else if (!running) {
+  } else if (!running && m_nHold) {
+    // Stopped while held (front keys, the end of wait-OFF): the set value
+    // can be changed again.
     m_nHold = 0;
+    EnableKey(kIdSetMode, true);
   }
   if (m_timerControls.Edit(kIdRemaining)) ShowRemainingTime(b41, status.GetF64(24), status.GetF64(32));
   m_bStatusReceived = 1;
@@ -186,6 +192,20 @@ void CDlgControllerLED::ShowRunState(bool running) {
   if (running) {
     if (CBtnSkin* run = Key(kIdRun)) run->m_bEnabled = TRUE, ::EnableWindow(run->m_hWnd, TRUE);
   }
+}
+
+// The device kept its run state (a lost write, a refused start): the keys
+// show that state again, RUN as the alarm interlocks allow it.
+void CDlgControllerLED::RestoreRunKeys() {
+  const bool running = m_nRunBit != 0;
+  ShowKey(kIdStop, running);
+  ShowKey(kIdRun, !running);
+  if (running) {
+    EnableKey(kIdStop, m_nHold == 0);
+    return;
+  }
+  const bool lamp2Interlocks = core::LedLampGroupOf(IsOld(), Code()) != core::LedLampGroup::Freezer;
+  EnableKey(kIdRun, !m_lampLit[1] && !(lamp2Interlocks && m_lampLit[2]));
 }
 
 // ---- Keys --------------------------------------------------------------------------
@@ -301,6 +321,7 @@ void CDlgControllerLED::PressRunStop(bool run) {
   ShowKey(other, true);
   if (!IsOld()) {
     RequestWriteRegister(core::kRunStopRegister, run ? 1 : 0);
+    SetTimer(kRunStateWait, core::kReplyTimeoutMs);
     return;
   }
   if (!m_pOldGraphDoc) return;
@@ -359,6 +380,8 @@ void CDlgControllerLED::OnTimer(UINT_PTR id) {
     EndSetMode();
   } else if (id >= kUpFirst && id <= 9) {
     RunRepeat(id);
+  } else if (id == kRunStateWait) {
+    RestoreRunKeys();
   } else if (id == kHoldTimer) {
     ::Beep(1700, 300);
     if (!IsOld() && m_bPressedHold) RequestWriteRegister(core::kHoldRegister, m_nHold ? 0 : 1);
@@ -387,7 +410,7 @@ LRESULT CDlgControllerLED::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DESTROY:
-      for (UINT_PTR t = 0; t <= kStopRetry; ++t) KillTimer(t);
+      for (UINT_PTR t = 0; t <= kRunStateWait; ++t) KillTimer(t);
       for (auto& d : m_displays) d.reset();
       for (auto& k : m_keys) k.reset();
       for (auto& l : m_lamps) l.reset();

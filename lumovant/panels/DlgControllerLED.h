@@ -43,7 +43,10 @@ public:
     kDownFirst = 6,
     kHoldTimer = 10,
     kRunRetry = 11,
-    kStopRetry = 12
+    kStopRetry = 12,
+    // Current generation: a RUN or STOP that the device has not followed
+    // within the reply time-out gives its keys back.
+    kRunStateWait = 13
   };
 
   // modelCode: the model code, or the old model index of an old-generation
@@ -88,6 +91,7 @@ private:
   void PressRunStop(bool run);
   void ApplyWaitTimes();
   void ShowRunState(bool running);
+  void RestoreRunKeys();
   void ShowEditValue();
   void ShowRemainingTime(uint8_t byte41, double onSeconds, double offSeconds);
   void EnableKey(UINT id, bool enable);
@@ -110,6 +114,8 @@ private:
   uint16_t m_nRunBit = 0;
   uint32_t m_bRunStateKnown = 0;
   uint16_t m_nHold = 0;
+  // Lamps 1 and 2 as last lit: their alarms keep a stopped device from RUN.
+  std::array<bool, core::kLedLamps> m_lampLit{};
   uint32_t m_bStatusReceived = 0;
   bool m_bPressedUp = false, m_bPressedDown = false, m_bPressedHold = false;
 };

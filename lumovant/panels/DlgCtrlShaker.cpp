@@ -5,6 +5,7 @@
 
 #include "app/LumovaApp.h"
 #include "device/GraphDoc.h"
+#include "device/poll_machine.h"
 #include "panels/panel_units.h"
 #include "shell/MainFrame.h"
 
@@ -121,10 +122,12 @@ void CDlgCtrlShaker::OnStatus(const core::StatusRecord& status) {
   const int16_t run = status.GetU8(41) & 1, shake = status.GetU8(42) & 1;
   if (run != m_nRunBit) {
     m_nRunBit = run;
+    KillTimer(kRunStateWait);
     ShowRunKeys(kIdStop, kIdRun, run != 0);
   }
   if (shake != m_nShakeRunBit) {
     m_nShakeRunBit = shake;
+    KillTimer(kShakeStateWait);
     ShowRunKeys(kIdShakeStop, kIdShakeRun, shake != 0);
   }
   ShowLamps(status);
@@ -137,6 +140,19 @@ void CDlgCtrlShaker::ShowRunKeys(UINT on, UINT off, bool set) {
   EnableKey(on, set);
   ShowKey(off, !set);
   EnableKey(off, !set);
+}
+
+// The device kept its run state (a lost write, a refused start): the pair
+// of keys shows that state again; an over-temperature still keeps a stopped
+// device from RUN.
+void CDlgCtrlShaker::RestoreRunKeys(UINT_PTR timer) {
+  if (timer == kShakeStateWait) {
+    ShowRunKeys(kIdShakeStop, kIdShakeRun, m_nShakeRunBit == 1);
+    return;
+  }
+  const bool running = m_nRunBit == 1;
+  ShowRunKeys(kIdStop, kIdRun, running);
+  if (!running && m_lampTracker.Lit()[core::kLampOverTemp]) EnableKey(kIdRun, false);
 }
 
 void CDlgCtrlShaker::ShowLamps(const core::StatusRecord& status) {
@@ -214,11 +230,14 @@ void CDlgCtrlShaker::PressSetValue() {
 void CDlgCtrlShaker::PressMenu() {
   if (m_nPanelKind != core::kPanelKindController) return;
   const bool fromNormal = m_items.Item() == core::kShakerNormal;
+  // On the set value (item 2) and on the way out (item 10) the key does
+  // nothing: the blink and the time-out that end those items run on.
+  if (!m_items.CanPressMenu()) return;
   CFaceDigits *pv = m_displays[0].get(), *sv = m_displays[1].get();
   KillTimer(kBlink);
   KillTimer(kSetModeEnd);
   if (fromNormal && sv) sv->SetValueMode(0);
-  if (!m_items.PressMenu()) return;
+  m_items.PressMenu();
   const int item = m_items.Item();
   if (sv && item <= core::kShakerLastItem) sv->SetShownTime(static_cast<int16_t>(m_items.ItemValue(item)));
   if (pv) pv->SetLayout(item);
@@ -255,6 +274,7 @@ void CDlgCtrlShaker::PressRun(UINT pressed, UINT other, int reg, uint16_t value)
   ShowKey(pressed, false);
   ShowKey(other, true);
   RequestWriteRegister(reg, value);
+  SetTimer(reg == core::kShakeRunRegister ? kShakeStateWait : kRunStateWait, core::kReplyTimeoutMs);
 }
 
 void CDlgCtrlShaker::ApplyWaitTimes() {
@@ -376,6 +396,8 @@ void CDlgCtrlShaker::OnTimer(UINT_PTR id) {
     TimeOut();
   else if (id >= kUpFirst && id <= kLastRepeatTimer)
     RunRepeat(id);
+  else if (id == kRunStateWait || id == kShakeStateWait)
+    RestoreRunKeys(id);
 }
 
 LRESULT CDlgCtrlShaker::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -389,6 +411,8 @@ LRESULT CDlgCtrlShaker::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_DESTROY:
       for (UINT_PTR t = 0; t <= kLastRepeatTimer; ++t) KillTimer(t);
+      KillTimer(kRunStateWait);
+      KillTimer(kShakeStateWait);
       for (auto& d : m_displays) d.reset();
       for (auto& k : m_keys) k.reset();
       for (auto& l : m_lamps) l.reset();

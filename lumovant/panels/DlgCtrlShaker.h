@@ -34,8 +34,10 @@ public:
     kIdApply = 1320,
     kIdFirstLamp = 1330,
   };
-  // Timer ids: 2-5 Up's repeat, 6-9 Down's.
-  enum : UINT_PTR { kBlink = 0, kSetModeEnd = 1, kUpFirst = 2, kDownFirst = 6 };
+  // Timer ids: 2-5 Up's repeat, 6-9 Down's; 13 and 14 the reply time-out
+  // of a RUN/STOP and of a shaking run/stop that the device has not
+  // followed yet.
+  enum : UINT_PTR { kBlink = 0, kSetModeEnd = 1, kUpFirst = 2, kDownFirst = 6, kRunStateWait = 13, kShakeStateWait = 14 };
 
   // Panel kind 1 closes with code 1004, any other with 1003.
   CDlgCtrlShaker(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress, uint16_t panelKind);
@@ -78,6 +80,7 @@ private:
   void TimeOut();
   void LeaveItems();
   void ShowRunKeys(UINT on, UINT off, bool set);
+  void RestoreRunKeys(UINT_PTR timer);
   void ShowLamps(const core::StatusRecord& status);
   void Animate(const core::StatusRecord& status);
   void ShowShownValue(CFaceDigits* d);

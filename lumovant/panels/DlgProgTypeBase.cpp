@@ -204,14 +204,10 @@ void CDlgProgTypeBase::SwitchPage(uint16_t page) {
   ShowCaption();
 }
 
+// "<model> - <page>" on the skin's title strip above the page, as the other
+// families draw it, and as the window's text.
 void CDlgProgTypeBase::ShowCaption() {
-  if (!m_hWnd) return;
-  RefreshTexts();
-  // The pages fill the face: the caption names the window for window lists
-  // and searches, but is not drawn on the skin.
-  const std::wstring caption = CaptionText();
-  SetTitle(L"", 0, 0, 0, 0);
-  SetWindowText(caption.c_str());
+  if (m_hWnd) RefreshTexts();
 }
 
 void CDlgProgTypeBase::RefreshPages() {

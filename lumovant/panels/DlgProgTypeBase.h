@@ -105,7 +105,7 @@ public:
 protected:
   BOOL OnInitDialog() override;
   std::wstring CaptionText() const override;
-  SIZE ClientSize() const override { return SIZE{332, 278}; }
+  SIZE ClientSize() const override { return SIZE{333, 278}; }
   bool ShowsReadout() const override { return false; }
   std::vector<std::wstring> ImageLibraryNames() const override { return {L"FaceProgCommon.dll"}; }
   void OnReadReply(uint16_t kind, uint8_t function, const uint8_t* data, uint32_t count) override;

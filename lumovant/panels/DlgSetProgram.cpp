@@ -1,8 +1,11 @@
 #include "panels/DlgSetProgram.h"
 
 #include <commdlg.h>
+#include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cwchar>
 
 #include "app/AppHelpers.h"
@@ -25,6 +28,13 @@ constexpr COLORREF kBoxFill = 0xEEE5E1;
 constexpr COLORREF kCaptionText = 0x454545;
 constexpr COLORREF kStatusColour = 0x00FFFF;
 constexpr COLORREF kLogColours[] = {0xFFFFFF, 0x00FFFF, 0x0000FF};
+// The inner edge of the "Profile Configuration" group box.
+constexpr LONG kLoopCaptionMinLeft = 380;
+// The status box's tab stops (twips): "State" starts at a column of its own,
+// 170 pixels in, clear of the set value before it.
+constexpr int kStatusStateColumn = 2550, kStatusTabStep = 720;
+// Characters the run log holds: many times the longest run's lines.
+constexpr LPARAM kRunLogLimit = 16 * 1024 * 1024;
 constexpr DWORD kFileFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
 
 HFONT AppFont() {
@@ -95,7 +105,7 @@ BOOL CDlgSetProgram::OnInitDialog() {
   CreateStepList();
   m_pLoopCaption = std::make_unique<CColorStatic>();
   m_pLoopCaption->SetColors(kCaptionText, kBoxFill);
-  m_pLoopCaption->Create(L"Loop Num. [1 - 9]", WS_CHILD | WS_VISIBLE, RECT{390, 360, 500, 375}, this);
+  m_pLoopCaption->Create(L"Loop Num. [1 - 9]", WS_CHILD | WS_VISIBLE, LoopCaptionRect(), this);
   m_pLoopCaption->SetFont(AppFont());
   const struct {
     std::unique_ptr<CXPGroupBox>* box;
@@ -114,6 +124,23 @@ BOOL CDlgSetProgram::OnInitDialog() {
   UpdateStatusText();
   AppendLog(L"Equipment initialization complete", core::kRunLogYellow);
   return TRUE;
+}
+
+// The loop caption ends 5 pixels before the loop-count box; where the font
+// draws the text wider than its 110 pixels it starts further left (as far as
+// the group box's inner edge) rather than wrapping its end out of sight.
+RECT CDlgSetProgram::LoopCaptionRect() const {
+  RECT rc{390, 360, 500, 375};
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return rc;
+  HGDIOBJ old = ::SelectObject(dc, AppFont());
+  SIZE size{};
+  const wchar_t text[] = L"Loop Num. [1 - 9]";
+  if (::GetTextExtentPoint32W(dc, text, static_cast<int>(std::size(text) - 1), &size))
+    rc.left = std::max(kLoopCaptionMinLeft, std::min(rc.left, rc.right - size.cx - 1));
+  ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  return rc;
 }
 
 void CDlgSetProgram::CreateButtons() {
@@ -146,6 +173,10 @@ void CDlgSetProgram::CreateBoxes() {
                                       ES_READONLY | ES_MULTILINE | ES_NOHIDESEL, font);
   m_hRunLog = rich_text::CreateBox(m_hWnd, kIdRunLog, RECT{30, 160, 351, 340},
                                    ES_READONLY | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL, font);
+  // The log is never cleared while the window lives: the default 32,767
+  // characters are reached by 20 steps over 9 loops, and every later line
+  // (the end of the run, the warnings) would be dropped.
+  if (m_hRunLog) ::SendMessageW(m_hRunLog, EM_EXLIMITTEXT, 0, kRunLogLimit);
   m_hLoopBox =
       rich_text::CreateBox(m_hWnd, kIdLoopBox, RECT{505, 359, 550, 381}, WS_BORDER | WS_TABSTOP | ES_CENTER, font);
   if (m_hLoopBox) ::SetWindowTextW(m_hLoopBox, L"1");
@@ -186,6 +217,8 @@ void CDlgSetProgram::UpdateStatusText() {
                                             m_runner.DeviceRunning(), m_runner.CurrentLoop(), m_runner.LoopCount(),
                                             m_runner.CurrentStep(), stepCount, m_strProfileName),
                     kStatusColour);
+  // "Set Temp." and "State" share a line, parted by a tab.
+  rich_text::SetTabStops(m_hStatusBox, kStatusStateColumn, kStatusTabStep);
 }
 
 void CDlgSetProgram::AppendLog(const std::wstring& text, int kind) {
@@ -195,6 +228,7 @@ void CDlgSetProgram::AppendLog(const std::wstring& text, int kind) {
   wchar_t stamp[32];
   std::swprintf(stamp, 32, L"[%02d:%02d:%02d] ", now.wHour, now.wMinute, now.wSecond);
   rich_text::Append(m_hRunLog, stamp + text + L"\n", kLogColours[kind]);
+  rich_text::ScrollToEnd(m_hRunLog);
 }
 
 // ---- The runner's requests ---------------------------------------------------------

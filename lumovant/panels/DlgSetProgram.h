@@ -88,6 +88,8 @@ private:
   void PressOldRunStopKey() override;
   void RequestOldSetValue(double shown) override;
 
+  RECT LoopCaptionRect() const;
+
   void CreateButtons();
   void CreateBoxes();
   void CreateStepList();

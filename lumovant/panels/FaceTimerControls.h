@@ -18,8 +18,9 @@ HICON FaceLampIcon(HMODULE lib, UINT id);
 
 class CFaceTimerControls {
 public:
-  // Edit box ids: ON hours, ON minutes, OFF hours, OFF minutes, remaining.
-  enum : UINT { kIdOnHours = 1340, kIdOnMinutes, kIdOffHours, kIdOffMinutes, kIdRemaining };
+  // Edit box ids: ON hours, ON minutes, OFF hours, OFF minutes, remaining;
+  // after the lamps, whose ids run to 1340 on the shaker panel.
+  enum : UINT { kIdOnHours = 1341, kIdOnMinutes, kIdOffHours, kIdOffMinutes, kIdRemaining };
 
   // Creates the seven labels and five edit boxes on parent; remaining: the
   // remaining-time box's first text.

@@ -54,6 +54,12 @@ public:
   static void Show(CPanelDialog* panel, bool show) {
     if (panel && panel->m_hWnd) panel->ShowWindow(show ? SW_SHOW : SW_HIDE);
   }
+  // A panel on show goes to the top of the windows (one that fell behind the
+  // main frame comes back), without taking the focus.
+  static void BringToFront(CPanelDialog* panel) {
+    if (panel && panel->m_hWnd && panel->IsWindowVisible())
+      ::SetWindowPos(panel->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 
   // The constructor's values; 0 while the panel has no window, so a
   // document comparing numbers never feeds a panel that is not there.

@@ -55,6 +55,25 @@ void Append(HWND box, const std::wstring& text, COLORREF colour, int points) {
   ::SendMessageW(box, EM_LINESCROLL, 0, 1);
 }
 
+void SetTabStops(HWND box, int first, int step) {
+  if (!box || first <= 0 || step <= 0) return;
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_TABSTOPS;
+  pf.cTabCount = MAX_TAB_STOPS;
+  for (int i = 0; i < MAX_TAB_STOPS; ++i) pf.rgxTabs[i] = first + i * step;
+  CHARRANGE kept{};
+  ::SendMessageW(box, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+  CHARRANGE all{0, -1};
+  ::SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+  ::SendMessageW(box, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+  ::SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+}
+
+void ScrollToEnd(HWND box) {
+  if (box) ::SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
+}
+
 std::wstring Text(HWND box) {
   if (!box) return std::wstring();
   const int length = ::GetWindowTextLengthW(box);

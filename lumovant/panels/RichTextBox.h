@@ -16,6 +16,14 @@ HWND CreateBox(HWND parent, UINT id, const RECT& rc, DWORD style, HFONT font);
 // nor underlined; hides the selection and scrolls down one line.
 void Append(HWND box, const std::wstring& text, COLORREF colour, int points = 10);
 
+// Scrolls the box to its last line (a line that wraps is more than the one
+// line Append scrolls).
+void ScrollToEnd(HWND box);
+
+// Tab stops through the whole text, the first at `first` twips, then every
+// `step`: a tab then ends at a column of its own.
+void SetTabStops(HWND box, int first, int step);
+
 // The box's whole text (line breaks as the control keeps them).
 std::wstring Text(HWND box);
 

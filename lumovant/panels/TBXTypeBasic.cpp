@@ -26,11 +26,12 @@ const KeyPlace kKeys[core::tbx::kKeyCount] = {
     {3749, 137, 10, 38, L"SET"},       {3750, 134, 10, 38, L"OK"},
 };
 
-struct Label {
-  int x, y;
-  const wchar_t* text;
-};
-const Label kLabels[] = {{8, 74, L"PV"}, {8, 280, L"TIMER"}};
+// "PV" over the measured value, the torque's or second value's name over its
+// panel; "TIMER" between the row's frame and the timer panel's white frame
+// (from x 40), centred on the panel, in an 8-point font: the row has no
+// room above it.
+constexpr POINT kPvLabelAt = {8, 74};
+constexpr int kTimerLabelRight = 38;
 
 struct PanelPlace {
   int id;
@@ -78,6 +79,7 @@ int CWndTBXTypeBasic::OnCreate() {
   const bool a120 = m_logic.ModelCode() == core::tbx::kModelA120;
   m_bmpBackground = tbx_pictures::Load(m_pOwner->BasicLibrary(), a120 ? 101 : 102);
   m_bCreated = true;
+  m_timerLabelFont.CreatePointFont(80, L"Microsoft Sans Serif");
   CreatePanels();
   CreateButtons();
   CreateGauges();
@@ -162,16 +164,47 @@ void CWndTBXTypeBasic::OnPaint() {
   mem.BlitTo(dc, 0, 0);
 }
 
+const wchar_t* CWndTBXTypeBasic::LabelText(int i) const {
+  switch (i) {
+    case 0: return L"PV";
+    case 1: return L"TIMER";
+    case 2: return m_logic.ModelCode() == core::tbx::kModelA120 ? L"TORQUE" : L"VALUE";
+    default: return L"";
+  }
+}
+
+HFONT CWndTBXTypeBasic::LabelFont(int i) const {
+  HFONT font = i == 1 && m_timerLabelFont ? static_cast<HFONT>(m_timerLabelFont) : static_cast<HFONT>(theApp.m_fontControl);
+  return font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+RECT CWndTBXTypeBasic::LabelRect(int i) const {
+  const wchar_t* text = LabelText(i);
+  SIZE size{};
+  HDC dc = ::GetDC(m_hWnd);
+  if (dc) {
+    fw::CSelectObject select(dc, LabelFont(i));
+    ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    ::ReleaseDC(m_hWnd, dc);
+  }
+  POINT at = kPvLabelAt;
+  if (i == 2) at = m_logic.ModelCode() == core::tbx::kModelA120 ? POINT{70, 190} : POINT{84, 190};
+  if (i == 1) {
+    const RECT& timer = kPanels[4].rc;
+    at = {kTimerLabelRight - size.cx, (timer.top + timer.bottom - size.cy) / 2};
+  }
+  return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
+}
+
 void CWndTBXTypeBasic::DrawLabels(HDC dc) const {
-  const bool a120 = m_logic.ModelCode() == core::tbx::kModelA120;
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, RGB(60, 72, 96));
-  HFONT font = theApp.m_fontControl ? static_cast<HFONT>(theApp.m_fontControl)
-                                    : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  fw::CSelectObject select(dc, font);
-  for (const Label& l : kLabels) ::TextOutW(dc, l.x, l.y, l.text, static_cast<int>(wcslen(l.text)));
-  const wchar_t* second = a120 ? L"TORQUE" : L"VALUE";
-  ::TextOutW(dc, a120 ? 70 : 84, 190, second, static_cast<int>(wcslen(second)));
+  for (int i = 0; i < kLabelCount; ++i) {
+    fw::CSelectObject select(dc, LabelFont(i));
+    const RECT rc = LabelRect(i);
+    const wchar_t* text = LabelText(i);
+    ::TextOutW(dc, rc.left, rc.top, text, static_cast<int>(wcslen(text)));
+  }
 }
 
 void CWndTBXTypeBasic::SetGaugeRange(uint32_t lower, uint32_t upper, double torqueMax) {

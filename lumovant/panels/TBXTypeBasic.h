@@ -38,6 +38,11 @@ public:
   const core::tbx::BasicPageLogic& Logic() const { return m_logic; }
   CWndTBXTypePanel* Panel(int id) const;
   CBtnSkin* Key(int id) const;
+  // The page's drawn labels ("PV", "TIMER", "TORQUE" or "VALUE"): the
+  // text and the page rectangle it takes in its font.
+  static constexpr int kLabelCount = 3;
+  const wchar_t* LabelText(int i) const;
+  RECT LabelRect(int i) const;
 
 protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -47,6 +52,7 @@ private:
   int OnCreate();
   void OnPaint();
   void DrawLabels(HDC dc) const;
+  HFONT LabelFont(int i) const;
   void OnDestroy();
   void CreatePanels();
   void CreateButtons();
@@ -67,6 +73,7 @@ private:
   CWndTBXTypeGaze* m_pSetValueGauge = nullptr;           // owned
   CWndTBXTypeGaze* m_pTorqueGauge = nullptr;             // owned
   fw::CBitmap m_bmpBackground;
+  fw::CFont m_timerLabelFont;  // "Microsoft Sans Serif" 8 pt
   std::array<fw::CBitmap, core::tbx::kLampCount> m_bmpLamps;
   bool m_bCreated = false;
   int m_nBusy = 0;

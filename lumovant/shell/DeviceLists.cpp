@@ -120,7 +120,16 @@ void CMainFrame::OnEquipmentList(uint32_t deviceNumber) {
     if (::IsIconic(child)) doc->GetFrame()->MDIRestore();
     doc->GetFrame()->MDIActivate();
   }
+  if (IDeviceWindowDoc* device = FindDeviceWindow(deviceNumber)) RaisePanels(device);
   RequestIdleUpdate();
+}
+
+// The device's panels on show now (the idle pass hides the other devices'),
+// in front of the frame.
+void CMainFrame::RaisePanels(IDeviceWindowDoc* doc) {
+  if (IsMinimisedPosition() || ::IsIconic(m_hWnd)) return;
+  doc->ShowPanels(true);
+  doc->BringPanelsToFront();
 }
 
 void CMainFrame::OnControlList(uint16_t id) {
@@ -133,6 +142,7 @@ void CMainFrame::OnControlList(uint16_t id) {
     if (FindDeviceWindow(m_nActiveDevice) != doc) break;
     doc->DoControlAction(action);
   }
+  if (id == core::kControlDisplay && FindDeviceWindow(m_nActiveDevice) == doc) RaisePanels(doc);
   RequestIdleUpdate();
 }
 

@@ -52,6 +52,9 @@ public:
   // The active device's panels that are marked visible come back (show), or
   // every panel is hidden with its mark kept (another device is active).
   virtual void ShowPanels(bool show) = 0;
+  // The panels on show come before the program's other windows: the user
+  // asked for the device (its Equipment List button, DISPLAY).
+  virtual void BringPanelsToFront() {}
 
   // The samples of the window (thread-safe), and one read from a data-log
   // file (a loading thread), which says whether the store took it; with

@@ -201,6 +201,7 @@ protected:
   BOOL OnEraseMDIClientBackground(HDC dc) override;
 
 private:
+  void RaisePanels(IDeviceWindowDoc* doc);
   int OnCreate();
   bool CreateToolBar();
   void OnClose();

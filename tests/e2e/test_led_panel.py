@@ -22,7 +22,7 @@ LEVEL_ALARM = 0x0001  # status byte 40 bit 0: lamp 1, which keeps a stopped devi
 
 PV_DISPLAY, SV_DISPLAY = 1300, 1301
 SET_MODE, RUN, STOP, UP, SET, APPLY, HOLD = 1311, 1312, 1313, 1314, 1316, 1317, 1318
-ON_MINUTES, OFF_HOURS, OFF_MINUTES, REMAINING = 1341, 1342, 1343, 1344
+ON_MINUTES, OFF_HOURS, OFF_MINUTES, REMAINING = 1342, 1343, 1344, 1345
 
 
 @pytest.fixture
@@ -197,3 +197,18 @@ def test_alarm_keeps_a_stopped_device_from_run_and_fahrenheit_is_shown(wine_env,
     mouse(wine_env, title, RUN)
     wait_for(lambda: single_writes(sim, 5503, 1), 10, "the RUN write")
     assert not writes(sim, 5999)
+
+
+def test_refused_run_gives_the_run_key_back(wine_env, com_sim, lumovant, screenshot):
+    """A device that refuses the start (an exception reply to the RUN write)
+    keeps its run state: RUN comes back once the reply time-out has passed."""
+    lumovant(0)
+    sim, name = open_panel(wine_env, com_sim, 6, sv=25.0, pv=25.0, rate=0.0, running=False)
+    title = name + " - Controller"
+    wait_for(lambda: state(wine_env, title, RUN) == (True, True), 15, "the RUN key of a stopped device")
+    sim.set_fault(exception=4, match_function=6, match_start=5503)
+    mouse(wine_env, title, RUN)
+    wait_for(lambda: not state(wine_env, title, RUN)[0], 5, "RUN taken away by its press")
+    wait_for(lambda: state(wine_env, title, RUN) == (True, True), 15, "RUN given back after the reply time-out")
+    assert not state(wine_env, title, STOP)[0]
+    panel_shot(wine_env, screenshot, title, "led-controller-refused-run")

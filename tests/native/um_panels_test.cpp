@@ -445,6 +445,28 @@ TEST(UmDialog, RangeThenRegister35SetsRangeLoaded) {
   EXPECT_EQ(h27.sent.size(), 1u);
 }
 
+// A dialog opened on the general settings has no limits: switching to a
+// page that needs them asks for them, once they are there no more.
+TEST(UmDialog, PagesThatNeedTheLimitsReadThemWhenOpenedLater) {
+  for (uint16_t page : {uint16_t{0}, uint16_t{2}}) {
+    FakeHost host;
+    core::UmDialogLogic d(0x1601, 1, &host);
+    host.dialog = &d;
+    host.page = 1;
+    d.SwitchPage(page);
+    ASSERT_EQ(host.sent.size(), 1u) << page;
+    EXPECT_EQ(host.sent[0], um::Request::Read(3, 1, 20)) << page;
+    d.OnReadReply(Read(std::vector<uint8_t>(40, 0)));
+    d.OnReadReply(Read({0x00, 0x00}));
+    ASSERT_TRUE(d.RangeLoaded());
+    host.sent.clear();
+    d.SwitchPage(1);
+    d.SwitchPage(page);
+    ASSERT_EQ(host.sent.size(), 1u) << "the general page's own read only";
+    EXPECT_EQ(host.sent[0], um::Request::Read(27, 6));
+  }
+}
+
 TEST(UmDialog, DeviationPageReadsInTurnAndTellsEchoesByFunction) {
   FakeHost host;
   core::UmDialogLogic d(0x1601, 2, &host);

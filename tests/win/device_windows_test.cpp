@@ -62,7 +62,9 @@ struct RecordingDoc : IDeviceWindowDoc {
   }
   std::vector<core::ControlAction> actions;
   void DoControlAction(const core::ControlAction& action) override { actions.push_back(action); }
-  void ShowPanels(bool) override {}
+  void ShowPanels(bool show) override { shown += show ? 1 : 0; }
+  void BringPanelsToFront() override { ++raised; }
+  int shown = 0, raised = 0;
   core::SampleStore store;
   core::SampleStore& Samples() override { return store; }
   void ShowLoadedSamples() override {}
@@ -372,6 +374,25 @@ TEST_F(DeviceWindows, ControlListClickActsOnTheActiveDocument) {
   doc.port = 9;
   m_frame->SendMessage(WM_COMMAND, 10001, 0);
   EXPECT_EQ(doc.actions, (std::vector<core::ControlAction>{{core::ControlActionKind::OpenTimerPanel, 0}}));
+  m_frame->RemoveDeviceWindow(1001);
+}
+
+// The device's Equipment List button and DISPLAY bring its panels on show
+// to the front; the other entries leave them where they are.
+TEST_F(DeviceWindows, EquipmentButtonAndDisplayBringThePanelsToTheFront) {
+  RecordingDoc doc;
+  doc.number = 1001;
+  doc.model = 0x1601;
+  doc.port = 9;
+  ASSERT_TRUE(m_frame->AddDeviceWindow(1001, &doc));
+  m_frame->SendMessage(WM_COMMAND, 1001, 0);
+  EXPECT_EQ(m_frame->m_nActiveDevice, 1001u);
+  EXPECT_EQ(doc.raised, 1);
+  EXPECT_GE(doc.shown, 1) << "shown before they are raised";
+  m_frame->SendMessage(WM_COMMAND, 10006, 0);
+  EXPECT_EQ(doc.raised, 2);
+  m_frame->SendMessage(WM_COMMAND, 10007, 0);
+  EXPECT_EQ(doc.raised, 2);
   m_frame->RemoveDeviceWindow(1001);
 }
 

@@ -14,7 +14,7 @@
 #include "Wnd.h"
 #include "panels/FaceDigits.h"
 #include "shell/MainFrame.h"
-#include "skin/bmp_encode.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -39,35 +39,6 @@ RECT PictureRect(const CFaceDigits& d, int slot) {
 
 bool Visible(const CFaceDigits& d, int slot) {
   return d.Picture(slot) && (::GetWindowLongW(d.Picture(slot)->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-void SavePicture(HWND hwnd, const char* name) {
-  RECT rc{};
-  ::GetWindowRect(hwnd, &rc);
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(mem, bmp);
-  ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-  ::GdiFlush();
-  std::vector<uint32_t> px(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * h);
-  for (uint32_t& p : px) p &= 0xFFFFFF;
-  ::SelectObject(mem, old);
-  ::DeleteObject(bmp);
-  ::DeleteDC(mem);
-  ::ReleaseDC(nullptr, screen);
-  const char* dir = std::getenv("LUMO_ARTIFACTS");
-  if (!dir || !*dir) return;
-  const std::string path = std::string("Z:") + dir + "\\" + name;
-  const std::vector<uint8_t> file = core::EncodeBmp24(w, h, px.data());
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-  }
 }
 
 TEST(FaceDigits, PicturesFollowTheDisplayState) {
@@ -116,7 +87,7 @@ TEST(FaceDigits, PicturesFollowTheDisplayState) {
 
   ::RedrawWindow(host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   fw::WaitWithMessagePump(300);
-  SavePicture(host.m_hWnd, "face-digits.bmp");
+  SaveWindowPicture(TakeWindowPicture(host.m_hWnd), "face-digits.bmp");
 
   // Gone with the window: pictures destroyed, operations keep working.
   ::DestroyWindow(pv.m_hWnd);

@@ -22,13 +22,16 @@
 #include "panels/DlgShowAllListBG.h"
 #include "panels/DlgShowAllStates.h"
 #include "panels/DlgTBXTypeBase.h"
+#include "panels/TBXTypeBasic.h"
 #include "panels/DlgUMTypeBase.h"
 #include "panels/PanelFactory.h"
+#include "app/LumovaApp.h"
 #include "app/Messages.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "panel_fixture.h"
 #include "win_test_files.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -120,6 +123,66 @@ TEST_F(PanelTest, FactoriesMakeTheChosenDialogAsAShownPopupOwnedByTheFrame) {
   EXPECT_EQ(old->GetPanelClass(), core::PanelClass::LedController);
   EXPECT_EQ(TextOf(old->m_hWnd), catalogue.GetOldModelName(148) + L" - Timer");
   EXPECT_TRUE(Events().empty());
+}
+
+// A panel behind another window of the program comes to the front, without
+// the focus; a hidden one stays hidden.
+TEST_F(PanelTest, PanelOnShowComesToTheFront) {
+  std::unique_ptr<CPanelDialog> um(CreateMainPanel(1001, 0x1601, 1));
+  std::unique_ptr<CPanelDialog> other(CreateControllerPanel(1002, 0x0101, 1));
+  ASSERT_NE(um, nullptr);
+  ASSERT_NE(other, nullptr);
+  // Whether a comes before b in the order of the top-level windows.
+  auto above = [](HWND a, HWND b) {
+    for (HWND w = ::GetWindow(a, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+      if (w == b) return true;
+    return false;
+  };
+  ::SetWindowPos(other->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(above(other->m_hWnd, um->m_hWnd));
+  const HWND focus = ::GetActiveWindow();
+  ASSERT_TRUE(um->IsWindowVisible());
+  CPanelDialog::BringToFront(um.get());
+  EXPECT_TRUE(above(um->m_hWnd, other->m_hWnd));
+  EXPECT_EQ(::GetActiveWindow(), focus);
+  other->ShowWindow(SW_HIDE);
+  CPanelDialog::BringToFront(other.get());
+  EXPECT_FALSE(other->IsWindowVisible());
+}
+
+// The basic page's labels stand clear of its value panels and keys, in
+// the fonts the program draws them with (the TIMER label was covered by
+// the timer panel).
+TEST_F(PanelTest, TbxLabelsStandClearOfThePanelsAndKeys) {
+  if (!theApp.m_fontControl) theApp.m_fontControl.CreatePointFont(100, L"Microsoft Sans Serif");
+  if (!theApp.m_fontPanel) theApp.m_fontPanel.CreatePointFont(90, L"Microsoft Sans Serif");
+  for (int model : {0xA120, 0xA220}) {
+    std::unique_ptr<CPanelDialog> panel(CreateMainPanel(1001, model, 1));
+    auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(panel.get());
+    ASSERT_NE(tbx, nullptr);
+    CWndTBXTypeBasic* page = tbx->GetBasicPage();
+    ASSERT_NE(page, nullptr);
+    std::vector<RECT> children;
+    for (HWND child = ::GetWindow(page->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(child)) continue;
+      RECT rc{};
+      ::GetWindowRect(child, &rc);
+      ::MapWindowPoints(nullptr, page->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+      children.push_back(rc);
+    }
+    ASSERT_GE(children.size(), 5u);
+    SaveWindowPicture(TakeWindowPicture(panel->m_hWnd), model == 0xA120 ? "tbx-a120-basic.bmp" : "tbx-a220-basic.bmp");
+    for (int i = 0; i < CWndTBXTypeBasic::kLabelCount; ++i) {
+      const RECT label = page->LabelRect(i);
+      EXPECT_GT(label.right - label.left, 0) << i;
+      EXPECT_GE(label.left, 4) << i;  // inside the row's frame
+      for (const RECT& c : children) {
+        RECT meet{};
+        EXPECT_FALSE(::IntersectRect(&meet, &label, &c))
+            << std::hex << model << std::dec << " label " << i << " meets a child at " << c.left << "," << c.top;
+      }
+    }
+  }
 }
 
 TEST_F(PanelTest, ClosingHidesThePanelAndPostsItsCodeButLeavesItAlive) {
@@ -231,6 +294,55 @@ TEST_F(PanelTest, LedPanelKeysWriteTheirRegisters) {
   EXPECT_FALSE(led.InSetMode());
   const std::vector<uint8_t> set = CMODBusMngr::BuildWriteValueRequest(5999, 1, false, 20.1);
   EXPECT_EQ(LastRequest(), std::vector<uint8_t>(set.begin(), set.end()));
+}
+
+// Keys the panel took away come back when the device does not do what they
+// asked: set mode after a hold that ended with a stop, RUN or STOP when the
+// reply time-out passes without the change of the run bit.
+TEST_F(PanelTest, LedPanelKeysComeBackWhenTheDeviceDoesNotFollow) {
+  std::unique_ptr<CPanelDialog> panel(CreateControllerPanel(1001, 0x0101, 1));
+  ASSERT_NE(panel, nullptr);
+  auto& led = static_cast<CDlgControllerLED&>(*panel);
+  auto visible = [&](UINT id) { return ::IsWindowVisible(led.Key(id)->m_hWnd) != FALSE; };
+  auto enabled = [&](UINT id) { return ::IsWindowEnabled(led.Key(id)->m_hWnd) != FALSE; };
+  core::StatusRecord status;
+  status.SetU8(41, 0x01);  // running
+  led.OnStatus(status);
+  status.SetU8(41, 0x03);  // held
+  led.OnStatus(status);
+  EXPECT_FALSE(enabled(CDlgControllerLED::kIdSetMode));
+  status.SetU8(41, 0x00);  // stopped while held
+  led.OnStatus(status);
+  EXPECT_TRUE(enabled(CDlgControllerLED::kIdSetMode));
+
+  // RUN that the device refuses: the reply time-out gives RUN back.
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdRun, BN_CLICKED));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdRun));
+  led.OnStatus(status);  // still stopped
+  ASSERT_TRUE(::KillTimer(led.m_hWnd, CDlgControllerLED::kRunStateWait));
+  led.SendMessage(WM_TIMER, CDlgControllerLED::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgControllerLED::kIdRun) && enabled(CDlgControllerLED::kIdRun));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdStop));
+  // ... but not past a level alarm that keeps the stopped device from RUN.
+  status.SetU8(40, 0x01);
+  led.OnStatus(status);
+  led.SendMessage(WM_TIMER, CDlgControllerLED::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgControllerLED::kIdRun));
+  EXPECT_FALSE(enabled(CDlgControllerLED::kIdRun));
+  status.SetU8(40, 0x00);
+  led.OnStatus(status);
+
+  // A RUN the device follows ends the wait; a STOP it does not follow
+  // comes back as STOP.
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdRun, BN_CLICKED));
+  status.SetU8(41, 0x01);
+  led.OnStatus(status);
+  EXPECT_FALSE(::KillTimer(led.m_hWnd, CDlgControllerLED::kRunStateWait));
+  led.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgControllerLED::kIdStop, BN_CLICKED));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdStop));
+  led.SendMessage(WM_TIMER, CDlgControllerLED::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgControllerLED::kIdStop) && enabled(CDlgControllerLED::kIdStop));
+  EXPECT_FALSE(visible(CDlgControllerLED::kIdRun));
 }
 
 TEST_F(PanelTest, LedTimerPanelAppliesOnlyTheTimesThatAreSet) {

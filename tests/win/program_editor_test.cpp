@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "WinApp.h"
+#include "app/LumovaApp.h"
 #include "modbus/ModbusMngr.h"
 #include "panels/DlgSetProgram.h"
 #include "panels/ListSetProgram.h"
@@ -24,6 +25,7 @@
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "win_test_files.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ protected:
       FAIL() << "no main frame";
     }
     m_frame = frame;
+    // The application's 10-point font, as the program makes it at start.
+    if (!theApp.m_fontControl) theApp.m_fontControl.CreatePointFont(100, L"Microsoft Sans Serif");
     g_frames.clear();
     SetModbusPacketMaker(&CaptureMaker);
     m_panel.reset(static_cast<CDlgSetProgram*>(CreateProgramPanel(1004, 0x0301, 3)));
@@ -127,6 +131,43 @@ TEST_F(ProgramEditorTest, NewWindowInsertDeleteAndClear) {
   EXPECT_TRUE(m_panel->Steps().empty());
   EXPECT_EQ(m_list->GetItemCount(), 20);
   EXPECT_EQ(Cell(0, 0), L"");
+}
+
+// The loop caption shows its whole text before the loop-count box, and the
+// tab between "Set Temp." and "State" in the status box has a width.
+TEST_F(ProgramEditorTest, LoopCaptionAndStatusLineShowTheirWholeText) {
+  HWND caption = FindWindowExW(m_panel->m_hWnd, nullptr, L"STATIC", L"Loop Num. [1 - 9]");
+  ASSERT_NE(caption, nullptr);
+  RECT rc{}, box{};
+  GetWindowRect(caption, &rc);
+  GetWindowRect(Box(CDlgSetProgram::kIdLoopBox), &box);
+  HDC dc = GetDC(caption);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0)));
+  SIZE text{};
+  GetTextExtentPoint32W(dc, L"Loop Num. [1 - 9]", 17, &text);
+  SelectObject(dc, old);
+  ReleaseDC(caption, dc);
+  EXPECT_LE(text.cx, rc.right - rc.left) << "the caption wraps its end away";
+  EXPECT_LE(rc.right, box.left);
+
+  HWND status = Box(CDlgSetProgram::kIdStatusBox);
+  core::StatusRecord record;
+  record.SetF64(0, 25.0);
+  record.SetF64(8, 25.0);
+  m_panel->OnStatus(record);
+  const LRESULT line = SendMessageW(status, EM_LINEINDEX, 1, 0);
+  wchar_t buffer[128] = {};
+  *reinterpret_cast<WORD*>(buffer) = 127;
+  const LRESULT length = SendMessageW(status, EM_GETLINE, 1, reinterpret_cast<LPARAM>(buffer));
+  const std::wstring second(buffer, static_cast<size_t>(length));
+  const size_t tab = second.find(L'\t');
+  ASSERT_NE(tab, std::wstring::npos) << std::string(second.begin(), second.end());
+  POINTL before{}, after{};
+  SendMessageW(status, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&before), line + static_cast<LPARAM>(tab));
+  SendMessageW(status, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&after), line + static_cast<LPARAM>(tab) + 1);
+  EXPECT_EQ(before.y, after.y);
+  EXPECT_GE(after.x - before.x, 8) << "the tab has no width";
+  SaveWindowPicture(TakeWindowPicture(m_panel->m_hWnd), "program-editor.bmp");
 }
 
 // Counts the WM_STEP_EDITED a dialog gets, by listening on its window.
@@ -235,6 +276,32 @@ TEST_F(ProgramEditorTest, ProfilesAreSavedAndLoadedByTheFileRule) {
   EXPECT_FALSE(m_panel->LoadProfileFrom(m_dir + L"none.lmr"));
   EXPECT_EQ(m_panel->Steps().size(), 3u);
   EXPECT_EQ(m_panel->ProfileName(), L"three.lmr");
+}
+
+// A long run's log keeps every line past the rich edit's default 32,767
+// characters, and its last line stays in sight, also after lines that wrap.
+TEST_F(ProgramEditorTest, LongRunLogKeepsEveryLineAndItsEndInSight) {
+  HWND log = Box(CDlgSetProgram::kIdRunLog);
+  // Windows drops what the program adds past the limit (this rich edit grows
+  // it to fit instead), so the limit itself must hold a long run.
+  EXPECT_GE(SendMessageW(log, EM_GETLIMITTEXT, 0, 0), 1 << 20);
+  for (int i = 0; i < 900; ++i)
+    m_panel->AppendLog(i % 7 ? L"Total Loop: 9/ Current Step: 180"
+                             : L"Step Control/Set-point Adjust, a line long enough to wrap in the box",
+                       i % 2);
+  m_panel->AppendLog(L"Operation Complete.", 1);
+  const std::wstring text = rich_text::Text(log);
+  EXPECT_GT(text.size(), 32767u);
+  ASSERT_NE(text.rfind(L"Operation Complete."), std::wstring::npos);
+  // The last line with text: the one before the empty line after its break.
+  const LRESULT lines = SendMessageW(log, EM_GETLINECOUNT, 0, 0);
+  const LRESULT last = SendMessageW(log, EM_LINEINDEX, static_cast<WPARAM>(lines - 2), 0);
+  POINTL at{};
+  SendMessageW(log, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), last);
+  RECT client{};
+  GetClientRect(log, &client);
+  EXPECT_GE(at.y, 0);
+  EXPECT_LT(at.y, client.bottom) << "the last line is out of sight";
 }
 
 TEST_F(ProgramEditorTest, StartNarrowsTheWindowAndStopWidensIt) {

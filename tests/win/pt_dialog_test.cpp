@@ -15,6 +15,7 @@
 #include "app/LumovaApp.h"
 #include "modbus/ModbusMngr.h"
 #include "panels/DlgProgTypeBase.h"
+#include "window_picture.h"
 #include "panels/EasterEggDlg.h"
 #include "panels/PanelFactory.h"
 #include "panels/ProgTypeNotify.h"
@@ -81,6 +82,14 @@ TEST_F(PtDialogTest, PagesSwitchOnTheirRequestsAndTheTitleNamesThePage) {
   EXPECT_EQ(GetDlgCtrlID(dlg.GetPageWindow(0)->m_hWnd), 2100);
   EXPECT_NE(TextOf(dlg.m_hWnd).find(L" - Basic"), std::wstring::npos);
   EXPECT_NE(GetDlgItem(dlg.m_hWnd, CDlgProgTypeBase::kCloseKey), nullptr);
+  // 333 x 278, the caption drawn on the title strip as the window's text.
+  RECT client{};
+  GetClientRect(dlg.m_hWnd, &client);
+  EXPECT_EQ(client.right, 333);
+  EXPECT_EQ(client.bottom, 278);
+  EXPECT_EQ(dlg.m_strTitle, TextOf(dlg.m_hWnd));
+  EXPECT_GT(dlg.m_rcTitle.right - dlg.m_rcTitle.left, 100);
+  EXPECT_LE(dlg.m_rcTitle.bottom, CDlgProgTypeBase::PageRect().top);
 
   dlg.SendMessage(WM_PAGE_REQUEST, 0, 1100);
   CProgTypePage* program = dlg.GetPageWindow(1);
@@ -88,11 +97,13 @@ TEST_F(PtDialogTest, PagesSwitchOnTheirRequestsAndTheTitleNamesThePage) {
   EXPECT_EQ(dlg.GetPageWindow(0), nullptr);
   EXPECT_EQ(dlg.GetPage(), 1);
   EXPECT_NE(TextOf(dlg.m_hWnd).find(L" - Program"), std::wstring::npos);
+  EXPECT_EQ(dlg.m_strTitle, TextOf(dlg.m_hWnd));
   dlg.SendMessage(WM_PAGE_REQUEST, 0, 1100);  // already there: the same page
   EXPECT_EQ(dlg.GetPageWindow(1), program);
 
   dlg.SwitchPage(2);
   ASSERT_NE(dlg.GetPageWindow(2), nullptr);
+  SaveWindowPicture(TakeWindowPicture(dlg.m_hWnd), "pt-config-page.bmp");
   EXPECT_EQ(dlg.GetPageWindow(1), nullptr);
   dlg.SendMessage(WM_PAGE_REQUEST, 0, 1120);
   EXPECT_EQ(dlg.GetPageWindow(2), nullptr);

@@ -129,3 +129,34 @@ TEST(PtImageLibraries, CharactersOfADigitSetAndNoticePicturesDiffer) {
     }
   }
 }
+
+// The config page's three menu buttons letter their names in one size
+// ("GENERAL" was drawn larger than "CALIBRATION" and "DIGITAL I/O").
+TEST(PtImageLibraries, ConfigMenuButtonsShareOneLetterSize) {
+  Library lib(L"FaceProgConfig.dll");
+  ASSERT_NE(lib.handle, nullptr);
+  // Rows of the first state's cell (196 x 44) that hold dark lettering.
+  auto letterRows = [&](int id) {
+    HBITMAP bmp = static_cast<HBITMAP>(::LoadImageW(lib.handle, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0));
+    if (!bmp) return -1;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bmp);
+    int rows = 0;
+    for (int y = 4; y < 40; ++y) {
+      bool ink = false;
+      for (int x = 8; x < 188 && !ink; ++x) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        ink = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 110;
+      }
+      rows += ink;
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(bmp);
+    return rows;
+  };
+  const int calibration = letterRows(102);
+  EXPECT_GT(calibration, 0);
+  EXPECT_EQ(letterRows(103), calibration);
+  EXPECT_EQ(letterRows(104), calibration);
+}

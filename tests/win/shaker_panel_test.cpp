@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -152,11 +153,83 @@ TEST_F(ShakerPanelTest, MenuKeyWalksTheItemsAndSetWritesTheItem) {
   EXPECT_DOUBLE_EQ(panel->Display(0)->GetShownValue(), 31.5);
 }
 
+// The menu key on the set value (item 2) and on the way out (item 10)
+// does nothing, and leaves the blink and the 8 s time-out that end those
+// items running: the displays follow the device again when they fire.
+TEST_F(ShakerPanelTest, MenuKeyThatDoesNothingKeepsTheItemTimers) {
+  struct Case {
+    int menuPresses;  // before the set-value key (-1: the set-value key alone)
+    int item;
+  } cases[] = {{-1, 2}, {8, 10}};
+  for (const Case& c : cases) {
+    auto panel = Make(0);
+    ASSERT_NE(panel, nullptr);
+    if (c.menuPresses < 0)
+      Press(*panel, CDlgCtrlShaker::kIdSetValue);
+    else
+      for (int i = 0; i < c.menuPresses; ++i) Press(*panel, CDlgCtrlShaker::kIdMenu);
+    ASSERT_EQ(panel->EditItem(), c.item);
+    Press(*panel, CDlgCtrlShaker::kIdMenu);
+    EXPECT_EQ(panel->EditItem(), c.item);
+    // KillTimer answers whether the timer was running.
+    EXPECT_TRUE(::KillTimer(panel->m_hWnd, CDlgCtrlShaker::kBlink)) << c.item;
+    EXPECT_TRUE(::KillTimer(panel->m_hWnd, CDlgCtrlShaker::kSetModeEnd)) << c.item;
+  }
+}
+
+// RUN/STOP and shaking run/stop that the device does not follow within the
+// reply time-out give their keys back; an over-temperature still keeps a
+// stopped device from RUN.
+TEST_F(ShakerPanelTest, RunKeysComeBackWhenTheDeviceDoesNotFollow) {
+  auto panel = Make(0);
+  ASSERT_NE(panel, nullptr);
+  auto visible = [&](UINT id) { return ::IsWindowVisible(panel->Key(id)->m_hWnd) != FALSE; };
+  auto enabled = [&](UINT id) { return ::IsWindowEnabled(panel->Key(id)->m_hWnd) != FALSE; };
+  core::StatusRecord s;
+  panel->OnStatus(s);
+  struct Case {
+    UINT press, timer;
+  } cases[] = {{CDlgCtrlShaker::kIdRun, CDlgCtrlShaker::kRunStateWait},
+               {CDlgCtrlShaker::kIdShakeRun, CDlgCtrlShaker::kShakeStateWait}};
+  for (const Case& c : cases) {
+    Press(*panel, c.press);
+    EXPECT_FALSE(visible(c.press));
+    panel->OnStatus(s);
+    ASSERT_TRUE(::KillTimer(panel->m_hWnd, c.timer)) << c.press;
+    Tick(*panel, c.timer);
+    EXPECT_TRUE(visible(c.press) && enabled(c.press)) << c.press;
+    EXPECT_FALSE(visible(c.press + 1)) << c.press;
+  }
+  s.SetU8(40, 0x02);  // over-temperature while stopped
+  panel->OnStatus(s);
+  Press(*panel, CDlgCtrlShaker::kIdRun);
+  Tick(*panel, CDlgCtrlShaker::kRunStateWait);
+  EXPECT_TRUE(visible(CDlgCtrlShaker::kIdRun));
+  EXPECT_FALSE(enabled(CDlgCtrlShaker::kIdRun));
+  // A change of the run bit ends the wait.
+  s.SetU8(40, 0);
+  panel->OnStatus(s);
+  Press(*panel, CDlgCtrlShaker::kIdShakeRun);
+  s.SetU8(42, 0x01);
+  panel->OnStatus(s);
+  EXPECT_FALSE(::KillTimer(panel->m_hWnd, CDlgCtrlShaker::kShakeStateWait));
+  EXPECT_TRUE(visible(CDlgCtrlShaker::kIdShakeStop));
+}
+
 TEST_F(ShakerPanelTest, TimerKindAppliesBothWaitTimes) {
   auto panel = Make(1);
   ASSERT_NE(panel, nullptr);
   EXPECT_NE(panel->Key(CDlgCtrlShaker::kIdApply), nullptr);
   EXPECT_EQ(panel->Key(CDlgCtrlShaker::kIdMenu), nullptr);
+  // Every control answers to its own id (the PAUSE lamp and the edit boxes
+  // shared one).
+  std::map<int, int> ids;
+  for (HWND child = ::GetWindow(panel->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    ++ids[::GetDlgCtrlID(child)];
+  ids.erase(0);
+  ids.erase(0xFFFF);  // the plain labels
+  for (const auto& id : ids) EXPECT_EQ(id.second, 1) << id.first;
+  EXPECT_EQ(panel->GetDlgItem(CDlgCtrlShaker::kIdFirstLamp + core::kLampPause), panel->Lamp(core::kLampPause)->m_hWnd);
   ::SetWindowTextW(panel->GetDlgItem(CFaceTimerControls::kIdOffHours), L"1");
   ::SetWindowTextW(panel->GetDlgItem(CFaceTimerControls::kIdOffMinutes), L"30");
   Press(*panel, CDlgCtrlShaker::kIdApply);

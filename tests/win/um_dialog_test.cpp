@@ -12,6 +12,7 @@
 #include "panels/WndUMTypeNotify.h"
 #include "panels/WndUMTypeSysSet.h"
 #include "panel_fixture.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ protected:
   // speed 30-300, register 33 1-99; then register 35 = 2.
   void LoadRange() {
     ASSERT_TRUE(m_um->RequestRangeData());
+    DeliverRange();
+  }
+  // The answers to a range read already sent.
+  void DeliverRange() {
     Bytes range(40, 0);
     auto putDouble = [&range](size_t at, double v) { std::memcpy(&range[at], &v, 8); };
     putDouble(0, 80.0), putDouble(8, 4.0), putDouble(16, 10.0), putDouble(24, 0.5);
@@ -214,6 +219,61 @@ TEST_F(UmDialogTest, DeviationPageTellsAnEchoByItsFunctionCode) {
   m_um->OpenKeyPadForValue(3370, 2.0);
   ASSERT_NE(m_um->GetKeyPad(), nullptr);
   EXPECT_EQ(m_um->GetKeyPad()->Logic().Mode(), 3);
+}
+
+// Opened on the general settings, then switched to the system settings:
+// the limits are read, so the deviation-limit and register-33 values open
+// their key pad.
+TEST_F(UmDialogTest, SystemPageOfADialogOpenedOnGeneralSettingsGetsTheLimits) {
+  m_panel.reset(CreateGeneralSettingPanel(1001, 0x1601, 1));
+  ASSERT_NE(m_panel, nullptr);
+  m_um = dynamic_cast<CDlgUMTypeBase*>(m_panel.get());
+  ASSERT_NE(m_um, nullptr);
+  ASSERT_TRUE(m_um->GetPendingRequests().empty());
+  g_captured.clear();
+  m_um->SwitchPage(2);
+  ASSERT_EQ(g_captured.size(), 1u);
+  EXPECT_EQ(Sent(0), (Bytes{0x01, 0x04, 0x00, 0x03, 0x00, 0x14}));
+  DeliverRange();
+  for (UINT id : {3370u, 3372u}) {
+    m_um->OpenKeyPadForValue(id, 5.0);
+    ASSERT_NE(m_um->GetKeyPad(), nullptr) << id;
+    m_um->PostMessage(WM_USER + 1, 0, 1230);
+    Pump(100);
+    EXPECT_EQ(m_um->GetKeyPad(), nullptr);
+  }
+}
+
+// As the screen shows them: the active entry box is covered by its picture
+// (nothing black left in it), and the present temperature stands on one
+// pale face (no dark character cell beside the digits). The pictures go to
+// the artefacts.
+TEST_F(UmDialogTest, EntryBoxAndPresentValueAsTheScreenShowsThem) {
+  Open(0x1601);
+  LoadRange();
+  g_nTempScale = 1;
+  // Pixels of a child's rectangle in a picture of the dialog.
+  auto count = [this](const WindowPicture& p, HWND child, uint32_t colour) {
+    RECT dialog{}, rc{};
+    ::GetWindowRect(m_um->m_hWnd, &dialog);
+    ::GetWindowRect(child, &rc);
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += p.At(x - dialog.left, y - dialog.top) == colour;
+    return n;
+  };
+  m_um->OpenKeyPad(0);
+  ASSERT_NE(m_um->GetKeyPad(), nullptr);
+  Pump(200);
+  const WindowPicture pad = TakeWindowPicture(m_um->m_hWnd);
+  SaveWindowPicture(pad, "um-keypad-mode0-fahrenheit.bmp");
+  EXPECT_EQ(count(pad, m_um->GetKeyPad()->FieldWindow(4)->m_hWnd, 0x000000), 0);
+  m_um->PostMessage(WM_USER + 1, 0, 1230);
+  Pump(100);
+  ASSERT_EQ(m_um->GetKeyPad(), nullptr);
+  const WindowPicture main = TakeWindowPicture(m_um->m_hWnd);
+  SaveWindowPicture(main, "um-main-display.bmp");
+  EXPECT_EQ(count(main, m_um->GetMainDisplay()->FieldWindow(1)->m_hWnd, 0x044759), 0);
 }
 
 }  // namespace
