@@ -143,7 +143,10 @@ TEST_F(PtConfigPagesTest, CalibrationOpenedAfterTheRangeHoldsEntriesWithinIt) {
   const double high = 150.0, low = -20.0;
   std::memcpy(range, &high, 8);
   std::memcpy(range + 8, &low, 8);
-  EXPECT_EQ(m_dlg->DeliverReply(4, range, 16), 1);
+  ASSERT_FALSE(g_frames.empty());
+  const DWORD now = GetTickCount();
+  m_dlg->OnFrameWritten(g_frames.back().data(), static_cast<uint32_t>(g_frames.back().size()), now, 9600);
+  EXPECT_EQ(m_dlg->DeliverReply(4, range, 16, now), 1);
   Click(m_menu, 2611);
   CWndProgTypeConfCalibration* cal = m_menu->Calibration();
   ASSERT_NE(cal, nullptr);

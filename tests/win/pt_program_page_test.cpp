@@ -132,7 +132,7 @@ TEST_F(PtProgramPageTest, SettingsWaitForTheBlockAndTheStepsCodeBoxWritesWhatItS
   EXPECT_EQ(g_captured[0].request, (Bytes{0x01, 0x04, 0x01, 0x11, 0x00, 0x57}));
   const Bytes wire =
       core::BuildProgramBlock(core::PtSeries::kGroupA, core::DefaultProgramBlock(core::PtSeries::kGroupA));
-  m_pt->DeliverReply(4, wire.data(), 174);
+  panel_test::Reply(*m_pt, 4, wire.data(), 174);
   fw::WaitWithMessagePump(50);
   ASSERT_NE(m_page->Settings(), nullptr);
 
