@@ -92,12 +92,20 @@ void CGraphDoc::OnSerialData(int port, const uint8_t* bytes, uint32_t count) {
 
 void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
   if (!bytes || count == 0) return;
+  RunParseActions(m_parser.OnReceive(bytes, count, PanelDeliverable()));
+}
+
+bool CGraphDoc::PanelDeliverable() const {
   const CPanelHostDialog* dialog = FamilyDialog();
-  const bool deliverable =
-      IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
-  for (const core::ParseAction& action : m_parser.OnReceive(bytes, count, deliverable)) {
+  return IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
+}
+
+bool CGraphDoc::RunParseActions(const std::vector<core::ParseAction>& actions) {
+  bool pollReply = false;
+  for (const core::ParseAction& action : actions) {
     switch (action.kind) {
       case core::ParseActionKind::kPollReply:
+        pollReply = true;
         m_link.OnPollReply();
         OnStatusBlock(action);
         break;
@@ -115,9 +123,10 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
     }
     if (m_nPort == 0) break;  // a handler disconnected the device
   }
+  return pollReply;
 }
 
-void CGraphDoc::OnReplyTimeout() { m_parser.OnReplyTimeout(); }
+bool CGraphDoc::OnReplyTimeout() { return RunParseActions(m_parser.OnReplyTimeout(PanelDeliverable())); }
 
 void CGraphDoc::OnUmReadFailure() {
   auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM);
