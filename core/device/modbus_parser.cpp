@@ -183,14 +183,19 @@ bool ModbusReplyParser::CountPossible(uint8_t count) const {
 }
 
 void ModbusReplyParser::TakeAsked(uint8_t count) {
-  // The oldest read that could have produced the reply is the one answered.
+  // The read answered is the oldest that asked for exactly this count, else
+  // the oldest that could have produced it.
+  size_t answered = m_asked.size();
   for (size_t i = 0; i < m_asked.size(); ++i) {
-    if (m_asked[i] != 0 && count <= m_asked[i]) {
-      std::move(m_asked.begin() + i + 1, m_asked.end(), m_asked.begin() + i);
-      m_asked.back() = 0;
-      return;
+    if (m_asked[i] == count) {
+      answered = i;
+      break;
     }
+    if (answered == m_asked.size() && m_asked[i] != 0 && count <= m_asked[i]) answered = i;
   }
+  if (answered == m_asked.size()) return;
+  std::move(m_asked.begin() + answered + 1, m_asked.end(), m_asked.begin() + answered);
+  m_asked.back() = 0;
 }
 
 ModbusReplyParser::Head ModbusReplyParser::HeadAtFront(size_t* length) const {

@@ -9,8 +9,8 @@
 // - invented: a frame taken that is no good reply (its CRC held by chance:
 //   noise, a damaged reply or another slave's data that happens to carry
 //   our address, a known function and a matching CRC);
-// - lost to a collision: a good reply never taken because an invented frame
-//   took some of its bytes;
+// - lost to a collision: a good reply never taken with an invented frame
+//   over some of its bytes or at most a receive buffer before it;
 // - misread: the n-th panel reply handed out is not the n-th untouched
 //   panel reply sent (a dialog would read it against the wrong request).
 #pragma once
@@ -122,6 +122,7 @@ public:
   // first when the line has gone idle.
   Tally Score(const std::vector<Reply>& sent) const {
     constexpr size_t kNone = SIZE_MAX;
+    constexpr size_t kCollisionShadow = core::ModbusReplyParser::kBufferSize;
     Tally t;
     t.pops = m_pops;
     t.timeouts = m_timeouts;
@@ -137,7 +138,11 @@ public:
         matched[j] = true;
       } else {
         ++t.invented;
-        for (size_t k = j; k < sent.size() && sent[k].offset < f.offset + f.length; ++k) collided[k] = true;
+        // What it took bytes of, and what lies close behind it: a frame taken
+        // by chance may also have used up the read count a later reply needs.
+        for (size_t k = j; k < sent.size() && sent[k].offset < f.offset + f.length + kCollisionShadow; ++k) {
+          collided[k] = true;
+        }
       }
       if (IsPanel(f.kind)) handed.push_back(index);
     }
@@ -167,7 +172,7 @@ public:
     for (size_t i : handed)
       if (i != kNone) genuine.push_back(i);
     for (size_t i : expected)
-      if (!collided[i]) survivors.push_back(i);
+      if (matched[i] || !collided[i]) survivors.push_back(i);
     t.misreadUnexplained = Mismatches(genuine, survivors);
     return t;
   }

@@ -616,6 +616,15 @@ TEST(ModbusReplyParser, ReadCountsFollowTheRequestsInFlight) {
   AskRead(p, 2);
   for (int i = 0; i < 4; ++i) AskRead(p, 1);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");
+  // A reply answers the read that asked for exactly its count before an
+  // older one that asked for more, which stays for its own reply.
+  ModbusReplyParser q(kPtCode, kSlave);
+  AskRead(q, 4);
+  AskRead(q, 2);
+  Bytes eight = Cat({{kSlave, 4, 8}, Pattern(8, 1)});
+  AppendModbusCrc(eight);
+  EXPECT_EQ(Describe(Feed(q, kPtRead)), "reply(0,4)");
+  EXPECT_EQ(Describe(Feed(q, eight)), "reply(0,8)");
   // Another slave's request, a write and the status read ask nothing.
   Bytes other = {5, 4, 0x00, 0x10, 0x00, 0x02};
   p.OnRequestSent(other.data(), other.size());
