@@ -183,19 +183,17 @@ bool ModbusReplyParser::CountPossible(uint8_t count) const {
 }
 
 void ModbusReplyParser::TakeAsked(uint8_t count) {
-  // The read answered is the oldest that asked for exactly this count, else
-  // the oldest that could have produced it.
-  size_t answered = m_asked.size();
+  // The read answered is the oldest that asked for exactly this count. A
+  // shorter reply answers none for sure: what it could have answered waits
+  // on, since taking the wrong one would leave a reply still to come (one
+  // held back behind a false head) without its count.
   for (size_t i = 0; i < m_asked.size(); ++i) {
     if (m_asked[i] == count) {
-      answered = i;
-      break;
+      std::move(m_asked.begin() + i + 1, m_asked.end(), m_asked.begin() + i);
+      m_asked.back() = 0;
+      return;
     }
-    if (answered == m_asked.size() && m_asked[i] != 0 && count <= m_asked[i]) answered = i;
   }
-  if (answered == m_asked.size()) return;
-  std::move(m_asked.begin() + answered + 1, m_asked.end(), m_asked.begin() + answered);
-  m_asked.back() = 0;
 }
 
 ModbusReplyParser::Head ModbusReplyParser::HeadAtFront(size_t* length) const {

@@ -159,9 +159,11 @@ public:
   // A request written to the device's port (the frame as sent, CRC
   // included or not). A read of n registers lets a reply of 2n bytes, or
   // fewer, be taken for a frame; the last kReadsInFlight reads are kept
-  // until answered.
+  // until a reply of exactly their count answers them. A poll period's
+  // reads and those of the period before fit, so that replies held back
+  // behind a false head still find their counts.
   void OnRequestSent(const uint8_t* frame, size_t length);
-  static constexpr size_t kReadsInFlight = 4;
+  static constexpr size_t kReadsInFlight = 8;
 
   // The reply time-out ran out: the line is idle, so a head still waiting
   // for its rest will never be a frame. It is given up (its address byte

@@ -607,22 +607,24 @@ TEST(ModbusReplyParser, ReadCountsFollowTheRequestsInFlight) {
   AskRead(p, 2);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");  // that read was answered
-  // Up to four reads wait together, each for its own count ...
+  // Up to eight reads wait together, each for its own count ...
   AskRead(p, 2);
-  for (int i = 0; i < 3; ++i) AskRead(p, 1);
+  for (int i = 0; i < 7; ++i) AskRead(p, 1);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
-  // ... and with four waiting the oldest unanswered one gives way.
-  for (int i = 0; i < 5; ++i) AskRead(p, 1);
+  // ... and with eight waiting the oldest unanswered one gives way.
+  for (int i = 0; i < 9; ++i) AskRead(p, 1);
   AskRead(p, 2);
-  for (int i = 0; i < 4; ++i) AskRead(p, 1);
+  for (int i = 0; i < 8; ++i) AskRead(p, 1);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");
-  // A reply answers the read that asked for exactly its count before an
-  // older one that asked for more, which stays for its own reply.
+  // A reply answers only the read that asked for exactly its count: an
+  // older one that asked for more stays for its own reply, also when the
+  // shorter reply has no read of its own.
   ModbusReplyParser q(kPtCode, kSlave);
   AskRead(q, 4);
   AskRead(q, 2);
   Bytes eight = Cat({{kSlave, 4, 8}, Pattern(8, 1)});
   AppendModbusCrc(eight);
+  EXPECT_EQ(Describe(Feed(q, kPtRead)), "reply(0,4)");
   EXPECT_EQ(Describe(Feed(q, kPtRead)), "reply(0,4)");
   EXPECT_EQ(Describe(Feed(q, eight)), "reply(0,8)");
   // Another slave's request, a write and the status read ask nothing.
