@@ -38,7 +38,7 @@ struct Reply {
   size_t offset = 0;
   size_t length = 0;
   ReplyKind kind = ReplyKind::kStatus;
-  bool intact = true;  // no fault touched its bytes
+  bool intact = true;  // its bytes reached the line whole and in one run, whatever the faults did
   bool clean = true;   // its round had no fault at all
 };
 
@@ -103,10 +103,7 @@ public:
     Account(m_parser.OnReplyTimeout(true));
   }
 
-  // Bytes of the stream the parser has consumed so far (taken or dropped).
-  size_t Consumed() const { return m_consumed; }
   const std::vector<Taken>& Frames() const { return m_taken; }
-  uint64_t Pops() const { return m_pops; }
 
   // Whether the reply was taken as itself.
   bool WasTaken(const Reply& r) const {
