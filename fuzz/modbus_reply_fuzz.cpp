@@ -1,8 +1,9 @@
-// The Modbus reply parser against any bytes in any pieces, for every family.
+// The Modbus reply parser against any bytes in any pieces, for every family,
+// and against a device's line with faults chosen by the fuzzer.
 //
-// Input: family choice, the reads the device was asked for, then pieces
-// (a length byte and that many bytes each) as the port delivers them.
-// Invariants beyond no crash:
+// The first byte chooses. Even: raw bytes. Input: family choice, the reads
+// the device was asked for, then pieces (a length byte and that many bytes
+// each) as the port delivers them. Invariants beyond no crash:
 // - every byte given is accounted for: taken in a frame, dropped, or held;
 // - after a pass at most one unfinished frame is held (fewer than 260
 //   bytes), and it starts with the slave address;
@@ -10,12 +11,19 @@
 //   count no larger than a read asked for;
 // - whatever came before, after the reply time-out a good status reply is
 //   taken at once, whole.
+// Odd: the line of the stress test (tests/native/modbus_line.h), every
+// choice in it (family, slave address, requests, register data, faults,
+// read sizes) taken from the input. Invariant: no good reply that the
+// faults left whole on the line is lost, and the panel replies handed out
+// are the untouched ones in the order sent, apart from what a frame whose
+// CRC held by chance explains.
 #include <cstdint>
 #include <vector>
 
 #include "crc/crc.h"
 #include "device/modbus_parser.h"
 #include "fuzz_support.h"
+#include "modbus_line.h"
 
 namespace {
 
@@ -34,10 +42,39 @@ size_t BytesOf(const core::ParseAction& a) {
   return 0;
 }
 
+// The line's choices from the fuzzer's bytes; 0 once they run out.
+class FuzzSource : public line::Source {
+public:
+  explicit FuzzSource(fuzz::Input& in) : m_in(in) {}
+  uint32_t Below(uint32_t n) override {
+    if (n <= 1) return 0;
+    return (n <= 256 ? m_in.U8() : m_in.U16()) % n;
+  }
+
+private:
+  fuzz::Input& m_in;
+};
+
+void FuzzLine(fuzz::Input& in) {
+  FuzzSource source(in);
+  const uint32_t code = line::kFamilyCodes[source.Below(std::size(line::kFamilyCodes))];
+  const uint8_t slave = line::kSlaves[source.Below(std::size(line::kSlaves))];
+  line::Device device(code, slave, source);
+  for (int round = 0; round < 64 && !in.Empty(); ++round) device.Round();
+  const line::Tally t = device.Finish();
+  fuzz::Check(device.Parser().HeldCount() == 0, "nothing held once the line is idle");
+  fuzz::Check(t.lost == 0, "no untouched good reply lost");
+  fuzz::Check(t.misreadUnexplained == 0, "panel replies handed out in the order sent");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in(data, size);
+  if (in.U8() & 1) {
+    FuzzLine(in);
+    return 0;
+  }
   const uint32_t code = kCodes[in.U8() % (sizeof kCodes / sizeof kCodes[0])];
   core::ModbusReplyParser parser(code, kSlave);
   const core::LinkFamily family = core::LinkFamilyOf(code);
@@ -75,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (family == core::LinkFamily::kNone) return 0;
-  parser.OnReplyTimeout();
-  fuzz::Check(parser.HeldCount() == 0, "the time-out clears what is held");
+  for (const core::ParseAction& a : parser.OnReplyTimeout(true)) accounted += BytesOf(a);
+  fuzz::Check(parser.HeldCount() == 0, "the time-out leaves nothing held");
+  fuzz::Check(accounted == given, "every byte taken or dropped once the line is idle");
   std::vector<uint8_t> good = {kSlave, 4, status};
   for (uint8_t i = 0; i < status; ++i) good.push_back(static_cast<uint8_t>(i * 13 + 5));
   AppendModbusCrc(good);

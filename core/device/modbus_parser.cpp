@@ -39,21 +39,41 @@ const CodeRange kUmCodes[] = {{0x1601, 0x1605}, {0x1611, 0x1614}, {0x1621, 0x162
 const CodeRange kTbxCodes[] = {{0xA120, 0xA120}, {0xA220, 0xA220}};
 
 constexpr uint8_t kReadInputRegisters = 4;
-constexpr uint8_t kWriteSingleRegister = 6;
-constexpr uint8_t kWriteMultipleRegisters = 16;
-constexpr uint8_t kFirstException = 0x80;
-constexpr uint8_t kLastException = 0x86;
 
-constexpr size_t kHeaderBytes = 3;     // address, function, byte count
-constexpr size_t kReadOverhead = 5;    // header + CRC around the register data
-constexpr size_t kEchoBytes = 8;       // address, function, register, value, CRC
-constexpr size_t kExceptionBytes = 5;  // address, function, code, CRC
+constexpr size_t kHeaderBytes = 3;   // address, function, byte count
+constexpr size_t kReadOverhead = 5;  // header + CRC around the register data
 
 // The length handed on with each echo: a single write's echo has 7 bytes
 // from its function code on (CRC included), a block write's is known by its
 // first 4 (function, register, count high byte).
 constexpr uint32_t kWriteSingleEchoSize = 7;
 constexpr uint32_t kWriteMultipleEchoSize = 4;
+
+// The function codes a device answers with, and how each frame is cut: the
+// one place that says which heads can start a frame.
+enum class FrameForm : uint8_t { kRead, kWriteSingle, kWriteMultiple, kException };
+
+struct FunctionRule {
+  uint8_t first;
+  uint8_t last;
+  FrameForm form;
+  uint8_t bytes;  // the whole frame; 0: the byte count behind the function decides
+};
+
+const FunctionRule kFunctionRules[] = {
+    {kReadInputRegisters, kReadInputRegisters, FrameForm::kRead, 0},
+    {6, 6, FrameForm::kWriteSingle, 8},      // address, function, register, value, CRC
+    {16, 16, FrameForm::kWriteMultiple, 8},  // address, function, register, count, CRC
+    {0x80, 0x86, FrameForm::kException, 5},  // address, function, code, CRC
+};
+
+// The rule for a function code, or null when no reply starts with it.
+const FunctionRule* RuleOf(uint8_t function) {
+  for (const FunctionRule& r : kFunctionRules) {
+    if (function >= r.first && function <= r.last) return &r;
+  }
+  return nullptr;
+}
 
 bool IsLedBranch(LinkFamily f) { return f == LinkFamily::kLed || f == LinkFamily::kShaker; }
 
@@ -109,7 +129,7 @@ std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size
     std::memcpy(m_buffer.data() + m_count, bytes + taken, n);
     m_count += n;
     taken += n;
-    ParseReceived(panelDeliverable, out);
+    ParseReceived(panelDeliverable, /*lineIdle=*/false, out);
   }
   return out;
 }
@@ -137,10 +157,10 @@ void ModbusReplyParser::OnRequestSent(const uint8_t* frame, size_t length) {
   }
 }
 
-size_t ModbusReplyParser::OnReplyTimeout() {
-  const size_t held = m_count;
-  Clear();
-  return held;
+std::vector<ParseAction> ModbusReplyParser::OnReplyTimeout(bool panelDeliverable) {
+  std::vector<ParseAction> out;
+  ParseReceived(panelDeliverable, /*lineIdle=*/true, out);
+  return out;
 }
 
 bool ModbusReplyParser::CountPossible(uint8_t count) const {
@@ -163,9 +183,12 @@ bool ModbusReplyParser::CountPossible(uint8_t count) const {
 }
 
 void ModbusReplyParser::TakeAsked(uint8_t count) {
-  // The oldest read that could have produced the reply is the one answered.
+  // The read answered is the oldest that asked for exactly this count. A
+  // shorter reply answers none for sure: what it could have answered waits
+  // on, since taking the wrong one would leave a reply still to come (one
+  // held back behind a false head) without its count.
   for (size_t i = 0; i < m_asked.size(); ++i) {
-    if (m_asked[i] != 0 && count <= m_asked[i]) {
+    if (m_asked[i] == count) {
       std::move(m_asked.begin() + i + 1, m_asked.end(), m_asked.begin() + i);
       m_asked.back() = 0;
       return;
@@ -173,53 +196,27 @@ void ModbusReplyParser::TakeAsked(uint8_t count) {
   }
 }
 
-size_t ModbusReplyParser::FrameLengthAt(size_t at, bool* needMore) const {
-  *needMore = false;
-  if (at >= m_count || m_buffer[at] != m_slave) {
-    return 0;
+ModbusReplyParser::Head ModbusReplyParser::HeadAtFront(size_t* length) const {
+  *length = 0;
+  if (m_count < 2) {
+    return Head::kWaiting;
   }
-  if (at + 1 >= m_count) {
-    *needMore = true;
-    return 0;
+  const FunctionRule* rule = RuleOf(m_buffer[1]);
+  if (rule == nullptr) {
+    return Head::kNoFrame;
   }
-  const uint8_t function = m_buffer[at + 1];
-  if (function == kReadInputRegisters) {
-    if (at + 2 >= m_count) {
-      *needMore = true;
-      return 0;
+  if (rule->form == FrameForm::kRead) {
+    if (m_count < kHeaderBytes) {
+      return Head::kWaiting;
     }
-    return CountPossible(m_buffer[at + 2]) ? m_buffer[at + 2] + kReadOverhead : 0;
-  }
-  if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
-    return kEchoBytes;
-  }
-  if (function >= kFirstException && function <= kLastException) {
-    return kExceptionBytes;
-  }
-  return 0;
-}
-
-bool ModbusReplyParser::MayStartAt(size_t at) const {
-  bool needMore = false;
-  const size_t length = FrameLengthAt(at, &needMore);
-  if (needMore) {
-    return true;
-  }
-  if (length == 0) {
-    return false;
-  }
-  return at + length > m_count || CheckModbusCrc(m_buffer.data() + at, length);
-}
-
-size_t ModbusReplyParser::WholeFrameBehindHead() const {
-  for (size_t at = 1; at + kExceptionBytes <= m_count; ++at) {
-    bool needMore = false;
-    const size_t length = FrameLengthAt(at, &needMore);
-    if (length != 0 && at + length <= m_count && CheckModbusCrc(m_buffer.data() + at, length)) {
-      return at;
+    if (!CountPossible(m_buffer[2])) {
+      return Head::kNoFrame;
     }
+    *length = m_buffer[2] + kReadOverhead;
+  } else {
+    *length = rule->bytes;
   }
-  return 0;
+  return m_count < *length ? Head::kWaiting : Head::kWhole;
 }
 
 void ModbusReplyParser::ChargeDamaged(uint8_t function, uint8_t count, std::vector<ParseAction>& out) const {
@@ -238,24 +235,20 @@ void ModbusReplyParser::ChargeDamaged(uint8_t function, uint8_t count, std::vect
   Pop(PopReason::kBadCrc, out);
 }
 
-void ModbusReplyParser::DropDamaged(size_t frameBytes, DropReason reason, std::vector<ParseAction>& out) {
+void ModbusReplyParser::DropDamaged(size_t frameBytes, std::vector<ParseAction>& out) {
   const bool charge = m_damaged == 0;
   const uint8_t function = m_buffer[1];
   const uint8_t count = m_buffer[2];
-  // Rescan from the byte behind the head: the next frame may begin inside
-  // the length the damaged head claimed.
-  size_t next = 1;
-  while (next < frameBytes && next < m_count && !MayStartAt(next)) {
-    ++next;
-  }
-  Drop(next, reason, out);
+  // Only the head byte goes: the next frame may begin anywhere inside the
+  // length the damaged head claimed.
+  Drop(1, DropReason::kBadCrc, out);
   if (charge) {
     ChargeDamaged(function, count, out);
   }
-  m_damaged = std::max(m_damaged, frameBytes > next ? frameBytes - next : 0);
+  m_damaged = std::max(m_damaged, frameBytes - 1);
 }
 
-void ModbusReplyParser::ParseReceived(bool panelDeliverable, std::vector<ParseAction>& out) {
+void ModbusReplyParser::ParseReceived(bool panelDeliverable, bool lineIdle, std::vector<ParseAction>& out) {
   for (;;) {
     size_t skip = 0;
     while (skip < m_count && m_buffer[skip] != m_slave) {
@@ -264,156 +257,101 @@ void ModbusReplyParser::ParseReceived(bool panelDeliverable, std::vector<ParseAc
     if (skip > 0) {
       Drop(skip, DropReason::kNotSlaveAddress, out);
     }
-    if (m_count < kHeaderBytes) {
+    if (m_count == 0) {
       return;
     }
     if (m_family == LinkFamily::kNone) {
+      if (m_count < kHeaderBytes && !lineIdle) {
+        return;
+      }
       Drop(m_count, DropReason::kNoFamily, out);
       return;
     }
-    const uint8_t function = m_buffer[1];
-    const bool known = function == kReadInputRegisters || function == kWriteSingleRegister ||
-                       function == kWriteMultipleRegisters ||
-                       (function >= kFirstException && function <= kLastException);
-    if (!known) {
-      if (m_damaged > 0) {
-        // A false head inside a damaged frame, not a reply of its own.
-        Drop(1, DropReason::kBadCrc, out);
+    size_t length = 0;
+    switch (HeadAtFront(&length)) {
+      case Head::kNoFrame:
+        // No reply starts this way: the address byte was noise or the
+        // function or count was damaged. Only that byte goes.
+        Drop(1, RuleOf(m_buffer[1]) ? DropReason::kBadByteCount : DropReason::kUnknownFunction, out);
         continue;
-      }
-      // Without a rule the frame's end is unknown, so nothing behind
-      // its start can be trusted.
-      Drop(m_count, DropReason::kUnknownFunction, out);
-      Pop(PopReason::kUnknownFunction, out);
-      return;
+      case Head::kWaiting:
+        if (!lineIdle) {
+          // A frame still arriving is never given up for one found inside
+          // it: a reply's data may hold a whole frame with a good CRC by
+          // chance.
+          return;
+        }
+        // The line is idle: this head will never complete, and what lies
+        // behind it is scanned on.
+        Drop(1, DropReason::kCutFrame, out);
+        continue;
+      case Head::kWhole: break;
     }
-    bool needMore = false;
-    const size_t length = FrameLengthAt(0, &needMore);
-    if (length == 0) {
-      // A byte count no request in flight could produce: the address
-      // byte was noise or the count is damaged.
-      Drop(1, DropReason::kBadByteCount, out);
-      continue;
-    }
-    if (m_count < length) {
-      const size_t behind = WholeFrameBehindHead();
-      if (behind == 0) {
-        return;  // wait for the rest
-      }
-      // The head was cut short (or was noise): the reply behind it is
-      // taken now instead of when the head's length has gone by.
-      const bool charge = m_damaged == 0;
-      const uint8_t count = m_buffer[2];
-      Drop(behind, DropReason::kCutFrame, out);
-      if (charge) {
-        ChargeDamaged(function, count, out);
+    if (!CheckModbusCrc(m_buffer.data(), length)) {
+      const FunctionRule* rule = RuleOf(m_buffer[1]);
+      if (rule->form == FrameForm::kException) {
+        // An exception reply is taken only whole; a false one costs its
+        // address byte and no request.
+        Drop(1, DropReason::kBadCrc, out);
+      } else {
+        DropDamaged(length, out);
       }
       continue;
     }
-    Step step;
-    if (function == kReadInputRegisters) {
-      step = ParseRead(panelDeliverable, out);
-    } else if (function == kWriteSingleRegister || function == kWriteMultipleRegisters) {
-      step = ParseWriteEcho(function, panelDeliverable, out);
-    } else {
-      step = ParseException(out);
-    }
-    if (step == Step::kWait) {
-      return;
-    }
+    m_damaged = 0;
+    TakeFrame(length, panelDeliverable, out);
   }
 }
 
-ModbusReplyParser::Step ModbusReplyParser::ParseRead(bool panelDeliverable, std::vector<ParseAction>& out) {
-  const uint8_t count = m_buffer[2];
-  const size_t frameBytes = count + kReadOverhead;
-  if (m_count < frameBytes) {
-    return Step::kWait;
-  }
-  if (!CheckModbusCrc(m_buffer.data(), frameBytes)) {
-    DropDamaged(frameBytes, DropReason::kBadCrc, out);
-    return Step::kContinue;
-  }
-  m_damaged = 0;
-  const bool isStatus = IsLedBranch(m_family) || count == StatusBlockBytes(m_family);
-  const uint8_t* data = m_buffer.data() + kHeaderBytes;
+void ModbusReplyParser::TakeFrame(size_t frameBytes, bool panelDeliverable, std::vector<ParseAction>& out) {
+  const uint8_t function = m_buffer[1];
+  const FrameForm form = RuleOf(function)->form;
   ParseAction a;
-  if (isStatus) {
-    a.kind = ParseActionKind::kPollReply;
-    a.data.assign(data, data + count);
-    a.modelCode = m_modelCode;
-    a.registers = static_cast<uint16_t>(count / 2);
-    out.push_back(std::move(a));
-  } else {
-    TakeAsked(count);
-    if (panelDeliverable) {
-      a.kind = ParseActionKind::kPanelReply;
-      a.function = kReadInputRegisters;
-      a.form = ReplyForm::kRead;
-      a.data.assign(data, data + count);
-      a.size = count;
-      out.push_back(std::move(a));
-    } else {
-      Pop(PopReason::kUndeliverable, out, frameBytes);
-    }
-  }
-  Consume(frameBytes);
-  return Step::kContinue;
-}
-
-ModbusReplyParser::Step ModbusReplyParser::ParseWriteEcho(uint8_t function, bool panelDeliverable,
-                                                          std::vector<ParseAction>& out) {
-  if (m_count < kEchoBytes) {
-    return Step::kWait;
-  }
-  if (!CheckModbusCrc(m_buffer.data(), kEchoBytes)) {
-    // LED and shaker devices have no request to charge it to (Pop is a
-    // no-op for them).
-    DropDamaged(kEchoBytes, DropReason::kBadCrc, out);
-    return Step::kContinue;
-  }
-  m_damaged = 0;
-  if (!HasReplyDialog(m_family)) {
-    // Their panels learn the result from the next status block.
-    Drop(kEchoBytes, DropReason::kNotRouted, out);
-    return Step::kContinue;
-  }
-  if (panelDeliverable) {
-    ParseAction a;
-    a.kind = ParseActionKind::kPanelReply;
+  if (form == FrameForm::kException) {
+    a.kind = ParseActionKind::kException;
     a.function = function;
-    const bool single = function == kWriteSingleRegister;
+    a.exceptionCode = m_buffer[2];
+    a.crcOk = true;
+    out.push_back(std::move(a));
+    Consume(frameBytes);
+    Pop(PopReason::kException, out);
+    return;
+  }
+  if (form == FrameForm::kRead) {
+    const uint8_t count = m_buffer[2];
+    const uint8_t* data = m_buffer.data() + kHeaderBytes;
+    if (IsLedBranch(m_family) || count == StatusBlockBytes(m_family)) {
+      a.kind = ParseActionKind::kPollReply;
+      a.data.assign(data, data + count);
+      a.modelCode = m_modelCode;
+      a.registers = static_cast<uint16_t>(count / 2);
+      out.push_back(std::move(a));
+      Consume(frameBytes);
+      return;
+    }
+    TakeAsked(count);
+    a.form = ReplyForm::kRead;
+    a.data.assign(data, data + count);
+    a.size = count;
+  } else {
+    if (!HasReplyDialog(m_family)) {
+      // Their panels learn the result from the next status block.
+      Drop(frameBytes, DropReason::kNotRouted, out);
+      return;
+    }
+    const bool single = form == FrameForm::kWriteSingle;
     a.form = single ? ReplyForm::kWriteSingle : ReplyForm::kWriteMultiple;
     a.size = single ? kWriteSingleEchoSize : kWriteMultipleEchoSize;
-    a.data.assign(m_buffer.data() + 1, m_buffer.data() + kEchoBytes);
+    a.data.assign(m_buffer.data() + 1, m_buffer.data() + frameBytes);
+  }
+  if (panelDeliverable) {
+    a.kind = ParseActionKind::kPanelReply;
+    a.function = function;
     out.push_back(std::move(a));
   } else {
-    Pop(PopReason::kUndeliverable, out, kEchoBytes);
+    Pop(PopReason::kUndeliverable, out, frameBytes);
   }
-  Consume(kEchoBytes);
-  return Step::kContinue;
-}
-
-ModbusReplyParser::Step ModbusReplyParser::ParseException(std::vector<ParseAction>& out) {
-  if (m_count < kExceptionBytes) {
-    return Step::kWait;
-  }
-  const bool crcOk = CheckModbusCrc(m_buffer.data(), kExceptionBytes);
-  if (!crcOk && m_damaged > 0) {
-    // A false head inside a damaged frame.
-    Drop(1, DropReason::kBadCrc, out);
-    return Step::kContinue;
-  }
-  m_damaged = 0;
-  ParseAction a;
-  a.kind = ParseActionKind::kException;
-  a.function = m_buffer[1];
-  a.exceptionCode = m_buffer[2];
-  a.crcOk = crcOk;
-  out.push_back(std::move(a));
-  Consume(kExceptionBytes);
-  Pop(PopReason::kException, out);
-  return Step::kContinue;
+  Consume(frameBytes);
 }
 
 size_t ModbusReplyParser::Consume(size_t n) {

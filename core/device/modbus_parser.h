@@ -11,25 +11,25 @@
 // (count + 5 bytes), a write echo (6, 16) at 8 bytes, an exception reply
 // (0x80-0x86) at 5 bytes. Every frame in the buffer is taken in the same
 // pass, so a good reply never waits for the next arrival behind one that
-// went before it. An unknown function code cannot be framed; the buffer is
-// emptied.
+// went before it.
 //
 // Line noise. A slave address on the line is no proof that a frame starts
-// there, so the parser never lets one doubtful head hold the replies
-// behind it:
-// - a read reply's byte count must be one the requests in flight could
-//   produce: the family's status block, or an even count no larger than a
-//   read sent to the device asked for (OnRequestSent); any other count is
-//   no frame start and only its address byte is dropped;
-// - a frame that fails its CRC is charged once (the family's CRC-failure
-//   rule) and only the bytes up to the next place where a frame could
-//   start are dropped: a good reply inside the damaged one's length is
-//   kept;
-// - a head still waiting for its length is given up as soon as a whole
-//   reply with a good CRC sits behind it (a cut frame must not hold a good
-//   one back);
-// - the reply time-out clears a frame begun and never finished
-//   (OnReplyTimeout).
+// there, so a head that turns out to be no frame costs only its address
+// byte, and the scan goes on from the next byte; nothing behind it is
+// thrown away with it:
+// - a function code no reply starts with, and a read reply's byte count no
+//   request in flight could produce (the family's status block, or an even
+//   count no larger than a read sent to the device asked for, see
+//   OnRequestSent), make no frame;
+// - a frame that fails its CRC is no frame either. A read or echo head is
+//   charged once (the family's CRC-failure rule: one pending request), the
+//   false heads inside the length it claimed are not charged again; an
+//   exception head is never charged;
+// - a head whose frame is still arriving is waited for, even when a whole
+//   frame with a good CRC seems to lie inside it (a reply's data holds one
+//   by chance now and then): it ends only when its length has arrived and
+//   its CRC decides, or when the reply time-out says the line went idle
+//   (OnReplyTimeout), which gives it up and takes the frames behind it.
 //
 // Replies to panel requests (PT, UM and TBX families) pair with the head
 // of the family dialog's PendingRequestList, so every reply that is not a
@@ -96,15 +96,15 @@ enum class ReplyForm : uint8_t {
 enum class DropReason : uint8_t {
   kNotSlaveAddress,  // bytes before a frame that are not the slave address
   kBadByteCount,     // a read reply's count that no request in flight could produce (1 byte dropped)
-  kBadCrc,           // a frame whose CRC failed, up to the next possible frame start
-  kUnknownFunction,  // no rule for the function code: the whole buffer
+  kBadCrc,           // a head whose frame failed its CRC (1 byte dropped)
+  kUnknownFunction,  // a head with a function no reply starts with (1 byte dropped)
   kNotRouted,        // a good frame nobody takes (a write echo of an LED or shaker device)
   kNoFamily,         // the device belongs to no family: nothing is parsed
   kOverflow,         // the buffer was full with nothing to take out
-  kCutFrame,         // a head that waited while a whole good reply sat behind it
+  kCutFrame,         // a head never completed: the reply time-out gave it up (1 byte dropped)
 };
 
-enum class PopReason : uint8_t { kBadCrc, kException, kUnknownFunction, kUndeliverable };
+enum class PopReason : uint8_t { kBadCrc, kException, kUndeliverable };
 
 struct ParseAction {
   ParseActionKind kind = ParseActionKind::kDropped;
@@ -159,14 +159,17 @@ public:
   // A request written to the device's port (the frame as sent, CRC
   // included or not). A read of n registers lets a reply of 2n bytes, or
   // fewer, be taken for a frame; the last kReadsInFlight reads are kept
-  // until answered.
+  // until a reply of exactly their count answers them. A poll period's
+  // reads and those of the period before fit, so that replies held back
+  // behind a false head still find their counts.
   void OnRequestSent(const uint8_t* frame, size_t length);
-  static constexpr size_t kReadsInFlight = 4;
+  static constexpr size_t kReadsInFlight = 8;
 
-  // The reply time-out ran out: the bytes held can no longer become the
-  // awaited reply, and must not be taken for the head of the next one.
-  // Returns the bytes dropped (0 when nothing was held).
-  size_t OnReplyTimeout();
+  // The reply time-out ran out: the line is idle, so a head still waiting
+  // for its rest will never be a frame. It is given up (its address byte
+  // dropped) and the bytes behind it are parsed as OnReceive would; nothing
+  // is held afterwards.
+  std::vector<ParseAction> OnReplyTimeout(bool panelDeliverable);
 
   // Bytes waiting for the rest of their frame.
   size_t HeldCount() const { return m_count; }
@@ -181,28 +184,23 @@ public:
   uint8_t SlaveAddress() const { return m_slave; }
 
 private:
-  enum class Step { kContinue, kWait };
+  enum class Head { kNoFrame, kWaiting, kWhole };
 
-  void ParseReceived(bool panelDeliverable, std::vector<ParseAction>& out);
-  Step ParseRead(bool panelDeliverable, std::vector<ParseAction>& out);
-  Step ParseWriteEcho(uint8_t function, bool panelDeliverable, std::vector<ParseAction>& out);
-  Step ParseException(std::vector<ParseAction>& out);
+  // lineIdle: the reply time-out ran out, no more bytes of a frame begun
+  // will come.
+  void ParseReceived(bool panelDeliverable, bool lineIdle, std::vector<ParseAction>& out);
+  // What the head at the front is (the front byte is the slave address);
+  // *length is its frame's length once the bytes held tell it.
+  Head HeadAtFront(size_t* length) const;
   // Whether a read reply with this byte count could answer a request.
   bool CountPossible(uint8_t count) const;
-  // The length of the frame whose head is at `at`, or 0 when no frame can
-  // start there; *needMore when the bytes held do not tell yet.
-  size_t FrameLengthAt(size_t at, bool* needMore) const;
-  // Whether a frame could start at `at`: one still arriving, or a whole one
-  // with a good CRC.
-  bool MayStartAt(size_t at) const;
-  // The offset of the first whole frame with a good CRC behind the head, or 0.
-  size_t WholeFrameBehindHead() const;
-  // A damaged frame of frameBytes at the head (bad CRC, or cut short with
-  // a good reply behind it): charged once, then dropped up to the next
-  // possible frame start.
-  void DropDamaged(size_t frameBytes, DropReason reason, std::vector<ParseAction>& out);
+  // A read or echo head whose frame of frameBytes failed its CRC: charged
+  // once, its address byte dropped.
+  void DropDamaged(size_t frameBytes, std::vector<ParseAction>& out);
   // The family's rule for a damaged frame with this function and count.
   void ChargeDamaged(uint8_t function, uint8_t count, std::vector<ParseAction>& out) const;
+  // Takes the whole frame at the front, its CRC good.
+  void TakeFrame(size_t frameBytes, bool panelDeliverable, std::vector<ParseAction>& out);
   void TakeAsked(uint8_t count);
   size_t Consume(size_t n);  // takes n bytes (at most all) off the front
   void Drop(size_t n, DropReason reason, std::vector<ParseAction>& out);

@@ -1,5 +1,5 @@
-// One read of a serial port's receive queue, and the bounds of the per-port
-// tables: COM port numbers 1..260, element index port - 1, at most 1024
+// One waiting read of a serial port's receive queue, and the bounds of the
+// per-port tables: COM port numbers 1..260, element index port - 1, at most 1024
 // bytes per read.
 #pragma once
 
@@ -16,32 +16,6 @@ inline bool IsValidComPort(int port) { return port >= 1 && port <= kComPortCount
 
 // Element index of a port in the per-port tables, or -1 outside 1..260.
 inline int ComPortIndex(int port) { return IsValidComPort(port) ? port - 1 : -1; }
-
-// How many bytes one read takes when waiting bytes are reported waiting: none
-// for 0 or less, otherwise at most one buffer. The rest stays queued for the
-// next pass.
-inline uint32_t RxReadCount(int waiting) {
-  if (waiting <= 0) return 0;
-  return static_cast<uint32_t>(waiting) < kPortRxBufferSize ? static_cast<uint32_t>(waiting) : kPortRxBufferSize;
-}
-
-// What a reader pass needs of the port: the count of waiting bytes and a read
-// that copies up to count of them.
-class ISerialQueue {
-public:
-  virtual int HowManyInQue(int port) = 0;
-  // Returns the number copied.
-  virtual int ReadChar(int port, uint8_t* buffer, int count) = 0;
-
-protected:
-  ~ISerialQueue() = default;
-};
-
-// One pass of a port's reader: asks how many bytes wait and reads at most one
-// buffer of them into buffer (kPortRxBufferSize bytes). Returns the bytes now
-// in buffer, never more than were asked for, whatever the queue answers; 0
-// when nothing waits, the read fails or the port number is out of range.
-uint32_t ReadPortPass(ISerialQueue& queue, int port, uint8_t (&buffer)[kPortRxBufferSize]);
 
 // What a reader that sleeps until bytes come needs of the port: a read that
 // waits for at least one byte (or for the reader's stop) and copies up to

@@ -96,16 +96,24 @@ void CGraphDoc::OnSerialData(int port, const uint8_t* bytes, uint32_t count) {
 
 void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
   if (!bytes || count == 0) return;
+  RunParseActions(m_parser.OnReceive(bytes, count, PanelDeliverable()));
+}
+
+bool CGraphDoc::PanelDeliverable() const {
   const CPanelHostDialog* dialog = FamilyDialog();
-  const bool deliverable =
-      IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
+  return IsPortFlagSet() && dialog && dialog->GetDeviceNumber() == m_nDeviceNumber && IsActiveDevice();
+}
+
+bool CGraphDoc::RunParseActions(const std::vector<core::ParseAction>& actions) {
   // Replies are timed by when their bytes were read, as their requests by
   // when they were written.
   const uint32_t arrival = SerialArrivalTick();
   uint8_t refusedFunction = 0;  // of the exception reply just seen
-  for (const core::ParseAction& action : m_parser.OnReceive(bytes, count, deliverable)) {
+  bool pollReply = false;
+  for (const core::ParseAction& action : actions) {
     switch (action.kind) {
       case core::ParseActionKind::kPollReply:
+        pollReply = true;
         m_link.OnPollReply();
         OnStatusBlock(action);
         break;
@@ -128,9 +136,10 @@ void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
     }
     if (m_nPort == 0) break;  // a handler disconnected the device
   }
+  return pollReply;
 }
 
-void CGraphDoc::OnReplyTimeout() { m_parser.OnReplyTimeout(); }
+bool CGraphDoc::OnReplyTimeout() { return RunParseActions(m_parser.OnReplyTimeout(PanelDeliverable())); }
 
 void CGraphDoc::OnUmReadFailure(uint32_t arrival) {
   auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM);

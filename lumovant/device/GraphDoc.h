@@ -85,8 +85,10 @@ public:
   // replies handed to the family dialog).
   void OnReceive(const uint8_t* bytes, uint32_t count);
   // The reply time-out ran out: a reply begun and never finished is given
-  // up, so the resent poll's reply is not read behind it.
-  void OnReplyTimeout();
+  // up, so the resent poll's reply is not read behind it, and the replies
+  // it held back are carried out. True when the poll's reply was among
+  // them (the poll then needs no resend).
+  bool OnReplyTimeout();
   // A record read from a data-log file, stored as the next sample; with
   // last set the graphs take the new count.
   void ShowLoadedSamples() override;
@@ -127,6 +129,11 @@ private:
   CPanelHostDialog* FamilyDialog() const;
   bool IsPortFlagSet() const;
   bool IsActiveDevice() const;
+  // Whether a panel reply can reach the family dialog now.
+  bool PanelDeliverable() const;
+  // Carries out what the parser made of the bytes; true when a poll reply
+  // was among the actions.
+  bool RunParseActions(const std::vector<core::ParseAction>& actions);
   // A panel that exists, serves this device and may be fed now.
   bool MayFeed(const CPanelDialog* panel) const;
   void OnStatusBlock(const core::ParseAction& action);

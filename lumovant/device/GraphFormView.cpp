@@ -94,7 +94,10 @@ void CGraphFormView::OnTimer(UINT_PTR id) {
     m_pDoc->SendServerReply();
     return;
   }
-  if (id == static_cast<UINT_PTR>(core::kReplyTimerId)) m_pDoc->OnReplyTimeout();
+  // A poll reply held back behind a head that never completed is taken
+  // when the time-out gives that head up: it stopped the time-out, and
+  // nothing is resent.
+  if (id == static_cast<UINT_PTR>(core::kReplyTimerId) && m_pDoc->OnReplyTimeout()) return;
   const bool firmware = g_pMainFrame && g_pMainFrame->m_firmware.IsOpen();
   if (m_pDoc->Link().OnTimer(static_cast<int>(id), firmware) != core::TimerOutcome::kNoResponse) return;
   const int answer = ::MessageBoxW(m_hWnd, core::kNoResponseText, core::kNoResponseCaption, MB_OK | MB_ICONERROR);

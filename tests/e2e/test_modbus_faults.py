@@ -40,6 +40,10 @@ CASES = [
     ("exception", {"exception": 4, "times": 1}, RESEND, 1),
     ("split-with-gap", {"split_gap_ms": 600, "split_at": 20, "times": 3}, KEEP_POLLING, 0),
     ("noise-prefix", {"noise": "%02x04ff" % COM, "times": 3}, KEEP_POLLING, 0),
+    # A stray address byte before a reply, and the address followed by bytes no reply starts with: each
+    # costs only itself.
+    ("stray-address-byte", {"noise": "%02x" % COM, "times": 3}, KEEP_POLLING, 0),
+    ("prefix-address-b7-39", {"noise": "%02xb739" % COM, "times": 3}, KEEP_POLLING, 0),
     ("flipped-count", {"flip_count": 0x40, "times": 1}, RESEND, 1),
     ("other-slave", {"reply_address": COM + 1, "times": 1}, RESEND, 1),
     ("slow-under-timeout", {"delay_ms": 2600, "times": 2}, KEEP_POLLING, 0),

@@ -82,7 +82,7 @@ std::string Describe(const std::vector<ParseAction>& actions) {
         s += "reply(" + std::to_string(static_cast<int>(a.form)) + "," + std::to_string(a.size) + ")";
         break;
       case ParseActionKind::kPopPending: {
-        static const char* const reasons[] = {"crc", "exception", "function", "undeliverable"};
+        static const char* const reasons[] = {"crc", "exception", "undeliverable"};
         s += std::string("pop(") + reasons[static_cast<int>(a.popReason)] + ")";
         break;
       }
@@ -227,17 +227,40 @@ TEST(ModbusReplyParser, ResynchronisesOnTheSlaveAddress) {
   EXPECT_EQ(p.HeldCount(), 0u);
 }
 
-// A damaged frame at the head is dropped whole and the good reply behind
-// it is parsed in the same pass, whatever its kind.
-TEST(ModbusReplyParser, CorruptHeadFrameIsDroppedNotKept) {
+// A damaged frame at the head costs its address byte (and, once, its
+// request); the scan goes on behind it and the good reply there is parsed in
+// the same pass, whatever its kind.
+TEST(ModbusReplyParser, CorruptHeadFrameIsAFalseStart) {
   ModbusReplyParser p(kPtCode, kSlave);
-  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kPtStatus1, 20), kPtStatus2}))), "drop(crc,55) pop(crc) poll(25)");
+  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kPtStatus1, 20), kPtStatus2}))),
+            "drop(crc,1) pop(crc) drop(slave,54) poll(25)");
 
   // A damaged write echo costs its request and does not block the
   // buffer: the status block behind it, even one arriving later, is read.
-  EXPECT_EQ(Describe(Feed(p, Corrupt(kEcho6, 4))), "drop(crc,8) pop(crc)");
+  EXPECT_EQ(Describe(Feed(p, Corrupt(kEcho6, 4))), "drop(crc,1) pop(crc) drop(slave,1) drop(function,1) drop(slave,5)");
   EXPECT_EQ(p.HeldCount(), 0u);
-  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kEcho16, 7), kPtStatus1}))), "drop(crc,8) pop(crc) poll(25)");
+  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kEcho16, 7), kPtStatus1}))), "drop(crc,1) pop(crc) drop(slave,7) poll(25)");
+}
+
+// A function byte hit by noise (04 to 05), or another slave's reply whose
+// data ends in our address and an exception function, cost no good reply
+// behind them in the same read.
+TEST(ModbusReplyParser, DamagedHeadCostsNoReplyBehindIt) {
+  Bytes hit = kPtStatus1;
+  hit[1] = 0x05;
+  ModbusReplyParser pt(kPtCode, kSlave);
+  EXPECT_EQ(Describe(Feed(pt, Cat({hit, kPtStatus2}))), "drop(function,1) drop(slave,54) poll(25)");
+
+  // Slave 4 beside slave 9: 09 04 04 00 00 04 83 CRC, then slave 4's reply.
+  Bytes other = {9, 4, 4, 0x00, 0x00, 4, 0x83};
+  AppendModbusCrc(other);
+  Bytes ours = Cat({{4, 4, 38}, Pattern(38, 1)});
+  AppendModbusCrc(ours);
+  ModbusReplyParser four(kLedCode, 4);
+  const auto actions = Feed(four, Cat({other, ours}));
+  ASSERT_EQ(Describe(actions),
+            "drop(slave,1) drop(count,1) drop(function,1) drop(slave,2) drop(crc,1) drop(slave,3) poll(19)");
+  EXPECT_EQ(actions.back().data, Pattern(38, 1));
 }
 
 // What a CRC failure costs the family dialog's pending requests: a panel
@@ -249,15 +272,15 @@ TEST(ModbusReplyParser, CrcFailureRules) {
     Bytes frame;
     const char* outcome;
   } cases[] = {
-      {kPtCode, Corrupt(kPtRead, 4), "drop(crc,9) pop(crc)"},
-      {kPtCode, Corrupt(kPtStatus1, 54), "drop(crc,55) pop(crc)"},
-      {kTbxCode, Corrupt(kPtRead, 8), "drop(crc,9) pop(crc)"},
-      {kTbxCode, Corrupt(kTbxStatus, 3), "drop(crc,31) pop(crc)"},
-      {kUmCode, Corrupt(kUmRead, 3), "drop(crc,7) umfail"},
-      {kUmCode, Corrupt(kUmStatus, 10), "drop(crc,41)"},
-      {kUmCode, Corrupt(kEcho6, 5), "drop(crc,8) pop(crc)"},
-      {kLedCode, Corrupt(kLedStatus, 10), "drop(crc,43)"},
-      {kShakerCode, Corrupt(kLedEcho, 6), "drop(crc,8)"},
+      {kPtCode, Corrupt(kPtRead, 4), "drop(crc,1) pop(crc) drop(slave,8)"},
+      {kPtCode, Corrupt(kPtStatus1, 54), "drop(crc,1) pop(crc) drop(slave,54)"},
+      {kTbxCode, Corrupt(kPtRead, 8), "drop(crc,1) pop(crc) drop(slave,8)"},
+      {kTbxCode, Corrupt(kTbxStatus, 3), "drop(crc,1) pop(crc) drop(slave,30)"},
+      {kUmCode, Corrupt(kUmRead, 3), "drop(crc,1) umfail drop(slave,6)"},
+      {kUmCode, Corrupt(kUmStatus, 10), "drop(crc,1) drop(slave,40)"},
+      {kUmCode, Corrupt(kEcho6, 5), "drop(crc,1) pop(crc) drop(slave,1) drop(function,1) drop(slave,5)"},
+      {kLedCode, Corrupt(kLedStatus, 10), "drop(crc,1) drop(slave,42)"},
+      {kShakerCode, Corrupt(kLedEcho, 6), "drop(crc,1) drop(slave,7)"},
   };
   for (const auto& c : cases) {
     ModbusReplyParser p(c.code, kSlave);
@@ -280,8 +303,12 @@ TEST(ModbusReplyParser, UmReadFailureByHeadKind) {
 TEST(ModbusReplyParser, ExceptionReplies) {
   ModbusReplyParser pt(kPtCode, kSlave);
   EXPECT_EQ(Describe(Feed(pt, Cat({kException84, kPtStatus1}))), "exception(132,2) pop(exception) poll(25)");
-  // The CRC is reported, the five bytes go either way.
-  EXPECT_EQ(Describe(Feed(pt, Corrupt(kException84, 2))), "exception(132,88,badcrc) pop(exception)");
+  // Taken only with a good CRC: a false one costs its address byte and no
+  // request ...
+  EXPECT_EQ(Describe(Feed(pt, Corrupt(kException84, 2))), "drop(crc,1) drop(slave,4)");
+  // ... and a head cut short (03 83) takes nothing of the status block
+  // behind it.
+  EXPECT_EQ(Describe(Feed(pt, Cat({{kSlave, 0x83}, kPtStatus1}))), "drop(crc,1) drop(slave,1) poll(25)");
 
   // LED and shaker devices have no reply dialog: nothing to pop, and the
   // status block behind the exception is not lost.
@@ -289,13 +316,24 @@ TEST(ModbusReplyParser, ExceptionReplies) {
   EXPECT_EQ(Describe(Feed(led, Cat({{kSlave, 0x84, 0x02, 0x63, 0x01}, kLedStatus}))), "exception(132,2) poll(19)");
 }
 
-// A function code without a rule cannot be framed: the buffer is emptied
-// and one pending request goes.
-TEST(ModbusReplyParser, UnknownFunctionEmptiesTheBuffer) {
+// A head with a function code no reply starts with is a false start: its
+// address byte goes, no request is popped, and the frames behind it are
+// taken in the same pass.
+TEST(ModbusReplyParser, UnknownFunctionIsAOneByteFalseStart) {
   ModbusReplyParser pt(kPtCode, kSlave);
-  EXPECT_EQ(Describe(Feed(pt, Cat({{kSlave, 0x41, 0x00, 0x00}, kPtStatus1}))), "drop(function,59) pop(function)");
+  EXPECT_EQ(Describe(Feed(pt, Cat({{kSlave, 0x41, 0x00, 0x00}, kPtStatus1}))),
+            "drop(function,1) drop(slave,3) poll(25)");
+  // A stray address byte on an idle line, then one read holding the status
+  // block and two panel replies: every one of them is taken.
+  AskRead(pt, 2);
+  EXPECT_EQ(Describe(Feed(pt, {kSlave})), "");
+  EXPECT_EQ(Describe(Feed(pt, Cat({kPtStatus1, kPtRead, kEcho6}))), "drop(function,1) poll(25) reply(0,4) reply(1,7)");
+
   ModbusReplyParser led(kLedCode, kSlave);
-  EXPECT_EQ(Describe(Feed(led, {kSlave, 0x03, 0x02, 0x00, 0x00})), "drop(function,5)");
+  EXPECT_EQ(Describe(Feed(led, {kSlave, 0x03, 0x02, 0x00, 0x00})), "drop(function,1) drop(function,1) drop(slave,3)");
+  // 03 B7 39 in front of an LED status block costs what FF B7 39 costs.
+  EXPECT_EQ(Describe(Feed(led, Cat({{kSlave, 0xB7, 0x39}, kLedStatus}))), "drop(function,1) drop(slave,2) poll(19)");
+  EXPECT_EQ(Describe(Feed(led, Cat({{0xFF, 0xB7, 0x39}, kLedStatus}))), "drop(slave,3) poll(19)");
 }
 
 // LED and shaker devices answer reads only with status blocks: another
@@ -341,13 +379,13 @@ TEST(ModbusReplyParser, ReceiveBufferIsBounded) {
   big.resize(5000, 0x00);
   auto dropped = Feed(q, big);
   ASSERT_GE(dropped.size(), 3u);
-  EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,259) pop(crc)");
+  EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,1) pop(crc)");
   uint32_t skipped = 0;
   for (size_t i = 2; i < dropped.size(); ++i) {
     EXPECT_EQ(dropped[i].dropReason, core::DropReason::kNotSlaveAddress);
     skipped += dropped[i].droppedBytes;
   }
-  EXPECT_EQ(skipped, 5000u - 259u);
+  EXPECT_EQ(skipped, 5000u - 1u);
   EXPECT_EQ(q.HeldCount(), 0u);
 
   // A device of no family parses nothing and keeps nothing.
@@ -482,6 +520,56 @@ TEST(ModbusReplyParser, LineNoiseCostsNoGoodReply) {
   }
 }
 
+// A reply's data may hold a whole frame with a good CRC by chance. While the
+// reply is still arriving that frame is no reason to give the reply up: it
+// is taken whole once its rest is there.
+TEST(ModbusReplyParser, FrameInsideAStillArrivingReplyIsNotTaken) {
+  const struct {
+    const char* what;
+    uint32_t code;
+    uint8_t count;
+    Bytes inside;
+  } cases[] = {
+      {"an exception inside a PT panel read", kPtCode, 40, kException84},
+      {"an echo inside a PT panel read", kPtCode, 40, kEcho6},
+      {"an echo inside an LED status block", kLedCode, 38, kEcho16},
+      {"a read reply inside a UM status block", kUmCode, 36, kUmRead},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes data = Pattern(c.count, 9);
+    std::copy(c.inside.begin(), c.inside.end(), data.begin() + 5);
+    Bytes reply = Cat({{kSlave, 4, c.count}, data});
+    AppendModbusCrc(reply);
+    ModbusReplyParser p(c.code, kSlave);
+    AskRead(p, 20);
+    AskRead(p, 1);
+    const size_t cut = 3 + 5 + c.inside.size() + 2;
+    EXPECT_EQ(Describe(Feed(p, Bytes(reply.begin(), reply.begin() + long(cut)))), "");
+    const auto actions = Feed(p, Bytes(reply.begin() + long(cut), reply.end()));
+    ASSERT_EQ(actions.size(), 1u) << Describe(actions);
+    EXPECT_EQ(actions[0].data, data);
+    EXPECT_EQ(p.HeldCount(), 0u);
+  }
+}
+
+// A false head whose frame would reach past everything that came holds the
+// good replies behind it until the reply time-out says the line went idle;
+// then they are taken, and nothing is held.
+TEST(ModbusReplyParser, ReplyTimeoutTakesWhatAHeadHeldBack) {
+  ModbusReplyParser led(kLedCode, kSlave);
+  EXPECT_EQ(Describe(Feed(led, Cat({{kSlave, 4, 58}, kLedStatus}))), "");
+  EXPECT_EQ(Describe(led.OnReplyTimeout(true)), "drop(cut,1) drop(slave,2) poll(19)");
+  EXPECT_EQ(led.HeldCount(), 0u);
+
+  ModbusReplyParser pt(kPtCode, kSlave);
+  AskRead(pt, 40);
+  AskRead(pt, 2);
+  EXPECT_EQ(Describe(Feed(pt, Cat({{kSlave, 4, 80}, kPtStatus1, kPtRead}))), "");
+  EXPECT_EQ(Describe(pt.OnReplyTimeout(false)), "drop(cut,1) drop(slave,2) poll(25) pop(undeliverable)");
+  EXPECT_EQ(pt.HeldCount(), 0u);
+}
+
 // A damaged frame is charged once however many false heads lie inside it:
 // one pending request for PT and TBX, none for a UM or LED status block.
 TEST(ModbusReplyParser, DamagedFrameIsChargedOnce) {
@@ -519,15 +607,26 @@ TEST(ModbusReplyParser, ReadCountsFollowTheRequestsInFlight) {
   AskRead(p, 2);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");  // that read was answered
-  // Up to four reads wait together, each for its own count ...
+  // Up to eight reads wait together, each for its own count ...
   AskRead(p, 2);
-  for (int i = 0; i < 3; ++i) AskRead(p, 1);
+  for (int i = 0; i < 7; ++i) AskRead(p, 1);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "reply(0,4)");
-  // ... and with four waiting the oldest unanswered one gives way.
-  for (int i = 0; i < 5; ++i) AskRead(p, 1);
+  // ... and with eight waiting the oldest unanswered one gives way.
+  for (int i = 0; i < 9; ++i) AskRead(p, 1);
   AskRead(p, 2);
-  for (int i = 0; i < 4; ++i) AskRead(p, 1);
+  for (int i = 0; i < 8; ++i) AskRead(p, 1);
   EXPECT_EQ(Describe(Feed(p, kPtRead)), "drop(count,1) drop(slave,8)");
+  // A reply answers only the read that asked for exactly its count: an
+  // older one that asked for more stays for its own reply, also when the
+  // shorter reply has no read of its own.
+  ModbusReplyParser q(kPtCode, kSlave);
+  AskRead(q, 4);
+  AskRead(q, 2);
+  Bytes eight = Cat({{kSlave, 4, 8}, Pattern(8, 1)});
+  AppendModbusCrc(eight);
+  EXPECT_EQ(Describe(Feed(q, kPtRead)), "reply(0,4)");
+  EXPECT_EQ(Describe(Feed(q, kPtRead)), "reply(0,4)");
+  EXPECT_EQ(Describe(Feed(q, eight)), "reply(0,8)");
   // Another slave's request, a write and the status read ask nothing.
   Bytes other = {5, 4, 0x00, 0x10, 0x00, 0x02};
   p.OnRequestSent(other.data(), other.size());
@@ -545,13 +644,18 @@ TEST(ModbusReplyParser, ReplyTimeoutClearsAPartialFrame) {
     for (const Bytes& partial : {Bytes{kSlave}, Bytes{kSlave, 0x06, 0x00}, Bytes{kSlave, 0x84}}) {
       ModbusReplyParser p(f.code, kSlave);
       EXPECT_EQ(Describe(Feed(p, partial)), "");
-      EXPECT_EQ(p.OnReplyTimeout(), partial.size());
+      uint32_t dropped = 0;
+      for (const ParseAction& a : p.OnReplyTimeout(true)) {
+        EXPECT_EQ(a.kind, ParseActionKind::kDropped);
+        dropped += a.droppedBytes;
+      }
+      EXPECT_EQ(dropped, partial.size());
       EXPECT_EQ(p.HeldCount(), 0u);
       const auto actions = Feed(p, GoodStatus(f, 1));
       EXPECT_EQ(Describe(actions), "poll(" + std::to_string(f.statusBytes / 2) + ")");
     }
     ModbusReplyParser idle(f.code, kSlave);
-    EXPECT_EQ(idle.OnReplyTimeout(), 0u);
+    EXPECT_TRUE(idle.OnReplyTimeout(true).empty());
   }
 }
 

@@ -1,4 +1,4 @@
-// One read of a port's queue and the routing of the bytes read.
+// One waiting read of a port's queue and the routing of the bytes read.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,80 +14,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A port queue holding `waiting` bytes 0, 1, 2 ...; can lie about its count
-// or its read.
-class FakeQueue : public core::ISerialQueue {
-public:
-  int HowManyInQue(int /*port*/) override {
-    return reportWaiting ? reportWaiting : static_cast<int>(data.size() - next);
-  }
-  int ReadChar(int /*port*/, uint8_t* buffer, int count) override {
-    asked.push_back(count);
-    int n = 0;
-    while (n < count && next < data.size()) buffer[n++] = data[next++];
-    return readAnswer ? readAnswer : n;
-  }
-  Bytes data;
-  size_t next = 0;
-  int reportWaiting = 0;  // non-zero: answer this instead of the true count
-  int readAnswer = 0;     // non-zero: answer this instead of the true count
-  std::vector<int> asked;
-};
-
-Bytes Ramp(size_t n) {
-  Bytes b(n);
-  for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i);
-  return b;
-}
-
-TEST(PortRx, PortNumbersAndReadCounts) {
+TEST(PortRx, PortNumbers) {
   EXPECT_EQ(core::ComPortIndex(1), 0);
   EXPECT_EQ(core::ComPortIndex(260), 259);
   for (int bad : {0, -1, 261, INT_MIN, INT_MAX}) EXPECT_EQ(core::ComPortIndex(bad), -1) << bad;
-  const struct {
-    int waiting;
-    uint32_t take;
-  } cases[] = {{INT_MIN, 0}, {-5, 0}, {0, 0}, {1, 1}, {1023, 1023}, {1024, 1024}, {1025, 1024}, {INT_MAX, 1024}};
-  for (const auto& c : cases) EXPECT_EQ(core::RxReadCount(c.waiting), c.take) << c.waiting;
-}
-
-// 1500 bytes between two passes: 1024 now, the other 476 on the next pass,
-// in order.
-TEST(PortRx, BurstLargerThanOneReadSpansTwoPasses) {
-  FakeQueue q;
-  q.data = Ramp(1500);
-  uint8_t buffer[core::kPortRxBufferSize] = {};
-  ASSERT_EQ(core::ReadPortPass(q, 3, buffer), 1024u);
-  EXPECT_EQ(buffer[0], 0);
-  EXPECT_EQ(buffer[1023], static_cast<uint8_t>(1023));
-  ASSERT_EQ(core::ReadPortPass(q, 3, buffer), 476u);
-  EXPECT_EQ(buffer[0], static_cast<uint8_t>(1024));
-  EXPECT_EQ(buffer[475], static_cast<uint8_t>(1499));
-  EXPECT_EQ(core::ReadPortPass(q, 3, buffer), 0u);
-  EXPECT_EQ(q.asked, (std::vector<int>{1024, 476})) << "an empty queue is not read";
-}
-
-// A queue that overstates its count is asked for one buffer at most, and a
-// read that claims more than was asked is cut to what was asked.
-TEST(PortRx, LyingQueueStaysInsideTheBuffer) {
-  FakeQueue q;
-  q.data = Ramp(10);
-  q.reportWaiting = 5000;
-  q.readAnswer = 9000;
-  uint8_t buffer[core::kPortRxBufferSize] = {};
-  EXPECT_EQ(core::ReadPortPass(q, 1, buffer), 1024u);
-  EXPECT_EQ(q.asked, (std::vector<int>{1024}));
-
-  FakeQueue failing;
-  failing.data = Ramp(10);
-  failing.readAnswer = -1;
-  EXPECT_EQ(core::ReadPortPass(failing, 1, buffer), 0u);
-
-  FakeQueue any;
-  any.data = Ramp(10);
-  EXPECT_EQ(core::ReadPortPass(any, 0, buffer), 0u);
-  EXPECT_EQ(core::ReadPortPass(any, 261, buffer), 0u);
-  EXPECT_TRUE(any.asked.empty());
 }
 
 // A waiting read that answers from a script, one answer a call, copying

@@ -308,6 +308,26 @@ TEST_F(DeviceWindows, ReplyTimeoutClearsAPartialReply) {
   SetPortOpen(9, false);
 }
 
+// A false head (address, 4, a count that reaches past everything that came)
+// holds the reply behind it until the reply time-out; then the reply is
+// stored and, as the poll was answered, nothing is resent.
+TEST_F(DeviceWindows, ReplyTimeoutTakesTheReplyAFalseHeadHeldBack) {
+  SetPortOpen(9, true);
+  Open(1001, 0x0101, 9);
+  auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
+  ASSERT_NE(doc, nullptr);
+  std::vector<uint8_t> bytes = {9, 4, 58};
+  const std::vector<uint8_t> reply = LedStatusReply(9, 25.37, 24.5);
+  bytes.insert(bytes.end(), reply.begin(), reply.end());
+  doc->OnReceive(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  EXPECT_EQ(doc->Samples().Count(), 0u);
+  ::SendMessageW(doc->GetFormView()->m_hWnd, WM_TIMER, core::kReplyTimerId, 0);
+  EXPECT_EQ(doc->Samples().Count(), 1u);
+  EXPECT_EQ(doc->Link().RetryCount(), 0u);
+  EXPECT_TRUE(doc->Link().Ready());
+  SetPortOpen(9, false);
+}
+
 TEST_F(DeviceWindows, ClosingWaitsForTheThreadsThatHoldTheDocument) {
   Open(1001, 0x0101);
   auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));

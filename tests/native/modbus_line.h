@@ -1,0 +1,576 @@
+// A device's line as the document drives the reply parser, for the stress
+// test and the fuzz target: a stream of bytes in which every good reply the
+// device sent is marked, cut into reads, with reply time-outs where the line
+// went idle; the parser's actions are mapped back onto the stream, so that
+// each frame it took is known by the bytes it came from.
+//
+// What it counts:
+// - lost: a good reply the damage did not touch that was never taken;
+// - invented: a frame taken that is no good reply (its CRC held by chance:
+//   noise, a damaged reply or another slave's data that happens to carry
+//   our address, a known function and a matching CRC);
+// - lost to a collision: a good reply never taken with an invented frame
+//   over some of its bytes or at most a receive buffer before it;
+// - misread: the n-th panel reply handed out is not the n-th untouched
+//   panel reply sent (a dialog would read it against the wrong request).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "device/modbus_parser.h"
+
+namespace line {
+
+enum class ReplyKind : uint8_t {
+  kStatus,     // the poll's status block
+  kPanel,      // a read reply or write echo for the family dialog
+  kException,  // an exception reply
+  kUnrouted,   // a write echo of an LED or shaker device: framed, handed to nobody
+};
+
+// A reply the device sent: where it lies in the stream.
+struct Reply {
+  size_t offset = 0;
+  size_t length = 0;
+  ReplyKind kind = ReplyKind::kStatus;
+  bool intact = true;  // its bytes reached the line whole and in one run, whatever the faults did
+  bool clean = true;   // its round had no fault at all
+};
+
+// A frame the parser took, by the stream bytes it came from.
+struct Taken {
+  size_t offset = 0;
+  size_t length = 0;
+  ReplyKind kind = ReplyKind::kStatus;
+};
+
+struct Tally {
+  uint64_t replies = 0;  // good replies sent (unrouted echoes aside)
+  uint64_t intact = 0;
+  uint64_t clean = 0;          // of them, in rounds without any fault
+  uint64_t damagedPanels = 0;  // panel replies a fault touched
+  uint64_t taken = 0;          // good replies taken
+  uint64_t lost = 0;
+  uint64_t lostClean = 0;  // of them, in rounds without any fault
+  uint64_t invented = 0;
+  uint64_t lostToCollision = 0;
+  uint64_t misread = 0;
+  uint64_t misreadUnexplained = 0;  // misread, with what collisions explain left out
+  uint64_t pops = 0;                // pending-request pops for damaged frames (kBadCrc) and UM read failures
+  uint64_t chanceFrames = 0;        // clean replies with a frame of good CRC inside their own bytes
+  uint64_t timeouts = 0;
+
+  void Add(const Tally& t) {
+    replies += t.replies;
+    intact += t.intact;
+    clean += t.clean;
+    damagedPanels += t.damagedPanels;
+    chanceFrames += t.chanceFrames;
+    taken += t.taken;
+    lost += t.lost;
+    lostClean += t.lostClean;
+    invented += t.invented;
+    lostToCollision += t.lostToCollision;
+    misread += t.misread;
+    misreadUnexplained += t.misreadUnexplained;
+    pops += t.pops;
+    timeouts += t.timeouts;
+  }
+  std::string Line() const {
+    return "replies " + std::to_string(replies) + " (clean " + std::to_string(clean) + ", untouched " +
+           std::to_string(intact) + "), taken " + std::to_string(taken) + ", lost " + std::to_string(lost) +
+           " (in clean rounds " + std::to_string(lostClean) + "), invented " + std::to_string(invented) +
+           " (good ones lost to them " + std::to_string(lostToCollision) + "), misread " + std::to_string(misread) +
+           " (beyond collisions " + std::to_string(misreadUnexplained) + "), pops " + std::to_string(pops) + " for " +
+           std::to_string(damagedPanels) + " damaged panel replies, reply time-outs " + std::to_string(timeouts);
+  }
+};
+
+// Drives one parser over a stream: Feed() each read in stream order,
+// Timeout() where the line went idle with the poll unanswered; then Score().
+class Run {
+public:
+  explicit Run(core::ModbusReplyParser& parser) : m_parser(parser) {}
+
+  void Feed(const uint8_t* bytes, size_t count) { Account(m_parser.OnReceive(bytes, count, true)); }
+  void Timeout() {
+    ++m_timeouts;
+    Account(m_parser.OnReplyTimeout(true));
+  }
+
+  const std::vector<Taken>& Frames() const { return m_taken; }
+
+  // Whether the reply was taken as itself.
+  bool WasTaken(const Reply& r) const {
+    for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it) {
+      if (it->offset + it->length <= r.offset) break;
+      if (it->offset == r.offset && it->length == r.length && it->kind == r.kind) return true;
+    }
+    return false;
+  }
+
+  // Matches every frame taken against the replies sent (both in stream
+  // order) and counts. Frames still held are not scored: call Timeout()
+  // first when the line has gone idle.
+  Tally Score(const std::vector<Reply>& sent) const {
+    constexpr size_t kNone = SIZE_MAX;
+    constexpr size_t kCollisionShadow = core::ModbusReplyParser::kBufferSize;
+    Tally t;
+    t.pops = m_pops;
+    t.timeouts = m_timeouts;
+    std::vector<bool> matched(sent.size(), false), collided(sent.size(), false);
+    std::vector<size_t> handed;  // panel frames in the order taken: the reply sent, or kNone when invented
+    size_t j = 0;
+    for (const Taken& f : m_taken) {
+      while (j < sent.size() && sent[j].offset + sent[j].length <= f.offset) ++j;
+      size_t index = kNone;
+      if (j < sent.size() && sent[j].intact && sent[j].offset == f.offset && sent[j].length == f.length &&
+          sent[j].kind == f.kind) {
+        index = j;
+        matched[j] = true;
+      } else {
+        ++t.invented;
+        // What it took bytes of, and what lies close behind it: a frame taken
+        // by chance may also have used up the read count a later reply needs.
+        for (size_t k = j; k < sent.size() && sent[k].offset < f.offset + f.length + kCollisionShadow; ++k) {
+          collided[k] = true;
+        }
+      }
+      if (IsPanel(f.kind)) handed.push_back(index);
+    }
+    std::vector<size_t> expected;  // untouched panel replies in the order sent
+    for (size_t i = 0; i < sent.size(); ++i) {
+      const Reply& r = sent[i];
+      if (r.kind == ReplyKind::kUnrouted) continue;
+      ++t.replies;
+      if (r.clean) ++t.clean;
+      if (matched[i]) ++t.taken;
+      if (!r.intact && IsPanel(r.kind)) ++t.damagedPanels;
+      if (!r.intact) continue;
+      ++t.intact;
+      if (IsPanel(r.kind)) expected.push_back(i);
+      if (matched[i]) continue;
+      if (collided[i]) {
+        ++t.lostToCollision;
+      } else {
+        ++t.lost;
+        if (r.clean) ++t.lostClean;
+      }
+    }
+    t.misread = Mismatches(handed, expected);
+    // What collisions do not explain: invented frames taken out of the
+    // handed ones, the good replies they took out of the expected ones.
+    std::vector<size_t> genuine, survivors;
+    for (size_t i : handed)
+      if (i != kNone) genuine.push_back(i);
+    for (size_t i : expected)
+      if (matched[i] || !collided[i]) survivors.push_back(i);
+    t.misreadUnexplained = Mismatches(genuine, survivors);
+    return t;
+  }
+
+private:
+  void Account(const std::vector<core::ParseAction>& actions) {
+    for (const core::ParseAction& a : actions) {
+      Taken f;
+      f.offset = m_consumed;
+      switch (a.kind) {
+        case core::ParseActionKind::kPollReply:
+          f.length = a.data.size() + 5;
+          f.kind = ReplyKind::kStatus;
+          break;
+        case core::ParseActionKind::kPanelReply:
+          f.length = a.form == core::ReplyForm::kRead ? a.size + 5 : 8;
+          f.kind = ReplyKind::kPanel;
+          break;
+        case core::ParseActionKind::kException:
+          f.length = 5;
+          f.kind = ReplyKind::kException;
+          break;
+        case core::ParseActionKind::kDropped:
+          if (a.dropReason == core::DropReason::kNotRouted) {
+            f.length = a.droppedBytes;
+            f.kind = ReplyKind::kUnrouted;
+            break;
+          }
+          m_consumed += a.droppedBytes;
+          continue;
+        case core::ParseActionKind::kPopPending:
+          // Undeliverable replies never occur here (every reply is
+          // deliverable); a pop without bytes is a damaged frame's charge.
+          m_consumed += a.droppedBytes;
+          if (a.popReason == core::PopReason::kBadCrc) ++m_pops;
+          continue;
+        case core::ParseActionKind::kUmReadFailure: ++m_pops; continue;
+      }
+      m_consumed += f.length;
+      m_taken.push_back(f);
+    }
+  }
+
+  core::ModbusReplyParser& m_parser;
+  size_t m_consumed = 0;
+  uint64_t m_pops = 0;
+  uint64_t m_timeouts = 0;
+  std::vector<Taken> m_taken;
+
+  static bool IsPanel(ReplyKind k) { return k == ReplyKind::kPanel || k == ReplyKind::kException; }
+  // Positions where the n-th of one list is not the n-th of the other.
+  static uint64_t Mismatches(const std::vector<size_t>& a, const std::vector<size_t>& b) {
+    uint64_t n = 0;
+    for (size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+      if (k >= a.size() || k >= b.size() || a[k] != b[k]) ++n;
+    }
+    return n;
+  }
+};
+
+// ---- The device and its faults ----------------------------------------------
+
+// Where the choices come from: a seeded generator for the stress test, the
+// fuzzer's bytes for the fuzz target.
+class Source {
+public:
+  // A number in 0..n-1 (0 for n <= 1).
+  virtual uint32_t Below(uint32_t n) = 0;
+  bool Chance(uint32_t percent) { return Below(100) < percent; }
+  uint8_t Byte() { return static_cast<uint8_t>(Below(256)); }
+
+protected:
+  ~Source() = default;
+};
+
+// The stress test's source: a seeded generator, the same run every time.
+class Seeded : public Source {
+public:
+  explicit Seeded(uint64_t seed) : m_random(seed) {}
+  uint32_t Below(uint32_t n) override { return n <= 1 ? 0 : static_cast<uint32_t>(m_random() % n); }
+
+private:
+  std::mt19937_64 m_random;
+};
+
+inline void AppendCrc(std::vector<uint8_t>& frame) {
+  uint16_t crc = 0xFFFF;
+  for (uint8_t b : frame) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : (crc >> 1);
+  }
+  frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+  frame.push_back(static_cast<uint8_t>(crc >> 8));
+}
+
+// One piece of a round on the line: a reply of the device, or bytes that are
+// none (noise, a stray byte, another slave's reply).
+struct Segment {
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> original;  // a reply's bytes as the device sent them
+  bool reply = false;
+  ReplyKind kind = ReplyKind::kStatus;
+  bool intact = true;
+};
+
+// The faults a round may carry.
+enum class Fault : uint8_t {
+  kNoiseBurst,    // 1..24 bytes, heavy in slave addresses and function codes, between or inside replies
+  kStrayAddress,  // the slave address alone before a reply
+  kBitFlips,      // 1..3 bits of a reply
+  kCut,           // a reply's tail missing
+  kDroppedBytes,  // 1..3 bytes missing inside a reply
+  kOtherSlave,    // another slave's whole reply, its data sometimes holding our address and a function
+  kLostReply,     // a reply never sent
+  kCount
+};
+
+// A device of one family at one slave address, and the document driving
+// the parser: each round writes the poll and some panel requests, the device
+// answers them in order, half the rounds (faultPercent) carry faults, the
+// reader cuts the bytes into reads of 1 to 400, and a poll left unanswered
+// at the end of a round runs into the reply time-out.
+class Device {
+public:
+  Device(uint32_t modelCode, uint8_t slave, Source& source, uint32_t faultPercent = 50)
+      : m_parser(modelCode, slave),
+        m_run(m_parser),
+        m_slave(slave),
+        m_family(core::LinkFamilyOf(modelCode)),
+        m_status(core::StatusBlockBytes(m_family)),
+        m_source(source),
+        m_faultPercent(faultPercent) {}
+
+  // One round on the line.
+  void Round() {
+    std::vector<Segment> segments = Answers();
+    const bool faulty = m_source.Chance(m_faultPercent);
+    if (faulty) {
+      const uint32_t faults = 1 + m_source.Below(3);
+      for (uint32_t i = 0; i < faults; ++i)
+        Apply(static_cast<Fault>(m_source.Below(uint32_t(Fault::kCount))), segments);
+    }
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> starts;
+    for (const Segment& s : segments) {
+      starts.push_back(bytes.size());
+      bytes.insert(bytes.end(), s.bytes.begin(), s.bytes.end());
+    }
+    size_t poll = SIZE_MAX;
+    for (size_t i = 0; i < segments.size(); ++i) {
+      const Segment& s = segments[i];
+      if (!s.reply) continue;
+      Reply r;
+      r.offset = m_offset + starts[i];
+      r.length = s.bytes.size();
+      r.kind = s.kind;
+      r.clean = !faulty;
+      // A fault may leave the reply whole on the line all the same: a bit
+      // flipped twice, a stray address byte beside the address, a dropped
+      // first byte with a stray address before it.
+      // Looked for among its own bytes and the bytes between it and its
+      // neighbour replies, never in theirs.
+      size_t from = 0, to = bytes.size();
+      for (size_t k = 0; k < segments.size(); ++k) {
+        if (!segments[k].reply || segments[k].bytes.empty()) continue;
+        if (k < i) from = starts[k] + segments[k].bytes.size();
+        if (k > i) {
+          to = starts[k];
+          break;
+        }
+      }
+      const auto found =
+          std::search(bytes.begin() + long(from), bytes.begin() + long(to), s.original.begin(), s.original.end());
+      if (found != bytes.begin() + long(to)) {
+        r.offset = m_offset + size_t(found - bytes.begin());
+        r.length = s.original.size();
+      } else {
+        r.intact = false;
+      }
+      if (s.kind == ReplyKind::kStatus && r.intact) poll = m_sent.size();
+      if (!faulty) CountChanceFrames(s.bytes);
+      m_sent.push_back(r);
+    }
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t n = std::min(bytes.size() - at, size_t{ReadSize()});
+      m_run.Feed(bytes.data() + at, n);
+      at += n;
+    }
+    if (m_keepStream) m_stream.insert(m_stream.end(), bytes.begin(), bytes.end());
+    m_offset += bytes.size();
+    if (poll == SIZE_MAX || !m_run.WasTaken(m_sent[poll])) m_run.Timeout();
+  }
+
+  // The line goes idle for good: what is held runs into the time-out.
+  Tally Finish() {
+    if (m_parser.HeldCount() > 0) m_run.Timeout();
+    Tally t = m_run.Score(m_sent);
+    t.chanceFrames = m_chanceFrames;
+    return t;
+  }
+  core::ModbusReplyParser& Parser() { return m_parser; }
+  // For a look at what went wrong: every byte sent, and the frames taken.
+  void KeepStream() { m_keepStream = true; }
+  const std::vector<uint8_t>& Stream() const { return m_stream; }
+  const std::vector<Reply>& Sent() const { return m_sent; }
+  const Run& Parsed() const { return m_run; }
+
+private:
+  uint32_t ReadSize() {
+    // Most reads take a reply whole or more; many cut replies into small pieces.
+    return m_source.Chance(50) ? 1 + m_source.Below(400) : 1 + m_source.Below(24);
+  }
+
+  std::vector<uint8_t> Random(size_t n) {
+    std::vector<uint8_t> b(n);
+    for (uint8_t& x : b) x = m_source.Byte();
+    return b;
+  }
+
+  Segment Frame(std::vector<uint8_t> bytes, ReplyKind kind) {
+    AppendCrc(bytes);
+    Segment s;
+    s.bytes = std::move(bytes);
+    s.original = s.bytes;
+    s.reply = true;
+    s.kind = kind;
+    return s;
+  }
+
+  void Send(std::vector<uint8_t> request) {
+    AppendCrc(request);
+    m_parser.OnRequestSent(request.data(), request.size());
+  }
+
+  // The poll and the panel requests of a round, as the device answers them.
+  std::vector<Segment> Answers() {
+    std::vector<Segment> out;
+    const bool dialog = core::HasReplyDialog(m_family);
+    const uint32_t panels = m_source.Below(dialog ? 4 : 2);
+    const uint32_t pollAt = m_source.Below(panels + 1);
+    for (uint32_t i = 0; i <= panels; ++i) {
+      if (i == pollAt) {
+        Send({m_slave, 4, 0x03, 0xE1, 0, static_cast<uint8_t>(m_status / 2)});
+        std::vector<uint8_t> f = {m_slave, 4, m_status};
+        const std::vector<uint8_t> data = Random(m_status);
+        f.insert(f.end(), data.begin(), data.end());
+        out.push_back(Frame(f, ReplyKind::kStatus));
+        continue;
+      }
+      const uint32_t what = m_source.Below(dialog ? 10 : 3);
+      const uint8_t reg = m_source.Byte();
+      if (what == 0) {
+        // The device refuses: an exception to a read or a write.
+        const uint8_t function = m_source.Chance(50) ? 4 : 6;
+        Send({m_slave, function, 0, reg, 0, 1});
+        out.push_back(Frame({m_slave, static_cast<uint8_t>(0x80 | function), uint8_t(1 + m_source.Below(4))},
+                            ReplyKind::kException));
+      } else if (what <= 2 || !dialog) {
+        // A write: its echo.
+        const uint8_t function = m_source.Chance(70) ? 6 : 16;
+        std::vector<uint8_t> echo = {m_slave, function, 0, reg, m_source.Byte(), m_source.Byte()};
+        if (function == 16) echo[4] = 0, echo[5] = uint8_t(1 + m_source.Below(8));
+        Send(echo);
+        out.push_back(Frame(echo, dialog ? ReplyKind::kPanel : ReplyKind::kUnrouted));
+      } else {
+        // A read of 1 to 60 registers; never one of the status block's size
+        // (that read would be taken for a status block).
+        uint8_t registers = static_cast<uint8_t>(1 + m_source.Below(60));
+        if (registers * 2 == m_status) ++registers;
+        Send({m_slave, 4, 0, reg, 0, registers});
+        std::vector<uint8_t> f = {m_slave, 4, static_cast<uint8_t>(registers * 2)};
+        const std::vector<uint8_t> data = Random(registers * 2u);
+        f.insert(f.end(), data.begin(), data.end());
+        out.push_back(Frame(f, ReplyKind::kPanel));
+      }
+    }
+    return out;
+  }
+
+  // A byte of noise: often the slave address or a function code, the bytes
+  // that make false frame starts.
+  uint8_t NoiseByte() {
+    static const uint8_t kFunctions[] = {4, 6, 16, 0x80, 0x83, 0x84, 0x86, 3, 5, 0xB7};
+    const uint32_t pick = m_source.Below(10);
+    if (pick < 3) return m_slave;
+    if (pick < 5) return kFunctions[m_source.Below(sizeof kFunctions)];
+    if (pick < 6) return static_cast<uint8_t>(2 * (1 + m_source.Below(60)));  // a plausible byte count
+    return m_source.Byte();
+  }
+
+  std::vector<size_t> ReplyIndices(const std::vector<Segment>& segments) const {
+    std::vector<size_t> r;
+    for (size_t i = 0; i < segments.size(); ++i)
+      if (segments[i].reply && !segments[i].bytes.empty()) r.push_back(i);
+    return r;
+  }
+
+  Segment Insert(std::vector<uint8_t> bytes) {
+    Segment s;
+    s.bytes = std::move(bytes);
+    return s;
+  }
+
+  void Apply(Fault fault, std::vector<Segment>& segments) {
+    const std::vector<size_t> replies = ReplyIndices(segments);
+    const size_t gap = m_source.Below(uint32_t(segments.size() + 1));  // insert before this segment
+    Segment* victim = replies.empty() ? nullptr : &segments[replies[m_source.Below(uint32_t(replies.size()))]];
+    switch (fault) {
+      case Fault::kNoiseBurst: {
+        std::vector<uint8_t> noise(1 + m_source.Below(24));
+        for (uint8_t& b : noise) b = NoiseByte();
+        if (victim && m_source.Chance(30)) {
+          // Inside a reply.
+          const size_t at = 1 + m_source.Below(uint32_t(victim->bytes.size() - 1));
+          victim->bytes.insert(victim->bytes.begin() + at, noise.begin(), noise.end());
+        } else {
+          segments.insert(segments.begin() + gap, Insert(noise));
+        }
+        break;
+      }
+      case Fault::kStrayAddress: segments.insert(segments.begin() + gap, Insert({m_slave})); break;
+      case Fault::kBitFlips:
+        if (!victim) break;
+        for (uint32_t i = 0, n = 1 + m_source.Below(3); i < n; ++i) {
+          victim->bytes[m_source.Below(uint32_t(victim->bytes.size()))] ^=
+              static_cast<uint8_t>(1u << m_source.Below(8));
+        }
+        break;
+      case Fault::kCut:
+        if (!victim) break;
+        victim->bytes.resize(1 + m_source.Below(uint32_t(victim->bytes.size() - 1)));
+        break;
+      case Fault::kDroppedBytes:
+        if (!victim) break;
+        for (uint32_t i = 0, n = 1 + m_source.Below(3); i < n && victim->bytes.size() > 1; ++i) {
+          victim->bytes.erase(victim->bytes.begin() + m_source.Below(uint32_t(victim->bytes.size())));
+        }
+        break;
+      case Fault::kOtherSlave: {
+        uint8_t other = static_cast<uint8_t>(1 + m_source.Below(247));
+        if (other == m_slave) other = static_cast<uint8_t>(other % 247 + 1);
+        const uint8_t count = static_cast<uint8_t>(2 * (1 + m_source.Below(40)));
+        std::vector<uint8_t> f = {other, 4, count};
+        std::vector<uint8_t> data = Random(count);
+        if (count >= 3 && m_source.Chance(50)) {
+          // Our address and a known function inside its data.
+          const size_t at = m_source.Below(count - 2);
+          data[at] = m_slave;
+          data[at + 1] = NoiseByte();
+          data[at + 2] = NoiseByte();
+        }
+        f.insert(f.end(), data.begin(), data.end());
+        AppendCrc(f);
+        segments.insert(segments.begin() + gap, Insert(f));
+        break;
+      }
+      case Fault::kLostReply:
+        if (!victim) break;
+        victim->bytes.clear();
+        victim->reply = false;
+        break;
+      case Fault::kCount: break;
+    }
+  }
+
+  // Frames with a good CRC that start inside a reply and end inside it.
+  void CountChanceFrames(const std::vector<uint8_t>& reply) {
+    for (size_t at = 1; at + 5 <= reply.size(); ++at) {
+      if (reply[at] != m_slave) continue;
+      const uint8_t f = reply[at + 1];
+      size_t length = 0;
+      if (f == 4) length = size_t{reply[at + 2]} + 5;
+      if (f == 6 || f == 16) length = 8;
+      if (f >= 0x80 && f <= 0x86) length = 5;
+      if (length == 0 || at + length > reply.size()) continue;
+      std::vector<uint8_t> frame(reply.begin() + long(at), reply.begin() + long(at + length - 2));
+      AppendCrc(frame);
+      if (frame[length - 2] == reply[at + length - 2] && frame[length - 1] == reply[at + length - 1]) {
+        ++m_chanceFrames;
+        return;
+      }
+    }
+  }
+
+  core::ModbusReplyParser m_parser;
+  Run m_run;
+  uint8_t m_slave;
+  core::LinkFamily m_family;
+  uint8_t m_status;
+  Source& m_source;
+  uint32_t m_faultPercent;
+  size_t m_offset = 0;
+  std::vector<Reply> m_sent;
+  uint64_t m_chanceFrames = 0;
+  bool m_keepStream = false;
+  std::vector<uint8_t> m_stream;
+};
+
+// The model codes the stress test and the fuzz target drive: one of each family.
+constexpr uint32_t kFamilyCodes[] = {0x0401, 0x0601, 0x1101, 0x1601, 0xA120};
+constexpr const char* kFamilyNames[] = {"LED", "shaker", "PT", "UM", "TBX"};
+constexpr uint8_t kSlaves[] = {3, 4, 6, 16};
+
+}  // namespace line
