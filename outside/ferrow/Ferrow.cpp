@@ -31,7 +31,8 @@ struct Connection {
   bool readEnded = false;     // closed by the server, or a read error
   std::mutex sendLock;        // outgoing, broken; held around every send()
   std::deque<unsigned char> outgoing;
-  bool broken = false;  // a send failed: nothing more goes out
+  bool broken = false;    // a send failed: nothing more goes out
+  bool refusing = false;  // a piece found no room; until half of the store drained
   std::thread worker;
   volatile LONG closing = 0;
 };
@@ -68,7 +69,9 @@ void Drain(Connection& c) {
       return;
     }
     c.outgoing.erase(c.outgoing.begin(), c.outgoing.begin() + sent);
+    if (c.outgoing.size() <= NETMNGR_OUTGOING_MAX / 2) c.refusing = false;
   }
+  if (c.outgoing.empty()) c.refusing = false;
 }
 
 // Reads while the store has room, drains the outgoing store while the
@@ -144,6 +147,10 @@ SOCKET ConnectWithLimit(const char* host, unsigned int port) {
     if (t == INVALID_SOCKET) continue;
     u_long nonBlocking = 1;
     ::ioctlsocket(t, FIONBIO, &nonBlocking);
+    // The system's buffer is kept as small as the store, so that what a
+    // peer leaves unread is bounded and soon seen.
+    const int sendBuffer = NETMNGR_OUTGOING_MAX;
+    ::setsockopt(t, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer), sizeof sendBuffer);
     bool ok = ::connect(t, a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0;
     if (!ok && ::WSAGetLastError() == WSAEWOULDBLOCK) {
       fd_set writable, failed;
@@ -200,7 +207,14 @@ FERROW_API int NetMngr_SendData(int connection, const unsigned char* bytes, unsi
   auto c = Find(connection);
   if (!c || bytes == nullptr || count > NETMNGR_OUTGOING_MAX) return 0;
   std::lock_guard<std::mutex> hold(c->sendLock);
-  if (c->broken || c->outgoing.size() + count > NETMNGR_OUTGOING_MAX) return 0;
+  // A full store stays full for small pieces too until it has drained a
+  // good part: a peer that reads nothing must not look alive because a
+  // keep-alive byte still fitted.
+  if (c->broken || c->refusing) return 0;
+  if (c->outgoing.size() + count > NETMNGR_OUTGOING_MAX) {
+    c->refusing = true;
+    return 0;
+  }
   c->outgoing.insert(c->outgoing.end(), bytes, bytes + count);
   // Behind waiting bytes the piece keeps its place; otherwise it goes out
   // now as far as the socket takes it.

@@ -42,7 +42,8 @@ FERROW_API int NetMngr_Connect(HWND notify, const char* host, unsigned int port)
 // Takes all count bytes for sending, in order, as one piece, without
 // waiting: non-zero when they were taken, 0 when the connection is unknown
 // or broken, or its outgoing store has no room for the whole piece (then
-// none of it goes out).
+// none of it goes out, and no piece is taken until the store has drained
+// to half).
 FERROW_API int NetMngr_SendData(int connection, const unsigned char* bytes, unsigned int count);
 // Copies up to NETMNGR_FETCH_MAX received bytes into buffer; returns their
 // count, or NETMNGR_NOTHING_WAITING.

@@ -131,6 +131,10 @@ TEST(Ferrow, SendsNeverWaitOnAPeerThatStopsReading) {
   EXPECT_TRUE(done) << "a send waited for the peer";
   EXPECT_TRUE(refused) << "the outgoing store is bounded";
   stop = true;
+  const unsigned char keepAlive = 0x05;
+  if (refused) {
+    EXPECT_EQ(NetMngr_SendData(id, &keepAlive, 1), 0) << "a full store takes no small piece either";
+  }
 
   // The peer reads again: what was taken arrives, and nothing else.
   DWORD wait = 3000;
@@ -149,7 +153,6 @@ TEST(Ferrow, SendsNeverWaitOnAPeerThatStopsReading) {
   for (size_t b = 0; b < in.size() && inOrder; ++b)
     inOrder = in[b] == static_cast<unsigned char>((b / kPiece) * 31 + b % kPiece);
   EXPECT_TRUE(inOrder);
-  const unsigned char keepAlive = 0x05;
   EXPECT_NE(NetMngr_SendData(id, &keepAlive, 1), 0) << "room again once drained";
   char one = 0;
   EXPECT_EQ(::recv(peer, &one, 1, 0), 1);
