@@ -403,8 +403,9 @@ def ini_login_id(program):
 def stops_reading(env, server, program, com_sim, screenshot):
     """It keeps sending keep-alives but reads nothing, while it floods the
     program with commands whose echoes fill every buffer on the way: the
-    window goes on polling and painting, and the link is dropped after the
-    watchdog's time and rebuilt with a re-login."""
+    program still reads all the server sends, the window goes on polling and
+    painting, and the link is dropped after the watchdog's time and rebuilt
+    with a re-login."""
     server.add_account(MASTER, MASTER_PW, master=True)
     link, name = open_device(env, com_sim, 5)
     page_login(env, MASTER, MASTER_PW)
@@ -414,6 +415,8 @@ def stops_reading(env, server, program, com_sim, screenshot):
     server.flood_commands(1001, 6000, model=0x0101)  # past the largest buffer the system grows
     stalled_at = time.monotonic()
     polls = len(link.sim.read_log("rx"))
+    flooded = wait_for(lambda: [r for r in server.log if r.get("event") == "flooded"], 120, "the flood sent")
+    assert flooded[0]["frames"] == 6000, "the program read everything the server sent"
     wait_for(lambda: len(connections(server)) >= 2, 180, "the link dropped and rebuilt")
     assert time.monotonic() - stalled_at >= 55, "dropped for the stall, not before the watchdog's time"
     assert len(link.sim.read_log("rx")) > polls + 30, "polling went on"
