@@ -6,8 +6,10 @@ number, value, payload length, payload, 0x03; big-endian fields) and the
 keep-alive byte 0x05, answers the version check and the account requests
 (deciphering account blocks with pycryptodome's two-key triple DES), keeps
 master and slave accounts in memory, and answers presence and status reports.
-On request it sends '@' and '&' commands to a device number, falls silent,
-splits what it sends into single bytes, or sends garbage and frames with an
+On request it sends '@' and '&' commands to a device number (one, or a
+flood of long ones), falls silent, stops reading what the program sends
+(while its keep-alives go on), refuses new connections for a while, splits
+what it sends into single bytes, or sends garbage and frames with an
 oversized length field. Every frame it receives is logged with its time.
 
 Its loops are bounded: it serves at most max_connections connections and
@@ -89,15 +91,20 @@ class Assembler:
 
 class FakeDataServer:
     def __init__(self, port, host_port, refuse_first=False, keep_alive_s=20.0, max_seconds=600,
-                 max_connections=20):
+                 max_connections=20, receive_buffer=None):
         self.ports = [p for p in ((None if refuse_first else port), host_port) if p]
+        # SO_RCVBUF of the accepted sockets: a small one fills soon once the
+        # server stops reading.
+        self.receive_buffer = receive_buffer
         self.keep_alive_s = keep_alive_s
         self.max_seconds = max_seconds
         self.max_connections = max_connections
         self.accounts = {}  # id -> {"password", "master", "slaves": {id: (control, show)}}
         self.log = []  # {"t", "dir", "command", "device", "payload", ...}
         self.lock = threading.Lock()
+        self._send_lock = threading.Lock()  # whole pieces: a keep-alive never lands inside a frame
         self.silent = False
+        self.stop_reading = False  # for one connection, as silent
         self.split = False
         self.reject_version = False
         # The answer to the next account request, in place of the real one
@@ -114,16 +121,28 @@ class FakeDataServer:
         self.accounts[ident] = {"password": password, "master": master, "slaves": {}}
 
     def start(self):
+        self.accept_connections()
+        self._spawn(self._keep_alive_loop)
+        return self
+
+    def accept_connections(self):
+        """Listens on the served ports (again)."""
         for p in self.ports:
             s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
             s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            if self.receive_buffer:
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, self.receive_buffer)
             s.bind(("127.0.0.1", p))
             s.listen(4)
             s.settimeout(0.2)
             self._listeners.append(s)
             self._spawn(self._accept_loop, s)
-        self._spawn(self._keep_alive_loop)
-        return self
+
+    def refuse_connections(self):
+        """Stops listening: new connections are refused; the open one stays."""
+        listeners, self._listeners = self._listeners, []
+        for s in listeners:
+            s.close()
 
     def stop(self):
         self._stop.set()
@@ -144,12 +163,13 @@ class FakeDataServer:
         if conn is None or self.silent:
             return False
         try:
-            if self.split:
-                for b in data:
-                    conn.sendall(bytes([b]))
-                    time.sleep(0.002)
-            else:
-                conn.sendall(data)
+            with self._send_lock:
+                if self.split:
+                    for b in data:
+                        conn.sendall(bytes([b]))
+                        time.sleep(0.002)
+                else:
+                    conn.sendall(data)
         except OSError:
             return False
         return True
@@ -167,6 +187,22 @@ class FakeDataServer:
             except OSError:
                 pass
             conn.close()
+
+    def flood_commands(self, device, count, size=1000, model=0, command=9):
+        """count '@' frames of size payload bytes to device, as fast as the
+        program takes them, on a thread of their own; stops when a send
+        fails or the connection changes. command 9 writes nothing on any
+        controller: each is only echoed."""
+        conn = self.conn
+        payload = bytes([command, 0]) + bytes(range(256)) * (size // 256) + bytes(size % 256)
+        data = frame(0x40, device, model, payload[:size])
+
+        def run():
+            sent = 0
+            while sent < count and self.conn is conn and not self._stop.is_set() and self.send(data):
+                sent += 1
+            self._record("ctl", event="flooded", frames=sent)
+        self._spawn(run)
 
     def send_garbage(self):
         oversized = bytes([STX, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xF0])
@@ -192,6 +228,7 @@ class FakeDataServer:
                 return
             self.connections += 1
             self.silent = False  # silence lasts for one connection
+            self.stop_reading = False
             if self.conn:
                 self.conn.close()
             self.conn = conn
@@ -212,6 +249,9 @@ class FakeDataServer:
         conn.settimeout(0.2)
         asm = Assembler()
         while self._alive(started) and self.conn is conn:
+            if self.stop_reading:
+                time.sleep(0.05)
+                continue
             try:
                 data = conn.recv(4096)
             except socket.timeout:

@@ -34,6 +34,11 @@ bool ServerLink::OnTimer(int id) {
       return true;
     }
     case kWatchdogTimer: OnWatchdog(); return true;
+    case kSendStallTimer:
+      m_timers.KillTimer(kSendStallTimer);
+      m_sendStalled = false;
+      OnWatchdog();
+      return true;
   }
   return false;
 }
@@ -77,8 +82,11 @@ void ServerLink::DisconnectServer() {
   m_timers.KillTimer(kKeepAliveTimer);
   m_timers.KillTimer(kReplyTimer);
   m_replyTimerRunning = false;
+  m_timers.KillTimer(kSendStallTimer);
+  m_sendStalled = false;
   m_connected = false;
   m_master = false;
+  m_pageLogin = false;
   m_connection = 0;
   if (m_sheet) {
     m_sheet->SetServerStatus(L"");
@@ -141,7 +149,7 @@ bool ServerLink::QueueServerRequest(const uint8_t* frame, size_t length) {
 void ServerLink::SendServerRequest() {
   const QueuedFrame* head = m_queue.Head();
   if (!head) return;
-  if (head->bytes[0] != 'G') m_transport.Send(m_connection, head->bytes, head->length);
+  if (head->bytes[0] != 'G') Transmit(head->bytes, head->length);
   if (head->bytes[8] == 0 && head->bytes[9] == 0) {
     // A running time-out is left to run: requests queued behind the head
     // resend it, but must not keep its lost reply from being noticed.
@@ -154,7 +162,21 @@ void ServerLink::SendServerRequest() {
 
 void ServerLink::SendNow(const uint8_t* bytes, size_t count) {
   if (bytes == nullptr || count == 0 || bytes[0] == 'G') return;
-  m_transport.Send(m_connection, bytes, count);
+  Transmit(bytes, count);
+}
+
+void ServerLink::Transmit(const uint8_t* bytes, size_t count) {
+  const bool taken = m_transport.Send(m_connection, bytes, count);
+  if (!m_connected) return;
+  if (taken) {
+    if (m_sendStalled) m_timers.KillTimer(kSendStallTimer);
+    m_sendStalled = false;
+  } else if (!m_sendStalled) {
+    // Measured from the first refusal: what the peer took since then would
+    // have made room and ended the stall.
+    m_timers.StartTimer(kSendStallTimer, kWatchdogMs);
+    m_sendStalled = true;
+  }
 }
 
 void ServerLink::RemoveQueued(size_t index) {
@@ -195,16 +217,17 @@ void ServerLink::OnServerDataReceived(const uint8_t* bytes, size_t count) {
   }
 }
 
-bool ServerLink::MayCarryOutCommand(uint16_t device) {
-  return m_reporting && m_host.DeviceState(device) == DeviceWindowState::kLive;
+bool ServerLink::MayTakeCommand(uint16_t device) {
+  return m_reporting && m_host.DeviceState(device) != DeviceWindowState::kNone;
 }
 
 void ServerLink::Dispatch(const std::vector<uint8_t>& f) {
   const uint8_t command = f[1];
   const uint16_t device = FrameDeviceNumber(f.data());
-  // A remote command is carried out only by a live window of a logged-in,
-  // reporting link; any other is answered as one for an unknown device.
-  const bool refusedCommand = command == kSrvDeviceCommand && !MayCarryOutCommand(device);
+  // A remote command reaches a window only over a logged-in, reporting
+  // link, any other is answered as one for an unknown device. A window
+  // without a port carries it out nowhere and still echoes it.
+  const bool refusedCommand = command == kSrvDeviceCommand && !MayTakeCommand(device);
   const bool known = !refusedCommand && m_host.DeviceState(device) != DeviceWindowState::kNone;
   const QueuedFrame* head = m_queue.Head();
   if (!head) {
@@ -292,6 +315,10 @@ void ServerLink::OnServerAccountResponse(const std::vector<uint8_t>& f) {
   const uint8_t r = f[1];
   const uint8_t d = f[kServerHeader];
   IServerSheet* sheet = m_sheet;
+  // The request is answered: its time-out and resends end before any
+  // message box below runs a loop of its own, which would otherwise send
+  // it again and take the second answer for a new one.
+  RemoveQueued(0);
 
   if (r == 0) {
     switch (h) {
@@ -354,6 +381,8 @@ void ServerLink::OnServerAccountResponse(const std::vector<uint8_t>& f) {
       case kSrvLogin:
         if (d == 1) m_master = true;
         if (d == 2) m_master = false;
+        m_pageLogin = true;
+        m_pageLoginId = sheet ? sheet->GetServerLoginID() : std::wstring();
         break;
       case kSrvLogout:
         m_reporting = false;
@@ -371,19 +400,24 @@ void ServerLink::OnServerAccountResponse(const std::vector<uint8_t>& f) {
       case kSrvSlaveList:
         if (sheet) FillSlaveList(f), sheet->EnableSheet();
         break;
-      case kSrvVersion:
+      case kSrvVersion: {
         m_reporting = true;
+        // A re-login keeps the ID it went out with; only a login made on
+        // the Server page brings a new one, and only that one is saved.
+        const bool pageLogin = m_pageLogin && !m_pageLoginId.empty();
+        if (pageLogin) m_loginId = m_pageLoginId;
         if (sheet) {
           sheet->SetServerStatus(L"Login success.");
-          m_loginId = sheet->GetServerLoginID();
           sheet->SetViewMode(2);
-          m_host.SaveLogin(m_loginId, sheet->IsSaveIdChecked());
+          if (pageLogin) m_host.SaveLogin(m_loginId, sheet->IsSaveIdChecked());
           sheet->EnableSheet();
         }
         break;
+      }
       case kSrvRelogin:
         if (d == 0x10) m_master = true;
         if (d == 0x11) m_master = false;
+        m_pageLogin = false;
         break;
       default: break;
     }
@@ -391,7 +425,10 @@ void ServerLink::OnServerAccountResponse(const std::vector<uint8_t>& f) {
 
   // The sheet may have closed while a message above was up.
   if (m_sheet && m_sheet == sheet) m_sheet->RequestAnswered(h, r, d);
-  RemoveQueued(0);
+  if (h == kSrvVersion) {
+    m_pageLogin = false;
+    m_pageLoginId.clear();
+  }
   if (r == 1) {
     if (h == kSrvRegisterSlave || h == kSrvVersion) {
       SendServerFlag(!m_master);

@@ -25,7 +25,9 @@ class IServerTransport {
 public:
   // A connection id, or -1 when the connection failed.
   virtual int32_t Connect(const std::wstring& host, uint32_t port) = 0;
-  virtual void Send(int32_t connection, const uint8_t* bytes, size_t count) = 0;
+  // Hands the bytes on without waiting; false when they were not taken
+  // (the connection's outgoing buffer is full, or it is gone).
+  virtual bool Send(int32_t connection, const uint8_t* bytes, size_t count) = 0;
   virtual void Disconnect(int32_t connection) = 0;
 
 protected:
@@ -111,6 +113,9 @@ public:
   static constexpr int kKeepAliveTimer = 1002;
   static constexpr int kWatchdogTimer = 1003;
   static constexpr int kConnectTimer = 1004;
+  // Runs while the connection refuses what is sent: a peer that stopped
+  // reading is given up as a silent one is, after the watchdog's time.
+  static constexpr int kSendStallTimer = 1005;
   static constexpr uint32_t kReplyMs = 5000;
   static constexpr uint32_t kKeepAliveMs = 20000;
   static constexpr uint32_t kWatchdogMs = 60000;
@@ -186,10 +191,12 @@ private:
   void OnServerAccountResponse(const std::vector<uint8_t>& frame);
   void FillSlaveList(const std::vector<uint8_t>& frame);
   void QueueRelogin();
+  // Every send of the link goes here.
+  void Transmit(const uint8_t* bytes, size_t count);
   // Every removal of the waiting head goes here: its time-out and resends
   // end with it.
   void RemoveQueued(size_t index);
-  bool MayCarryOutCommand(uint16_t device);
+  bool MayTakeCommand(uint16_t device);
 
   IServerTransport& m_transport;
   IServerTimers& m_timers;
@@ -205,8 +212,15 @@ private:
   bool m_master = false;
   uint16_t m_retry = 0;
   bool m_replyTimerRunning = false;
+  bool m_sendStalled = false;
   bool m_inNoResponse = false;
+  // The ID of the last completed login, the link's own copy: a re-login
+  // completes without the Server page, whose field may be missing or edited.
   std::wstring m_loginId;
+  // The ID the Server page logged in with, until its version check
+  // completes the login.
+  std::wstring m_pageLoginId;
+  bool m_pageLogin = false;
   ServerRequestQueue m_queue;
   ServerFrameAssembler m_assembler;
 };

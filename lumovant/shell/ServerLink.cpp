@@ -117,13 +117,13 @@ void CServerLink::Start() {
 
 bool CServerLink::OnTimer(UINT_PTR id) {
   if (id < static_cast<UINT_PTR>(core::ServerLink::kRetryTimer) ||
-      id > static_cast<UINT_PTR>(core::ServerLink::kConnectTimer))
+      id > static_cast<UINT_PTR>(core::ServerLink::kSendStallTimer))
     return false;
   return m_link->OnTimer(static_cast<int>(id));
 }
 
 void CServerLink::DestroyClient() {
-  for (int id = core::ServerLink::kRetryTimer; id <= core::ServerLink::kConnectTimer; ++id) KillTimer(id);
+  for (int id = core::ServerLink::kRetryTimer; id <= core::ServerLink::kSendStallTimer; ++id) KillTimer(id);
   fw::DestroyAndDelete(m_pClient);
 }
 
@@ -139,8 +139,8 @@ int32_t CServerLink::Connect(const std::wstring& host, uint32_t port) {
   return m_pClient->Connect(host, port);
 }
 
-void CServerLink::Send(int32_t connection, const uint8_t* bytes, size_t count) {
-  if (m_pClient) m_pClient->SendData(connection, bytes, static_cast<uint32_t>(count));
+bool CServerLink::Send(int32_t connection, const uint8_t* bytes, size_t count) {
+  return m_pClient && m_pClient->SendData(connection, bytes, static_cast<uint32_t>(count)) != 0;
 }
 
 void CServerLink::Disconnect(int32_t connection) {

@@ -1,7 +1,7 @@
 // The main frame's side of the data-server link on the UI thread: it holds
 // the core link and gives it the frame's window timers, the network client
 // window, the device-window registry and the message boxes. The frame owns
-// one and forwards its timers 1000-1004 and the test login to it; device
+// one and forwards its timers 1000-1005 and the test login to it; device
 // documents reach the link through it.
 #pragma once
 #include <windows.h>
@@ -67,7 +67,7 @@ private:
 
   // core::IServerTransport
   int32_t Connect(const std::wstring& host, uint32_t port) override;
-  void Send(int32_t connection, const uint8_t* bytes, size_t count) override;
+  bool Send(int32_t connection, const uint8_t* bytes, size_t count) override;
   void Disconnect(int32_t connection) override;
   // core::IServerTimers
   void StartTimer(int id, uint32_t milliseconds) override;

@@ -3,7 +3,11 @@ without the data-server link, the General page's scale reaching an open
 device window at once, a new PV colour reaching GraphSetup.ini and the open
 graph, and the Server page's account work against tools/fake_dataserver.py
 (a master created, a login, slaves added, modified and deleted, a password
-changed, a wrong password refused), with the server's faults as a table.
+changed, a wrong password refused), with the server's faults as tables: what
+the page shows while a slave is modified, and peers that stall or flood (a
+server that stops reading, an answer longer than one fetch, a re-login with
+the sheet open, a slow user on a message box, a command for a window without
+a port).
 """
 
 import subprocess
@@ -13,7 +17,7 @@ from pathlib import Path
 
 import pytest
 
-from test_data_server import KEY, LOCAL_OFF, free_port, reg
+from test_data_server import KEY, LOCAL_OFF, connections, frames, free_port, reg
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
 from winprobe import dialog_texts, wintool
 
@@ -201,7 +205,9 @@ def test_a_new_pv_colour_reaches_the_file_and_the_open_graph(wine_env, com_sim, 
 @pytest.fixture
 def account_server(wine_env):
     refused, taken = free_port(), free_port()
-    server = fake_dataserver.FakeDataServer(refused, taken, refuse_first=True, keep_alive_s=5, max_seconds=400)
+    # A small receive buffer: a server that stops reading is soon full.
+    server = fake_dataserver.FakeDataServer(refused, taken, refuse_first=True, keep_alive_s=5, max_seconds=400,
+                                            receive_buffer=16384)
     server.start()
     values = {"ServerAddress": "127.0.0.1:%d" % refused, "ServerHostName": "127.0.0.1:%d" % taken}
     for key, value in values.items():
@@ -371,3 +377,147 @@ def test_server_gone_while_logging_in(wine_env, server_page):
     wait_for(lambda: sheet_enabled(wine_env), 5, "the sheet enabled again")
     assert "Login success." not in statics(wine_env)
     close_options(wine_env)
+
+
+# ---- Peers that stall or flood ------------------------------------------------------------------
+# Each row: a way the data server (or the path to it) misbehaves, and what the program must do.
+
+def page_login(env, ident, password):
+    open_options(env)
+    server_tab(env)
+    login(env, ident, password)
+    wait_status(env, "Login success.")
+
+
+def no_box(env, caption):
+    return wintool(env, "find-dialog", caption, 500).returncode != 0
+
+
+def ini_login_id(program):
+    for line in (program.folder / "Config" / "ServerSetPage.ini").read_text().splitlines():
+        if line.startswith("LOGIN_ID="):
+            return line[len("LOGIN_ID="):]
+    return None
+
+
+def stops_reading(env, server, program, com_sim, screenshot):
+    """It keeps sending keep-alives but reads nothing, while it floods the
+    program with commands whose echoes fill every buffer on the way: the
+    program still reads all the server sends, the window goes on polling and
+    painting, and the link is dropped after the watchdog's time and rebuilt
+    with a re-login."""
+    server.add_account(MASTER, MASTER_PW, master=True)
+    link, name = open_device(env, com_sim, 5)
+    page_login(env, MASTER, MASTER_PW)
+    close_options(env)
+    wait_for(lambda: [r for r in frames(server, 0x25, 0) if r.get("list")], 15, "the presence list")
+    server.stop_reading = True
+    server.flood_commands(1001, 6000, model=0x0101)  # past the largest buffer the system grows
+    stalled_at = time.monotonic()
+    polls = len(link.sim.read_log("rx"))
+    flooded = wait_for(lambda: [r for r in server.log if r.get("event") == "flooded"], 120, "the flood sent")
+    assert flooded[0]["frames"] == 6000, "the program read everything the server sent"
+    wait_for(lambda: len(connections(server)) >= 2, 180, "the link dropped and rebuilt")
+    assert time.monotonic() - stalled_at >= 55, "dropped for the stall, not before the watchdog's time"
+    assert len(link.sim.read_log("rx")) > polls + 30, "polling went on"
+    assert name in " ".join(mdi_titles(env)), "the window answers"
+    screenshot("server-stopped-reading.png")
+    relogin = wait_for(lambda: frames(server, 0x50), 20, "the re-login")
+    assert relogin[0]["id"] == MASTER
+    if not no_box(env, "No response"):  # the stalled requests' own time-out
+        answer(env, "No response")
+    del link
+
+
+def long_answer_in_one_burst(env, server, program, com_sim, screenshot):
+    """A slave list of about 1100 bytes sent in one piece, more than one
+    fetch takes: it is answered at once, without a resend or "No response"."""
+    server.keep_alive_s = 40  # no keep-alive that would carry what a fetch left behind
+    server.add_account(MASTER, MASTER_PW, master=True)
+    for k in range(20):
+        ident = ("slave%02d-" % k) + "x" * 30 + "@example.com"  # 50 bytes, the longest an ID may be
+        server.add_account(ident, SLAVE_PW, master=False)
+        server.accounts[MASTER]["slaves"][ident] = (True, True)
+    page_login(env, MASTER, MASTER_PW)
+    rows = wait_for(lambda: len(slave_rows(env)) == 20 and slave_rows(env), 40, "twenty slaves in the list")
+    assert rows[19][1].startswith("slave19-"), rows[19]
+    assert len(frames(server, 0x18)) == 1, "answered without a resend"
+    assert no_box(env, "No response")
+    close_options(env)
+
+
+def relogin_with_options_open(env, server, program, com_sim, screenshot):
+    """The link is lost and rebuilt while the sheet is open without its
+    Server page (it opened while the link was down): the re-login keeps the
+    saved ID, and the program goes on reporting."""
+    server.add_account(MASTER, MASTER_PW, master=True)
+    page_login(env, MASTER, MASTER_PW)
+    close_options(env)
+    assert ini_login_id(program) == MASTER
+    server.refuse_connections()
+    server.silent = True
+    wait_for(lambda: [r for r in server.log if r.get("event") == "closed"], 90, "the silent link dropped")
+    open_options(env)
+    server_tab(env)
+    assert not has_control(env, 1932), "no Server page while the link is down"
+    server.accept_connections()
+    relogin = wait_for(lambda: frames(server, 0x50), 90, "the re-login")
+    assert relogin[0]["id"] == MASTER
+    wait_for(lambda: [r for r in frames(server, 0x18) if r["t"] > relogin[0]["t"]], 20, "the login completed")
+    assert ini_login_id(program) == MASTER, "the saved login is kept"
+    close_options(env)
+
+
+def slow_user_on_a_box(env, server, program, com_sim, screenshot):
+    """The answer's message box stays up for longer than the reply time-out:
+    the request is not sent again, and no second answer shows."""
+    open_options(env)
+    server_tab(env)
+    click(env, 1912)  # "New account"
+    assert dialog_texts(env, "Create ID", 10000) is not None
+    set_text(env, 1950, MASTER, "Create ID")
+    set_text(env, 1951, MASTER_PW, "Create ID")
+    click(env, 1941, "Create ID")
+    answer(env, "Create ID information", ID_YES)
+    assert "Master ID Creating success." in " ".join(dialog_texts(env, "Lumovant") or [])
+    shown_at = time.monotonic()
+    wait_for(lambda: len([r for r in server.frames("rx") if r.get("byte") == 0x05 and r["t"] > shown_at]) >= 2, 60,
+             "two keep-alives while the box is up")
+    assert len(frames(server, 0x10)) == 1, "not sent again"
+    assert "Master ID Creating success." in " ".join(answer(env, "Lumovant"))
+    assert no_box(env, "Lumovant"), "no second answer"
+    wait_status(env, "A master account was created.")
+    close_options(env)
+
+
+def command_for_a_window_without_a_port(env, server, program, com_sim, screenshot):
+    """A run command for a registered window whose port went away: carried
+    out nowhere, and still echoed."""
+    server.add_account(MASTER, MASTER_PW, master=True)
+    link, name = open_device(env, com_sim, 5)
+    page_login(env, MASTER, MASTER_PW)
+    close_options(env)
+    deliver(env, "removal", "COM5")
+    wait_for(lambda: [r for r in frames(server, 0x25, 1001) if r.get("opened") == 0], 15, "the window reported closed")
+    assert name in " ".join(mdi_titles(env)), "the window stays"
+    written = len(link.sim.read_log("rx"))
+    assert server.send_command(1001, 1, 1, model=0x0101)
+    echo = wait_for(lambda: frames(server, 0x40, 1001), 10, "the echo")
+    assert bytes.fromhex(echo[0]["payload"]) == bytes([1, 1])
+    assert len(link.sim.read_log("rx")) == written, "nothing reached the controller"
+    del link
+
+
+SERVER_FAULTS = {
+    "stops reading": stops_reading,
+    "answer longer than a fetch": long_answer_in_one_burst,
+    "re-login with Options open": relogin_with_options_open,
+    "slow user on a message box": slow_user_on_a_box,
+    "command for a window without a port": command_for_a_window_without_a_port,
+}
+
+
+@pytest.mark.parametrize("fault", list(SERVER_FAULTS))
+def test_peer_stalls_or_floods(wine_env, account_server, started, program, com_sim, screenshot, fault):
+    wait_for(lambda: connections(account_server), 20, "the connection")
+    SERVER_FAULTS[fault](wine_env, account_server, program, com_sim, screenshot)

@@ -2,6 +2,7 @@
 // clock of window timers, a host with device windows, an Options sheet.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,14 +16,20 @@ using Bytes = std::vector<uint8_t>;
 struct Transport : core::IServerTransport {
   std::map<std::wstring, int32_t> answers;  // host -> id (missing: refused)
   std::vector<std::wstring> attempts;
-  std::vector<Bytes> sent;
+  std::vector<Bytes> sent;  // what was taken
   std::vector<int32_t> disconnects;
+  bool refuse = false;  // the outgoing buffer is full
+  size_t refused = 0;
   int32_t Connect(const std::wstring& host, uint32_t) override {
     attempts.push_back(host);
     auto it = answers.find(host);
     return it == answers.end() ? -1 : it->second;
   }
-  void Send(int32_t, const uint8_t* b, size_t n) override { sent.emplace_back(b, b + n); }
+  bool Send(int32_t, const uint8_t* b, size_t n) override {
+    if (refuse) return ++refused, false;
+    sent.emplace_back(b, b + n);
+    return true;
+  }
   void Disconnect(int32_t id) override { disconnects.push_back(id); }
   // Frames sent with command byte c (keep-alives have none).
   size_t CountCommand(uint8_t c) const {
@@ -95,7 +102,12 @@ struct Sheet : core::IServerSheet {
   bool IsSaveIdChecked() override { return true; }
   void SetViewMode(int m) override { modes.push_back(m); }
   void EnableSheet() override { ++enabled; }
-  void ShowMessage(const std::wstring& t) override { messages.push_back(t); }
+  // Runs while a message box is up (a slow user: time passes, frames come).
+  std::function<void()> whileShown;
+  void ShowMessage(const std::wstring& t) override {
+    messages.push_back(t);
+    if (whileShown) whileShown();
+  }
   // "command:result:detail" of each answered request, "command:timeout".
   std::vector<std::string> answered;
   void RequestAnswered(uint8_t c, uint8_t r, uint8_t d) override {

@@ -193,21 +193,26 @@ TEST_F(Link, NoReloginWithoutAStoredId) {
   EXPECT_TRUE(link.LoginPending());
 }
 
-TEST_F(Link, RemoteCommandsOnlyForLiveWindowsWhileReporting) {
+// A window without a port gets the command too: it carries it out nowhere
+// and echoes it.
+TEST_F(Link, RemoteCommandsReachRegisteredWindowsOnlyWhileReporting) {
   Connect();
   host.windows[1001] = {0x0401, true};
   host.windows[1002] = {0x0401, false};
   const Bytes run = core::BuildServerFrame(0x40, 1001, 0x0401, Bytes{1, 0}.data(), 2);
   const Bytes runNoPort = core::BuildServerFrame(0x40, 1002, 0x0401, Bytes{1, 0}.data(), 2);
+  const Bytes runNoWindow = core::BuildServerFrame(0x40, 1005, 0x0401, Bytes{1, 0}.data(), 2);
   Receive(run);
+  Receive(runNoPort);
   EXPECT_TRUE(host.delivered.empty()) << "not logged in";
   Login();
   while (!link.Queue().Empty()) Receive(Reply(1));
+  Receive(runNoWindow);
   Receive(runNoPort);
-  EXPECT_TRUE(host.delivered.empty());
   Receive(run);
-  ASSERT_EQ(host.delivered.size(), 1u);
-  EXPECT_EQ(host.delivered[0].first, 1001);
+  ASSERT_EQ(host.delivered.size(), 2u);
+  EXPECT_EQ(host.delivered[0], std::make_pair(uint16_t{1002}, runNoPort));
+  EXPECT_EQ(host.delivered[1].first, 1001);
 }
 
 TEST_F(Link, StatusReportsAreBoundedOtherRequestsAreNot) {
@@ -244,6 +249,85 @@ TEST_F(Link, DeviceFrameForNoWindowRemovesItsWaitingFrames) {
   Receive(core::BuildServerFrame(0x01, 1003, 0, Bytes{1}.data(), 1));
   ASSERT_EQ(link.Queue().Count(), 2u);
   EXPECT_EQ(link.Queue().At(1)->bytes[1], 0x25) << "presence frames stay";
+}
+
+// A peer that takes nothing more (it stopped reading) while it still sends
+// keep-alives: given up after the watchdog's time from the first refusal,
+// then rebuilt as after a silent server.
+TEST_F(Link, ASendStalledForTheWatchdogsTimeDropsTheLink) {
+  Connect();
+  Login();
+  link.SetSheet(nullptr);
+  while (!link.Queue().Empty()) Receive(Reply(1));
+  transport.refuse = true;
+  for (int s = 0; s < 7; ++s) {  // the first refusal is the keep-alive at 20 s
+    clock.Advance(10000);
+    Receive({0x05});
+  }
+  clock.Advance(9999);
+  EXPECT_TRUE(transport.disconnects.empty()) << "the server still talks, and 60 s have not passed";
+  EXPECT_GE(transport.refused, 3u);
+  clock.Advance(1);
+  EXPECT_EQ(transport.disconnects, (std::vector<int32_t>{7}));
+  EXPECT_FALSE(link.Reporting());
+  transport.refuse = false;
+  clock.Advance(200);
+  ASSERT_TRUE(link.Connected());
+  EXPECT_EQ(transport.sent.back(), core::BuildReloginFrame(L"master@example.com"));
+}
+
+TEST_F(Link, ASendTakenAgainEndsTheStall) {
+  Connect();
+  for (int s = 0; s < 12; ++s) {
+    transport.refuse = s % 4 != 3;  // one keep-alive in three is taken
+    clock.Advance(20000 - (s == 0 ? 200 : 0));
+    Receive({0x05});
+  }
+  EXPECT_TRUE(transport.disconnects.empty());
+  EXPECT_TRUE(link.Connected());
+}
+
+// A re-login completes without the Server page (the sheet opened while the
+// link was down): the link's own ID stays, and is what the next lost link
+// logs in with again; nothing is saved in place of the page's login.
+TEST_F(Link, AReloginWithTheSheetOpenKeepsTheId) {
+  Connect();
+  Login();
+  while (!link.Queue().Empty()) Receive(Reply(1));
+  sheet.loginId.clear();  // no Server page, no ID field
+  for (int lost = 0; lost < 2; ++lost) {
+    transport.sent.clear();
+    clock.Advance(60200);  // silence, then the link is rebuilt
+    ASSERT_EQ(transport.CountCommand('P'), 1u);
+    EXPECT_EQ(transport.sent.back(), core::BuildReloginFrame(L"master@example.com"));
+    Receive(Reply(1, 0, 0x11));
+    Receive(Reply(1));  // the version
+    EXPECT_TRUE(link.Reporting());
+    EXPECT_EQ(link.LoginId(), L"master@example.com");
+    while (!link.Queue().Empty()) Receive(Reply(1));
+  }
+  EXPECT_EQ(host.saved.size(), 1u) << "only the page's own login";
+}
+
+// A slow user on the box of an answer: the request is off the queue and its
+// time-out stopped before the box shows, so nothing is sent again and no
+// second answer follows.
+TEST_F(Link, AnAnswerEndsItsRequestBeforeItsMessageShows) {
+  Connect();
+  link.SetSheet(&sheet);
+  sheet.whileShown = [&] {
+    EXPECT_TRUE(link.Queue().Empty());
+    clock.Advance(20000);
+  };
+  link.QueueServerRequest(core::BuildServerFrame(0x10, 0, 0, nullptr, 0));
+  Receive(Reply(1, 0, 0x10));
+  link.QueueServerRequest(core::BuildVersionFrame("1.0.0.0"));
+  Receive(Reply(0));
+  EXPECT_EQ(transport.CountCommand(0x10), 1u);
+  EXPECT_EQ(transport.CountCommand(0x19), 1u);
+  EXPECT_EQ(sheet.messages.size(), 2u);
+  EXPECT_EQ(host.noResponse, 0);
+  EXPECT_EQ(sheet.messages[0], L"Master ID Creating success.");
 }
 
 }  // namespace
