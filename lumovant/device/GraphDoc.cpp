@@ -49,7 +49,7 @@ CGraphDoc::CGraphDoc()
 
 CGraphDoc::~CGraphDoc() {
   DestroyPanels();
-  fw::DestroyAndDelete(m_pDlgProgress);
+  fw::DestroyOrDeleteLater(m_pDlgProgress);
   if (m_pView) m_pView->DetachDocument();
 }
 
@@ -377,43 +377,25 @@ void CGraphDoc::ShowUMPanel() {
   CPanelDialog::Show(m_pUM, true);
 }
 
-namespace {
-
-// A TBX or UM dialog closed while a child waits with the message pump inside
-// a handler (the 500 ms between two writes) is destroyed now and deleted
-// once the message loop turns, never under the running handler.
-void DestroyPanel(CPanelDialog*& slot) {
-  auto* host = dynamic_cast<CPanelHostDialog*>(slot);
-  if (!host || !host->IsHandlerBusy()) {
-    fw::DestroyAndDelete(slot);
-    return;
-  }
-  slot = nullptr;
-  if (host->m_hWnd) host->DestroyWindow();
-  host->DeleteLater();
-}
-
-}  // namespace
-
 void CGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
     case kEventMainPanelClosed: {
       ShowMainPanel(false);
-      DestroyPanel(*MainPanelSlot());
+      fw::DestroyOrDeleteLater(*MainPanelSlot());
       break;
     }
     case kEventTimerPanelClosed:
       ShowTimerPanel(false);
       if (core::status_models::IsShaker(m_nModelCode)) {
-        fw::DestroyAndDelete(m_pShakerTimer);
+        fw::DestroyOrDeleteLater(m_pShakerTimer);
       } else {
-        if (core::LinkFamilyOf(m_nModelCode) == LinkFamily::kPt) fw::DestroyAndDelete(m_pPT);
-        fw::DestroyAndDelete(m_pLedTimer);
+        if (core::LinkFamilyOf(m_nModelCode) == LinkFamily::kPt) fw::DestroyOrDeleteLater(m_pPT);
+        fw::DestroyOrDeleteLater(m_pLedTimer);
       }
       break;
     case kEventProgramPanelClosed:
       ShowProgramPanel(false);
-      fw::DestroyAndDelete(m_pProgram);
+      fw::DestroyOrDeleteLater(m_pProgram);
       break;
   }
 }
@@ -424,9 +406,12 @@ void CGraphDoc::HidePanels() {
 }
 
 void CGraphDoc::DestroyPanels() {
+  // A panel closed while one of its handlers (or a child's) runs a nested
+  // loop (a file dialog, a message box, the pause between two writes) goes
+  // once the loop turns, never under the running handler.
   for (CPanelDialog** slot :
        {&m_pLedController, &m_pShakerController, &m_pLedTimer, &m_pShakerTimer, &m_pPT, &m_pUM, &m_pTBX, &m_pProgram})
-    DestroyPanel(*slot);
+    fw::DestroyOrDeleteLater(*slot);
 }
 
 PanelPacketResult CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {
@@ -485,7 +470,7 @@ void CGraphDoc::SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) 
 void CGraphDoc::Disconnect() {
   m_reports.SendPresence(false);
   DestroyPanels();
-  fw::DestroyAndDelete(m_pDlgProgress);
+  fw::DestroyOrDeleteLater(m_pDlgProgress);
   if (m_nPort != 0) {
     const uint16_t port = m_nPort;
     m_link.Disconnect();  // timers, ready flag, both queues

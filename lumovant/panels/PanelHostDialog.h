@@ -25,9 +25,6 @@ public:
   uint16_t DeliverReply(uint8_t function, const uint8_t* data, uint32_t count);
 
   const core::PendingRequestList& GetPendingRequests() const { return m_lstPending; }
-  // True while a handler of the dialog's children waits with the message
-  // pump: the document then has the dialog deleted once the loop turns.
-  virtual bool IsHandlerBusy() const { return false; }
   // The document empties the list after a damaged reply to some kinds.
   void ClearPendingRequests() { m_lstPending.clear(); }
   // The document drops the head after an exception or unknown reply.
