@@ -122,12 +122,13 @@ public:
 // the owner to close the window. The object must then outlive the handler.
 bool IsHandlerBusy(const CWnd* wnd);
 
-// Closes an owned window object: the pointer is cleared first, the window
-// goes at once (so it takes no more messages and the boxes it owns close),
-// and the object is deleted now, or, while IsHandlerBusy, once the message
-// loop turns, never under its own running handler. Nothing for null.
+// How an owner closes a window object it owns: the pointer is cleared
+// first (handlers that run while the window goes see it gone), the window
+// goes at once (it takes no more messages, and the boxes it owns close), and
+// the object is deleted now, or, while IsHandlerBusy, once the message loop
+// turns: never under its own running handler. Nothing for a null pointer.
 template <class T>
-void DestroyOrDeleteLater(T*& window) {
+void DestroyAndDelete(T*& window) {
   if (!window) return;
   T* w = window;
   window = nullptr;
@@ -138,18 +139,6 @@ void DestroyOrDeleteLater(T*& window) {
     w->DeleteLater();
   else
     delete w;
-}
-
-// Destroys the window of an owned window object and deletes the object. The
-// pointer is cleared first, so handlers that run while the window goes see
-// it gone. Nothing for a null pointer.
-template <class T>
-void DestroyAndDelete(T*& window) {
-  if (!window) return;
-  T* w = window;
-  window = nullptr;
-  if (w->m_hWnd) w->DestroyWindow();
-  delete w;
 }
 
 }  // namespace fw

@@ -41,7 +41,7 @@ void CDeviceFormView::DestroyGraphs() {
   // the wait of its preview's print run) goes once that loop is over.
   for (auto& graph : m_pGraph) {
     CGraphWnd* g = graph.release();
-    fw::DestroyOrDeleteLater(g);
+    fw::DestroyAndDelete(g);
   }
 }
 

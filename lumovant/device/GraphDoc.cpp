@@ -49,7 +49,7 @@ CGraphDoc::CGraphDoc()
 
 CGraphDoc::~CGraphDoc() {
   DestroyPanels();
-  fw::DestroyOrDeleteLater(m_pDlgProgress);
+  fw::DestroyAndDelete(m_pDlgProgress);
   if (m_pView) m_pView->DetachDocument();
 }
 
@@ -381,21 +381,21 @@ void CGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
     case kEventMainPanelClosed: {
       ShowMainPanel(false);
-      fw::DestroyOrDeleteLater(*MainPanelSlot());
+      fw::DestroyAndDelete(*MainPanelSlot());
       break;
     }
     case kEventTimerPanelClosed:
       ShowTimerPanel(false);
       if (core::status_models::IsShaker(m_nModelCode)) {
-        fw::DestroyOrDeleteLater(m_pShakerTimer);
+        fw::DestroyAndDelete(m_pShakerTimer);
       } else {
-        if (core::LinkFamilyOf(m_nModelCode) == LinkFamily::kPt) fw::DestroyOrDeleteLater(m_pPT);
-        fw::DestroyOrDeleteLater(m_pLedTimer);
+        if (core::LinkFamilyOf(m_nModelCode) == LinkFamily::kPt) fw::DestroyAndDelete(m_pPT);
+        fw::DestroyAndDelete(m_pLedTimer);
       }
       break;
     case kEventProgramPanelClosed:
       ShowProgramPanel(false);
-      fw::DestroyOrDeleteLater(m_pProgram);
+      fw::DestroyAndDelete(m_pProgram);
       break;
   }
 }
@@ -411,7 +411,7 @@ void CGraphDoc::DestroyPanels() {
   // once the loop turns, never under the running handler.
   for (CPanelDialog** slot :
        {&m_pLedController, &m_pShakerController, &m_pLedTimer, &m_pShakerTimer, &m_pPT, &m_pUM, &m_pTBX, &m_pProgram})
-    fw::DestroyOrDeleteLater(*slot);
+    fw::DestroyAndDelete(*slot);
 }
 
 PanelPacketResult CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {
@@ -470,7 +470,7 @@ void CGraphDoc::SetGraphRange(uint32_t graph, int32_t minimum, int32_t maximum) 
 void CGraphDoc::Disconnect() {
   m_reports.SendPresence(false);
   DestroyPanels();
-  fw::DestroyOrDeleteLater(m_pDlgProgress);
+  fw::DestroyAndDelete(m_pDlgProgress);
   if (m_nPort != 0) {
     const uint16_t port = m_nPort;
     m_link.Disconnect();  // timers, ready flag, both queues

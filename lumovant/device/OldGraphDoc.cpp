@@ -28,7 +28,7 @@ COldGraphDoc::COldGraphDoc()
 
 COldGraphDoc::~COldGraphDoc() {
   DestroyPanels();
-  fw::DestroyOrDeleteLater(m_pDlgProgress);
+  fw::DestroyAndDelete(m_pDlgProgress);
   if (m_pView) m_pView->DetachDocument();
 }
 
@@ -155,17 +155,17 @@ void COldGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
     case kEventMainPanelClosed:
       CPanelDialog::Show(m_pController, false);
-      fw::DestroyOrDeleteLater(m_pController);
+      fw::DestroyAndDelete(m_pController);
       m_bControllerShown = 0;
       break;
     case kEventTimerPanelClosed:
       CPanelDialog::Show(m_pTimer, false);
-      fw::DestroyOrDeleteLater(m_pTimer);
+      fw::DestroyAndDelete(m_pTimer);
       m_bTimerShown = 0;
       break;
     case kEventProgramPanelClosed:
       CPanelDialog::Show(m_pProgram, false);
-      fw::DestroyOrDeleteLater(m_pProgram);
+      fw::DestroyAndDelete(m_pProgram);
       m_bProgramShown = 0;
       break;
   }
@@ -178,7 +178,7 @@ void COldGraphDoc::HidePanels() {
 
 void COldGraphDoc::DestroyPanels() {
   // A panel whose handler runs a nested loop goes once the loop turns.
-  for (CPanelDialog** slot : {&m_pController, &m_pTimer, &m_pProgram}) fw::DestroyOrDeleteLater(*slot);
+  for (CPanelDialog** slot : {&m_pController, &m_pTimer, &m_pProgram}) fw::DestroyAndDelete(*slot);
 }
 
 void COldGraphDoc::CreateGraphs() {
@@ -210,7 +210,7 @@ void COldGraphDoc::OnServerCommand(const uint8_t* frame, size_t length) {
 void COldGraphDoc::Disconnect() {
   m_reports.SendPresence(false);
   DestroyPanels();
-  fw::DestroyOrDeleteLater(m_pDlgProgress);
+  fw::DestroyAndDelete(m_pDlgProgress);
   m_bControllerShown = m_bTimerShown = m_bProgramShown = 0;
   if (m_nPort != 0) {
     const uint16_t port = m_nPort;

@@ -56,5 +56,5 @@ void CGraphWnd::ClosePreview() {
   // print run finds no preview.
   // A preview closed under one of its own handlers (a printer box) goes
   // once that handler has returned.
-  fw::DestroyOrDeleteLater(m_pPreview);
+  fw::DestroyAndDelete(m_pPreview);
 }

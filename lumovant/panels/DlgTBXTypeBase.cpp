@@ -57,7 +57,7 @@ void CDlgTBXTypeBase::CreateBasicPage() {
 
 void CDlgTBXTypeBase::DestroyBasicPage() {
   // A page whose handler is still on the stack goes when the loop turns.
-  fw::DestroyOrDeleteLater(m_pBasicPage);
+  fw::DestroyAndDelete(m_pBasicPage);
 }
 
 BOOL CDlgTBXTypeBase::OnInitDialog() {

@@ -260,7 +260,7 @@ void CDlgUMTypeBase::DestroyKeyPad() {
   // A key pad closed while one of its handlers waits goes once that
   // handler has returned; it writes nothing more.
   if (m_pKeyPad->IsBusy()) m_pKeyPad->Abandon();
-  fw::DestroyOrDeleteLater(m_pKeyPad);
+  fw::DestroyAndDelete(m_pKeyPad);
 }
 
 void CDlgUMTypeBase::CreateNotice(uint16_t code) {

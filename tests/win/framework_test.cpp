@@ -201,7 +201,7 @@ protected:
       windowGoneAfterLoop = m_hWnd == nullptr;
       return 0;
     }
-    if (msg == WM_DESTROY && child) fw::DestroyOrDeleteLater(child);
+    if (msg == WM_DESTROY && child) fw::DestroyAndDelete(child);
     return CWnd::WindowProc(msg, w, l);
   }
 
@@ -215,7 +215,7 @@ bool* g_goneInside = nullptr;
 bool* g_goneFlag = nullptr;
 void CALLBACK CloseFromInsideTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
-  fw::DestroyOrDeleteLater(g_closing);
+  fw::DestroyAndDelete(g_closing);
   *g_goneInside = *g_goneFlag;
 }
 }  // namespace
@@ -264,7 +264,7 @@ TEST(Framework, AWindowClosedUnderItsOwnNestedLoopIsDeletedWhenTheLoopTurns) {
   auto* idle = new LoopWnd(Loop::kNone, &gone);
   ASSERT_TRUE(MakeWindow(*idle));
   EXPECT_FALSE(fw::IsHandlerBusy(idle));
-  fw::DestroyOrDeleteLater(idle);
+  fw::DestroyAndDelete(idle);
   EXPECT_TRUE(gone);
   EXPECT_EQ(idle, nullptr);
 }

@@ -23,7 +23,9 @@
 #include "frame_fixture.h"
 #include "graph/DlgFullScreen.h"
 #include "graph/GraphWnd.h"
+#include "panels/DlgProgTypeBase.h"
 #include "panels/DlgSetProgram.h"
+#include "panels/EasterEggDlg.h"
 #include "print_fixture.h"
 #include "shell/MainFrame.h"
 #include "shell/PortGlobals.h"
@@ -272,6 +274,69 @@ TEST_F(NestedLoops, TheProgramEditorOutlivesItsOwnLoops) {
         ASSERT_EQ(m_frame->FindDeviceWindow(device.number), nullptr);
       }
     }
+  }
+}
+
+// ---- The other windows of a device window ------------------------------------------
+
+// The PT dialog's PID dialog under its box (a value that is not a number),
+// and a graph under its context menu: the device disconnected or its window
+// closed meanwhile.
+TEST_F(NestedLoops, ThePidDialogAndTheGraphMenuOutliveTheirLoops) {
+  enum class Other { kPidBox, kGraphMenu };
+  const struct {
+    Other loop;
+    Owner owner;
+    const char* name;
+  } cases[] = {{Other::kPidBox, Owner::kPortRemoved, "PID box, port removed"},
+               {Other::kPidBox, Owner::kWindowClosed, "PID box, window closed"},
+               {Other::kGraphMenu, Owner::kWindowClosed, "graph menu, window closed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool pid = c.loop == Other::kPidBox;
+    auto* doc = dynamic_cast<CGraphDoc*>(Open(1001, pid ? 0x1101 : 0x0101));
+    ASSERT_NE(doc, nullptr);
+    fw::CWnd* looping = nullptr;
+    std::function<void()> enter;
+    std::function<bool()> ready;
+    if (pid) {
+      CDlgProgTypeBase* pt = doc->GetPTDialog();
+      ASSERT_NE(pt, nullptr);
+      pt->OpenPidDialog();
+      looping = pt->GetPidDialog();
+      ASSERT_NE(looping, nullptr);
+      // Write with empty boxes: "... is not a number: nothing was written."
+      enter = [&] {
+        ::SendMessageW(looping->m_hWnd, WM_COMMAND, MAKEWPARAM(EasterEggDlg::kWriteKey, BN_CLICKED), 1);
+      };
+      ready = [] { return BoxShown(L"Lumovant"); };
+    } else {
+      looping = doc->GetFormView()->GetGraph(0);
+      ASSERT_NE(looping, nullptr);
+      enter = [&] { ::SendMessageW(looping->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 100)); };
+      ready = [] { return ::FindWindowW(L"#32768", nullptr) && ::IsWindowVisible(::FindWindowW(L"#32768", nullptr)); };
+    }
+    const HWND hwnd = looping->m_hWnd;
+    bool pending = false;
+    RunInsideLoop(enter, ready, [&] {
+      TakeOwnerAway(c.owner, 1001);
+      // A menu whose owner went stays up until the user clicks elsewhere.
+      if (!pid) ::EndMenu();
+      pending = looping->IsDeletePending();
+    });
+    EXPECT_TRUE(pending) << "deleted under its own loop";
+    EXPECT_FALSE(::IsWindow(hwnd));
+    fw::RunDeferredDeletes();
+    // The program goes on: the device's window (or a new one) takes the
+    // next command.
+    if (c.owner == Owner::kWindowClosed) doc = dynamic_cast<CGraphDoc*>(Open(1001, 0x0101));
+    ASSERT_NE(doc, nullptr);
+    CGraphWnd* graph = doc->GetFormView()->GetGraph(0);
+    ASSERT_NE(graph, nullptr);
+    ::SendMessageW(graph->m_hWnd, WM_COMMAND, MAKEWPARAM(CGraphWnd::ID_PRINT_PREVIEW, 0), 0);
+    EXPECT_NE(graph->Preview(), nullptr);
+    doc->GetFrame()->SendMessage(WM_CLOSE);
+    fw::RunDeferredDeletes();
   }
 }
 
