@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ResString.h"
 #include "WinApp.h"
 #include "app/LumovaApp.h"
 #include "app/Messages.h"
@@ -27,6 +28,7 @@
 #include "panels/DlgSetProgram.h"
 #include "panels/EasterEggDlg.h"
 #include "print_fixture.h"
+#include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "shell/PortGlobals.h"
 
@@ -335,6 +337,76 @@ TEST_F(NestedLoops, ThePidDialogAndTheGraphMenuOutliveTheirLoops) {
     ASSERT_NE(graph, nullptr);
     ::SendMessageW(graph->m_hWnd, WM_COMMAND, MAKEWPARAM(CGraphWnd::ID_PRINT_PREVIEW, 0), 0);
     EXPECT_NE(graph->Preview(), nullptr);
+    doc->GetFrame()->SendMessage(WM_CLOSE);
+    fw::RunDeferredDeletes();
+  }
+}
+
+// ---- The boxes of the device window and the main frame ---------------------------
+
+// The boxes that the device window's frame and view, and the main frame,
+// show about a device: the device goes (its port, or its whole window) while
+// the box is up, and afterwards nothing is done for it and the program goes
+// on.
+TEST_F(NestedLoops, TheBoxesAboutADeviceOutliveTheDevice) {
+  enum class Box { kSaveHint, kNoResponse, kDisconnectQuestion };
+  const struct {
+    Box box;
+    Owner owner;
+    const wchar_t* caption;
+    const char* name;
+  } cases[] = {
+      {Box::kSaveHint, Owner::kWindowClosed, nullptr, "File > Save's hint, window closed"},
+      {Box::kNoResponse, Owner::kWindowClosed, L"No response", "\"No response\", window closed"},
+      {Box::kNoResponse, Owner::kPortRemoved, L"No response", "\"No response\", port removed"},
+      {Box::kDisconnectQuestion, Owner::kWindowClosed, L"Disconnection", "Port > Disconnection, window closed"},
+      {Box::kDisconnectQuestion, Owner::kPortRemoved, L"Disconnection", "Port > Disconnection, port removed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* doc = dynamic_cast<CGraphDoc*>(Open(1001, 0x0101));
+    ASSERT_NE(doc, nullptr);
+    HWND view = doc->GetFormView()->m_hWnd;
+    std::function<void()> enter;
+    switch (c.box) {
+      case Box::kSaveHint:
+        // Through the main frame, to its active device window, as the menu does.
+        enter = [&] { m_frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0); };
+        break;
+      case Box::kNoResponse:
+        enter = [&] {
+          // The reply time-out after the last resend asks the user.
+          for (int i = 0; i <= core::kMaxResends && ::IsWindow(view); ++i)
+            ::SendMessageW(view, WM_TIMER, core::kReplyTimerId, 0);
+        };
+        break;
+      case Box::kDisconnectQuestion:
+        enter = [&] { m_frame->SendMessage(WM_COMMAND, ID_PORT_DISCONNECTION, 0); };
+        break;
+    }
+    // The hint's caption is the program's title.
+    const std::wstring title = fw::LoadResString(IDR_MENU_MAIN);
+    const wchar_t* caption = c.caption ? c.caption : (title.empty() ? L"Lumovant" : title.c_str());
+    RunInsideLoop(enter, [&] { return BoxShown(caption); }, [&] {
+      TakeOwnerAway(c.owner, 1001);
+      // The box stays up: it belongs to a window that is still there.
+      if (BoxShown(caption)) ::EnumThreadWindows(::GetCurrentThreadId(), &CancelOneDialog, 0);
+    });
+    fw::WaitWithMessagePump(300);
+    fw::RunDeferredDeletes();
+    // Nothing was done for the device that went: no save began (its file
+    // dialog would be up), and no window holds the port.
+    EXPECT_EQ(::FindWindowW(nullptr, L"Save As"), nullptr) << "a save began for a closed window";
+    if (c.owner == Owner::kWindowClosed) {
+      EXPECT_EQ(m_frame->FindDeviceWindow(1001), nullptr);
+    } else {
+      ASSERT_NE(m_frame->FindDeviceWindow(1001), nullptr);
+      EXPECT_EQ(m_frame->FindDeviceWindow(1001)->GetPort(), 0);
+    }
+    // The program goes on: a window for the device opens and polls.
+    if (c.owner == Owner::kWindowClosed) doc = dynamic_cast<CGraphDoc*>(Open(1001, 0x0101));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(doc->GetFormView(), nullptr);
     doc->GetFrame()->SendMessage(WM_CLOSE);
     fw::RunDeferredDeletes();
   }
