@@ -1,0 +1,86 @@
+"""Nested loops of both programs whose owner goes away while they run, end to end under Wine: the program
+editor's file dialog when its device's port goes or the program exits, and Brisko's update question when
+Brisko is closed. Each time the program stays up (no crash dialog, the process alive or ending by itself
+with its code) and its next action gives the right result. The windows' side of every loop is in
+tests/win/nested_loops_test.cpp."""
+
+import time
+
+import pytest
+
+from test_brisko import IDNO, TITLE as BRISKO_TITLE, controls, serve, sha1, write_info  # noqa: F401
+from test_brisko import brisko  # noqa: F401  (fixture)
+from test_detection import deliver, started, wait_for  # noqa: F401  (started is a fixture)
+from test_program_editor import ID_INSERT, ID_SAVE, TITLE, list_rows, open_editor, run_log
+from winprobe import dialog_texts, wintool
+
+ID_YES = 6
+
+
+def crash_dialog(env):
+    """Wine's dialog for a program that crashed, if one is up."""
+    return wintool(env, "find-dialog", "Program Error", 300).returncode == 0
+
+
+def window_gone(env, title):
+    return wintool(env, "find-dialog", title, 200).returncode != 0
+
+
+def open_save_dialog(env, com_sim):
+    link = open_editor(env, com_sim)
+    assert wintool(env, "press", TITLE, ID_INSERT).returncode == 0
+    wait_for(lambda: list_rows(env)[0][:3] == ["1", "1", "30.0"], 10, "one step")
+    assert wintool(env, "press", TITLE, ID_SAVE).returncode == 0
+    assert dialog_texts(env, "Save As", 15000) is not None, "no Save As dialog"
+    return link
+
+
+@pytest.mark.parametrize("owner", ["port removed", "program closed"])
+def test_the_editor_file_dialog_outlives_its_owner(wine_env, com_sim, started, owner, tmp_path):
+    open_save_dialog(wine_env, com_sim)
+    if owner == "port removed":
+        # The USB adapter pulled: the window disconnects and its panels go,
+        # the editor with its dialog among them.
+        deliver(wine_env, "removal", "COM3")
+        wait_for(lambda: window_gone(wine_env, "Save As") and window_gone(wine_env, TITLE), 15,
+                 "the editor and its dialog gone")
+        time.sleep(1.0)
+        assert started.poll() is None, "the program ended"
+        assert not crash_dialog(wine_env)
+        # The next action: the port comes back, the window connects again and
+        # its editor opens with its first line.
+        deliver(wine_env, "arrival", "COM3")
+        assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
+        assert wintool(wine_env, "command", "Lumova", 10002).returncode == 0
+        assert dialog_texts(wine_env, TITLE, 15000) is not None, "the editor did not open again"
+        wait_for(lambda: "Equipment initialization complete" in run_log(wine_env), 10, "the first log line")
+        assert not crash_dialog(wine_env)
+    else:
+        # The program closed from outside (the session ends) while the
+        # dialog is up: it ends by itself, cleanly.
+        assert wintool(wine_env, "close", "Lumova").returncode == 0
+        try:
+            code = started.wait(30)
+        except Exception:  # noqa: BLE001 - any failure to end is the finding
+            code = None
+        assert not crash_dialog(wine_env)
+        assert code == 0, "the program did not end cleanly (%r)" % code
+
+
+def test_brisko_closed_under_its_update_question_ends_and_changes_nothing(wine_env, brisko):
+    install, server, www, start = brisko
+    serve(www, "notes.txt", b"new\n")
+    write_info(www, {"Lumovant": [("\\", "notes.txt", 4, sha1(b"new\n"))]})
+    proc = start()
+    assert dialog_texts(wine_env, "UPDATE", 60000)
+    # The close key, as a close from outside the question would come.
+    assert wintool(wine_env, "press", BRISKO_TITLE, 1200).returncode == 0
+    time.sleep(1.0)
+    assert proc.poll() is None or proc.returncode == 0
+    # The question still up is answered; nothing is fetched or written.
+    if not window_gone(wine_env, "UPDATE"):
+        assert wintool(wine_env, "press", "UPDATE", IDNO).returncode == 0
+    assert proc.wait(30) == 0
+    assert not crash_dialog(wine_env)
+    assert not (install.lumovant / "notes.txt").exists()
+    assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"]
