@@ -236,19 +236,29 @@ def test_update_pass_fetches_what_changed_and_start_hands_over_the_updater(wine_
     assert (lum / "Brisko.exe").read_bytes() == new_brisko
 
 
-def test_declining_the_update_leaves_every_file(wine_env, brisko):
+@pytest.mark.parametrize("closed_first", [False, True], ids=["declined", "closed under the question"])
+def test_declining_the_update_leaves_every_file(wine_env, brisko, closed_first):
     install, server, www, start = brisko
     serve(www, "notes.txt", b"new\n")
     write_info(www, {"Lumovant": [("\\", "notes.txt", 4, sha1(b"new\n"))]})
     proc = start()
     assert dialog_texts(wine_env, "UPDATE", 60000)
+    if closed_first:
+        # Closed from outside while the question's loop runs: Brisko ends
+        # once the question is answered, with nothing fetched or written,
+        # and no crash on the way.
+        assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+        time.sleep(1.0)
     assert wintool(wine_env, "press", "UPDATE", IDNO).returncode == 0
-    wait_for(lambda: controls(wine_env).get("1301") == "Cancel Update", what="Cancel Update")
-    assert controls(wine_env).get("1300") == ""
+    if not closed_first:
+        wait_for(lambda: controls(wine_env).get("1301") == "Cancel Update", what="Cancel Update")
+        assert controls(wine_env).get("1300") == ""
     assert not (install.lumovant / "notes.txt").exists()
     assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"]
-    assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+    if not closed_first:
+        assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
     assert proc.wait(30) == 0
+    assert wintool(wine_env, "find-dialog", "Program Error", 300).returncode != 0
 
 
 def click_row(env, row):

@@ -1,15 +1,13 @@
 """Nested loops of both programs whose owner goes away while they run, end to end under Wine: the program
-editor's file dialog when its device's port goes or the program exits, and Brisko's update question when
-Brisko is closed. Each time the program stays up (no crash dialog, the process alive or ending by itself
-with its code) and its next action gives the right result. The windows' side of every loop is in
-tests/win/nested_loops_test.cpp."""
+editor's file dialog when its device's port goes or the program exits (Brisko closed under its update
+question is a case of test_brisko.py). Each time the program stays up (no crash dialog, the process alive
+or ending by itself with its code) and its next action gives the right result. The windows' side of every
+loop is in tests/win/nested_loops_test.cpp."""
 
 import time
 
 import pytest
 
-from test_brisko import IDNO, TITLE as BRISKO_TITLE, controls, serve, sha1, write_info  # noqa: F401
-from test_brisko import brisko  # noqa: F401  (fixture)
 from test_detection import deliver, started, wait_for  # noqa: F401  (started is a fixture)
 from test_program_editor import ID_INSERT, ID_SAVE, TITLE, list_rows, open_editor, run_log
 from winprobe import dialog_texts, wintool
@@ -65,22 +63,3 @@ def test_the_editor_file_dialog_outlives_its_owner(wine_env, com_sim, started, o
             code = None
         assert not crash_dialog(wine_env)
         assert code == 0, "the program did not end cleanly (%r)" % code
-
-
-def test_brisko_closed_under_its_update_question_ends_and_changes_nothing(wine_env, brisko):
-    install, server, www, start = brisko
-    serve(www, "notes.txt", b"new\n")
-    write_info(www, {"Lumovant": [("\\", "notes.txt", 4, sha1(b"new\n"))]})
-    proc = start()
-    assert dialog_texts(wine_env, "UPDATE", 60000)
-    # The close key, as a close from outside the question would come.
-    assert wintool(wine_env, "press", BRISKO_TITLE, 1200).returncode == 0
-    time.sleep(1.0)
-    assert proc.poll() is None or proc.returncode == 0
-    # The question still up is answered; nothing is fetched or written.
-    if not window_gone(wine_env, "UPDATE"):
-        assert wintool(wine_env, "press", "UPDATE", IDNO).returncode == 0
-    assert proc.wait(30) == 0
-    assert not crash_dialog(wine_env)
-    assert not (install.lumovant / "notes.txt").exists()
-    assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"]
