@@ -374,6 +374,8 @@ void CBriskoDlg::OnSkinButton(UINT id) {
       m_pStart->EnableWindow(FALSE);
       if (m_strLaunchPath.empty()) return;
       fw::WaitWithMessagePump(1000);
+      // Closed during the wait: the user called the start off.
+      if (m_bClosing) return;
       ::ShellExecuteW(nullptr, L"open", m_strLaunchPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       ::DeleteFileW(UpdateInfoPath().c_str());
       EndDialog(IDOK);

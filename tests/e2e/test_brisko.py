@@ -268,10 +268,10 @@ def click_row(env, row):
                    env=env, check=True, timeout=30)
 
 
-@pytest.mark.parametrize("fault", ["server down", "swinfo 404"])
+@pytest.mark.parametrize("fault", ["server down", "swinfo 404", "closed during the start"])
 def test_without_the_update_info_the_programs_still_start(wine_env, brisko, screenshot, fault):
     install, server, www, start = brisko
-    if fault == "server down":
+    if fault in ("server down", "closed during the start"):
         dead = "127.0.0.1:%d" % free_port()
         install.point_at(dead, dead)
     # (the 404 case: the server runs, but has no updateinfo/swinfo.xml)
@@ -286,6 +286,14 @@ def test_without_the_update_info_the_programs_still_start(wine_env, brisko, scre
     click_row(wine_env, 1)  # Lumovant
     time.sleep(0.5)
     assert wintool(wine_env, "press", TITLE, 1202).returncode == 0
+    if fault == "closed during the start":
+        # Start waits a second with the messages running: the close key
+        # pressed meanwhile ends Brisko without starting the program.
+        assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+        assert proc.wait(30) == 0
+        time.sleep(3.0)
+        assert wintool(wine_env, "window-exists", "Lumova").returncode != 0, "the program started after the close"
+        return
     assert proc.wait(30) == 0
     wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, what="Lumovant's window")
 
