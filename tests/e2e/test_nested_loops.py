@@ -63,3 +63,33 @@ def test_the_editor_file_dialog_outlives_its_owner(wine_env, com_sim, started, o
             code = None
         assert not crash_dialog(wine_env)
         assert code == 0, "the program did not end cleanly (%r)" % code
+
+
+ID_APP_ABOUT, ID_TOOLS_OPTIONS, ID_WINDOW_MANAGER, ID_PORT_DISCONNECTION = 57664, 32784, 131, 32772
+
+# The main frame's own nested loops: (how it is entered, the title of its window).
+FRAME_LOOPS = {
+    "About box": (lambda env, sim: wintool(env, "command", "Lumova", ID_APP_ABOUT), "About Lumova"),
+    "Options sheet": (lambda env, sim: wintool(env, "command", "Lumova", ID_TOOLS_OPTIONS), "Options"),
+    "Windows dialog": (lambda env, sim: wintool(env, "command", "Lumova", ID_WINDOW_MANAGER), "Windows"),
+    "Equipment found question": (
+        lambda env, sim: (sim(com=3, model=0x0301, slave=3), deliver(env, "arrival", "COM3")), "Equipment found"),
+    "Disconnection question": (
+        lambda env, sim: (open_editor(env, sim), wintool(env, "command", "Lumova", ID_PORT_DISCONNECTION)),
+        "Disconnection"),
+}
+
+
+@pytest.mark.parametrize("loop", sorted(FRAME_LOOPS))
+def test_the_program_closed_under_a_frame_loop_ends_cleanly(wine_env, com_sim, started, loop):
+    enter, title = FRAME_LOOPS[loop]
+    enter(wine_env, com_sim)
+    assert dialog_texts(wine_env, title, 30000) is not None, "no %s" % title
+    # Closed from outside (the session ends) while the loop runs.
+    assert wintool(wine_env, "close", "Lumova").returncode == 0
+    try:
+        code = started.wait(30)
+    except Exception:  # noqa: BLE001 - any failure to end is the finding
+        code = None
+    assert not crash_dialog(wine_env)
+    assert code == 0, "the program did not end cleanly (%r)" % code
