@@ -26,6 +26,9 @@
 #include "graph/GraphWnd.h"
 #include "panels/DlgProgTypeBase.h"
 #include "panels/DlgSetProgram.h"
+#include "panels/DlgTBXTypeBase.h"
+#include "panels/TBXTypeBasic.h"
+#include "panels/TBXTypePanel.h"
 #include "panels/EasterEggDlg.h"
 #include "print_fixture.h"
 #include "res/resource.h"
@@ -282,21 +285,25 @@ TEST_F(NestedLoops, TheProgramEditorOutlivesItsOwnLoops) {
 // ---- The other windows of a device window ------------------------------------------
 
 // The PT dialog's PID dialog under its box (a value that is not a number),
-// and a graph under its context menu: the device disconnected or its window
-// closed meanwhile.
-TEST_F(NestedLoops, ThePidDialogAndTheGraphMenuOutliveTheirLoops) {
-  enum class Other { kPidBox, kGraphMenu };
+// the TBX basic page in its pause between two writes (a new timer value on
+// an A120: minutes, then timer on), and a graph under its context menu: the
+// device disconnected or its window closed meanwhile.
+TEST_F(NestedLoops, PanelsPagesAndGraphsOutliveTheirLoops) {
+  enum class Other { kPidBox, kTbxPause, kGraphMenu };
   const struct {
     Other loop;
     Owner owner;
     const char* name;
   } cases[] = {{Other::kPidBox, Owner::kPortRemoved, "PID box, port removed"},
                {Other::kPidBox, Owner::kWindowClosed, "PID box, window closed"},
+               {Other::kTbxPause, Owner::kPortRemoved, "TBX page's pause, port removed"},
+               {Other::kTbxPause, Owner::kWindowClosed, "TBX page's pause, window closed"},
                {Other::kGraphMenu, Owner::kWindowClosed, "graph menu, window closed"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool pid = c.loop == Other::kPidBox;
-    auto* doc = dynamic_cast<CGraphDoc*>(Open(1001, pid ? 0x1101 : 0x0101));
+    const uint32_t model = pid ? 0x1101 : (c.loop == Other::kTbxPause ? 0xA120 : 0x0101);
+    auto* doc = dynamic_cast<CGraphDoc*>(Open(1001, model));
     ASSERT_NE(doc, nullptr);
     fw::CWnd* looping = nullptr;
     std::function<void()> enter;
@@ -312,6 +319,13 @@ TEST_F(NestedLoops, ThePidDialogAndTheGraphMenuOutliveTheirLoops) {
         ::SendMessageW(looping->m_hWnd, WM_COMMAND, MAKEWPARAM(EasterEggDlg::kWriteKey, BN_CLICKED), 1);
       };
       ready = [] { return BoxShown(L"Lumovant"); };
+    } else if (c.loop == Other::kTbxPause) {
+      auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(doc->GetMainPanel());
+      ASSERT_NE(tbx, nullptr);
+      looping = tbx->GetBasicPage();
+      ASSERT_NE(looping, nullptr);
+      enter = [&] { ::SendMessageW(looping->m_hWnd, WM_TBX_PANEL_VALUE, core::tbx::kPanelTime, 10); };
+      ready = [] { return true; };  // the timer comes only inside the pause
     } else {
       looping = doc->GetFormView()->GetGraph(0);
       ASSERT_NE(looping, nullptr);
@@ -323,7 +337,7 @@ TEST_F(NestedLoops, ThePidDialogAndTheGraphMenuOutliveTheirLoops) {
     RunInsideLoop(enter, ready, [&] {
       TakeOwnerAway(c.owner, 1001);
       // A menu whose owner went stays up until the user clicks elsewhere.
-      if (!pid) ::EndMenu();
+      if (c.loop == Other::kGraphMenu) ::EndMenu();
       pending = looping->IsDeletePending();
     });
     EXPECT_TRUE(pending) << "deleted under its own loop";
