@@ -88,6 +88,32 @@ bool BoxShown(const wchar_t* caption) {
   return box.found != nullptr;
 }
 
+struct WindowQuery {
+  const wchar_t* cls;    // null: any class
+  const wchar_t* title;  // null: any title
+  HWND found = nullptr;
+};
+BOOL CALLBACK FindOwnWindow(HWND hwnd, LPARAM p) {
+  auto* q = reinterpret_cast<WindowQuery*>(p);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64] = {}, title[128] = {};
+  ::GetClassNameW(hwnd, cls, 64);
+  ::GetWindowTextW(hwnd, title, 128);
+  if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) && (!q->cls || std::wcscmp(cls, q->cls) == 0) &&
+      (!q->title || std::wcscmp(title, q->title) == 0))
+    q->found = hwnd;
+  return q->found == nullptr;
+}
+
+// A window on screen of this process, of any thread: other test processes
+// share the desktop.
+HWND OwnWindow(const wchar_t* cls, const wchar_t* title) {
+  WindowQuery q{cls, title};
+  ::EnumWindows(&FindOwnWindow, reinterpret_cast<LPARAM>(&q));
+  return q.found;
+}
+
 // Runs enter, which starts a nested loop and returns when it ends, and runs
 // inside from within that loop as soon as ready is true.
 void RunInsideLoop(const std::function<void()>& enter, std::function<bool()> ready, std::function<void()> inside) {
@@ -143,7 +169,7 @@ protected:
   CDlgSetProgram* OpenEditor(IDeviceWindowDoc* doc) {
     if (auto* graph = dynamic_cast<CGraphDoc*>(doc)) graph->OpenProgramPanel();
     if (auto* old = dynamic_cast<COldGraphDoc*>(doc)) old->OpenProgramPanel();
-    HWND hwnd = ::FindWindowW(nullptr, L"Program Set/Control");
+    HWND hwnd = OwnWindow(nullptr, L"Program Set/Control");
     return dynamic_cast<CDlgSetProgram*>(fw::CWnd::FromHandle(hwnd));
   }
   void TakeOwnerAway(Owner owner, uint32_t number) {
@@ -330,7 +356,7 @@ TEST_F(NestedLoops, PanelsPagesAndGraphsOutliveTheirLoops) {
       looping = doc->GetFormView()->GetGraph(0);
       ASSERT_NE(looping, nullptr);
       enter = [&] { ::SendMessageW(looping->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 100)); };
-      ready = [] { return ::FindWindowW(L"#32768", nullptr) && ::IsWindowVisible(::FindWindowW(L"#32768", nullptr)); };
+      ready = [] { return OwnWindow(L"#32768", nullptr) != nullptr; };
     }
     const HWND hwnd = looping->m_hWnd;
     bool pending = false;
@@ -410,7 +436,7 @@ TEST_F(NestedLoops, TheBoxesAboutADeviceOutliveTheDevice) {
     fw::RunDeferredDeletes();
     // Nothing was done for the device that went: no save began (its file
     // dialog would be up), and no window holds the port.
-    EXPECT_EQ(::FindWindowW(nullptr, L"Save As"), nullptr) << "a save began for a closed window";
+    EXPECT_EQ(OwnWindow(nullptr, L"Save As"), nullptr) << "a save began for a closed window";
     if (c.owner == Owner::kWindowClosed) {
       EXPECT_EQ(m_frame->FindDeviceWindow(1001), nullptr);
     } else {
