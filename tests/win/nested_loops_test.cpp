@@ -32,6 +32,7 @@
 #include "panels/EasterEggDlg.h"
 #include "print_fixture.h"
 #include "res/resource.h"
+#include "shell/FirmwareDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/PortGlobals.h"
 
@@ -450,6 +451,33 @@ TEST_F(NestedLoops, TheBoxesAboutADeviceOutliveTheDevice) {
     doc->GetFrame()->SendMessage(WM_CLOSE);
     fw::RunDeferredDeletes();
   }
+}
+
+// The firmware dialog under its question ("Do you want to run the download
+// command?") when the program is closed: the dialog goes with the frame only
+// once the question has returned, and says nothing more.
+TEST_F(NestedLoops, TheFirmwareDialogOutlivesTheProgramsClose) {
+  ASSERT_NE(Open(1001, 0x1101), nullptr);
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_FIRMWARE_UPGRADE, 0);
+  CFirmwareDlg* dialog = m_frame->m_firmware.Dialog();
+  ASSERT_NE(dialog, nullptr);
+  const HWND download = dialog->GetDlgItem(CFirmwareDlg::IDC_FW_DOWNLOAD);
+  bool pending = false;
+  RunInsideLoop(
+      [&] {
+        ::SendMessageW(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(CFirmwareDlg::IDC_FW_DOWNLOAD, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(download));
+      },
+      [] { return BoxShown(L"Lumovant"); },
+      [&] {
+        m_frame->SendMessage(WM_CLOSE);
+        pending = dialog->IsDeletePending();
+      });
+  EXPECT_TRUE(pending) << "the dialog was deleted under its question";
+  EXPECT_FALSE(BoxShown(L"Lumovant")) << "a box came after the program closed";
+  EXPECT_FALSE(m_frame->IsWindow());
+  m_frame = nullptr;  // deleted with the deferred deletes
+  fw::RunDeferredDeletes();
 }
 
 // ---- The print preview ---------------------------------------------------------------
