@@ -383,6 +383,8 @@ void CBriskoDlg::OnSkinButton(UINT id) {
       m_pStart->EnableWindow(FALSE);
       if (m_strLaunchPath.empty()) return;
       fw::WaitWithMessagePump(1000);
+      // Closed during the wait: the user called the start off.
+      if (m_bClosing) return;
       // The program runs with the user's rights, not the updater's.
       const LaunchOutcome launched = m_launch.Start(m_strLaunchPath);
       if (!launched.throughShell)

@@ -120,6 +120,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM lParam)
   if (msg != WM_INITDIALOG) return FALSE;
   auto* dlg = reinterpret_cast<CDialog*>(lParam);
   if (!dlg || !dlg->SubclassWindow(hwnd)) return TRUE;
+  const CHandlerScope running(dlg);
   return dlg->OnInitDialog();
 }
 

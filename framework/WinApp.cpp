@@ -16,7 +16,9 @@ CWinApp* CWinApp::GetApp() { return g_app; }
 BOOL CWinApp::PreTranslateChain(MSG* msg) {
   for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
     CWnd* obj = CWnd::FromHandle(hwnd);
-    if (obj && obj->PreTranslateMessage(msg)) return TRUE;
+    if (!obj) continue;
+    const CHandlerScope running(obj);
+    if (obj->PreTranslateMessage(msg)) return TRUE;
   }
   return FALSE;
 }

@@ -52,6 +52,29 @@ std::vector<CWnd*>& DeferredDeletes() {
   return list;
 }
 
+// The objects whose handlers run on this thread, innermost last, each with
+// its window as it was on entry (the window may go while the handler runs).
+struct HandlerFrame {
+  const CWnd* object;
+  HWND hwnd;
+};
+thread_local std::vector<HandlerFrame> t_handlers;
+
+// The window that holds hwnd: its parent when it is a child, else its owner.
+HWND Holder(HWND hwnd) {
+  if (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) return ::GetParent(hwnd);
+  return ::GetWindow(hwnd, GW_OWNER);
+}
+
+bool IsHeldBy(HWND inner, HWND outer) {
+  // Bounded: a chain of windows is short, and a broken one must not loop.
+  for (int depth = 0; inner && depth < 64; ++depth) {
+    if (inner == outer) return true;
+    inner = Holder(inner);
+  }
+  return false;
+}
+
 }  // namespace
 
 CWnd::~CWnd() {
@@ -157,6 +180,26 @@ void CWnd::DeleteLater() {
   ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
+bool CWnd::IsDeletePending() const {
+  for (const CWnd* w : DeferredDeletes())
+    if (w == this) return true;
+  return false;
+}
+
+// The frame is popped without touching the object: it is only a mark.
+CHandlerScope::CHandlerScope(const CWnd* wnd) { t_handlers.push_back({wnd, wnd ? wnd->m_hWnd : nullptr}); }
+CHandlerScope::~CHandlerScope() { t_handlers.pop_back(); }
+
+bool IsHandlerBusy(const CWnd* wnd) {
+  if (!wnd) return false;
+  const HWND outer = wnd->m_hWnd && ::IsWindow(wnd->m_hWnd) ? wnd->m_hWnd : nullptr;
+  for (const HandlerFrame& frame : t_handlers) {
+    if (frame.object == wnd) return true;
+    if (outer && frame.hwnd && ::IsWindow(frame.hwnd) && IsHeldBy(frame.hwnd, outer)) return true;
+  }
+  return false;
+}
+
 void RunDeferredDeletes() {
   auto& list = DeferredDeletes();
   while (!list.empty()) {
@@ -202,7 +245,9 @@ bool CWnd::ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
   }
   if (!child || child == m_hWnd) return false;
   CWnd* obj = FromHandle(child);
-  return obj && obj->OnChildNotify(msg, wParam, lParam, result);
+  if (!obj) return false;
+  const CHandlerScope running(obj);
+  return obj->OnChildNotify(msg, wParam, lParam, result);
 }
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -214,12 +259,16 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-  LRESULT reflected = 0;
-  if (ReflectToChild(msg, wParam, lParam, &reflected)) return reflected;
-  CurrentMsg saved = m_current;
-  m_current = {msg, wParam, lParam};
-  LRESULT r = WindowProc(msg, wParam, lParam);
-  m_current = saved;
+  LRESULT r = 0;
+  {
+    const CHandlerScope running(this);
+    LRESULT reflected = 0;
+    if (ReflectToChild(msg, wParam, lParam, &reflected)) return reflected;
+    CurrentMsg saved = m_current;
+    m_current = {msg, wParam, lParam};
+    r = WindowProc(msg, wParam, lParam);
+    m_current = saved;
+  }
   if (msg == WM_NCDESTROY) {
     HWND hwnd = m_hWnd;
     if (m_oldProc)

@@ -63,6 +63,8 @@ public:
   // Deletes the object once the message loop turns: for a window closed from
   // inside one of its own handlers.
   void DeleteLater();
+  // Whether DeleteLater was asked and the loop has not turned since.
+  bool IsDeletePending() const;
 
   // Dispatch. Derived classes handle their messages in a switch and call the
   // base (ultimately Default) for the rest.
@@ -103,16 +105,40 @@ inline HWND SafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : nullptr; }
 // Runs the objects given to DeleteLater; the message loop calls it when idle.
 void RunDeferredDeletes();
 
-// Destroys the window of an owned window object and deletes the object. The
-// pointer is cleared first, so handlers that run while the window goes see
-// it gone. Nothing for a null pointer.
+// Marks a handler of wnd as running for the scope's life. Dispatch,
+// reflection, pre-translation and dialog initialisation mark theirs; code
+// that calls into a window object any other way marks it too.
+class CHandlerScope {
+public:
+  explicit CHandlerScope(const CWnd* wnd);
+  ~CHandlerScope();
+  CHandlerScope(const CHandlerScope&) = delete;
+  CHandlerScope& operator=(const CHandlerScope&) = delete;
+};
+
+// True while a handler of wnd, or of a window inside it or owned by it, is
+// running on the calling thread: a modal dialog, a message box, a menu or a
+// pumped wait in that handler dispatches messages, and one of them may ask
+// the owner to close the window. The object must then outlive the handler.
+bool IsHandlerBusy(const CWnd* wnd);
+
+// How an owner closes a window object it owns: the pointer is cleared
+// first (handlers that run while the window goes see it gone), the window
+// goes at once (it takes no more messages, and the boxes it owns close), and
+// the object is deleted now, or, while IsHandlerBusy, once the message loop
+// turns: never under its own running handler. Nothing for a null pointer.
 template <class T>
 void DestroyAndDelete(T*& window) {
   if (!window) return;
   T* w = window;
   window = nullptr;
+  // Asked before the window goes: its children are still there to be seen.
+  const bool busy = IsHandlerBusy(w);
   if (w->m_hWnd) w->DestroyWindow();
-  delete w;
+  if (busy)
+    w->DeleteLater();
+  else
+    delete w;
 }
 
 }  // namespace fw

@@ -37,9 +37,11 @@ void CDeviceFormView::CreateGraphWindows(const core::SampleStore* store, uint16_
 }
 
 void CDeviceFormView::DestroyGraphs() {
+  // A graph closed while one of its handlers runs a nested loop (its menu,
+  // the wait of its preview's print run) goes once that loop is over.
   for (auto& graph : m_pGraph) {
-    if (graph && graph->m_hWnd) graph->DestroyWindow();
-    graph.reset();
+    CGraphWnd* g = graph.release();
+    fw::DestroyAndDelete(g);
   }
 }
 

@@ -401,29 +401,11 @@ void CGraphDoc::ShowUMPanel() {
   CPanelDialog::Show(m_pUM, true);
 }
 
-namespace {
-
-// A TBX or UM dialog closed while a child waits with the message pump inside
-// a handler (the 500 ms between two writes) is destroyed now and deleted
-// once the message loop turns, never under the running handler.
-void DestroyPanel(CPanelDialog*& slot) {
-  auto* host = dynamic_cast<CPanelHostDialog*>(slot);
-  if (!host || !host->IsHandlerBusy()) {
-    fw::DestroyAndDelete(slot);
-    return;
-  }
-  slot = nullptr;
-  if (host->m_hWnd) host->DestroyWindow();
-  host->DeleteLater();
-}
-
-}  // namespace
-
 void CGraphDoc::OnPanelClosed(uint32_t code) {
   switch (code) {
     case kEventMainPanelClosed: {
       ShowMainPanel(false);
-      DestroyPanel(*MainPanelSlot());
+      fw::DestroyAndDelete(*MainPanelSlot());
       break;
     }
     case kEventTimerPanelClosed:
@@ -448,9 +430,12 @@ void CGraphDoc::HidePanels() {
 }
 
 void CGraphDoc::DestroyPanels() {
+  // A panel closed while one of its handlers (or a child's) runs a nested
+  // loop (a file dialog, a message box, the pause between two writes) goes
+  // once the loop turns, never under the running handler.
   for (CPanelDialog** slot :
        {&m_pLedController, &m_pShakerController, &m_pLedTimer, &m_pShakerTimer, &m_pPT, &m_pUM, &m_pTBX, &m_pProgram})
-    DestroyPanel(*slot);
+    fw::DestroyAndDelete(*slot);
 }
 
 PanelPacketResult CGraphDoc::QueuePanelPacket(const uint8_t* frame, uint32_t length, PanelWrite write) {

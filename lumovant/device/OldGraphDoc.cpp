@@ -177,6 +177,7 @@ void COldGraphDoc::HidePanels() {
 }
 
 void COldGraphDoc::DestroyPanels() {
+  // A panel whose handler runs a nested loop goes once the loop turns.
   for (CPanelDialog** slot : {&m_pController, &m_pTimer, &m_pProgram}) fw::DestroyAndDelete(*slot);
 }
 

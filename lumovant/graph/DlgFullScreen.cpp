@@ -197,11 +197,14 @@ void CDlgFullScreen::StartPrint(bool all) {
 }
 
 void CDlgFullScreen::OnPrintError(PrintResult result) {
+  // The print thread sent this and waits for the box to go.
+  m_bThreadWaitsForBox = true;
   if (result == PrintResult::NoPrinter) {
     ShowMessageBox(PrintErrorText(result), L"ERROR", MB_OK | MB_ICONSTOP);
   } else {
     ShowMessageBox(PrintErrorText(result), DocumentName().c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
+  m_bThreadWaitsForBox = false;
 }
 
 void CDlgFullScreen::OnPrintDone(uint32_t id) {
@@ -219,6 +222,16 @@ void CDlgFullScreen::OnPrintDone(uint32_t id) {
 void CDlgFullScreen::StopPrinting() {
   if (!m_hThread) return;
   if (m_job) m_job->cancel = true;
+  if (m_bThreadWaitsForBox) {
+    // Closed from inside the box's loop: the thread cannot end before the
+    // box has gone, which is after this returns. It holds nothing of the
+    // preview's but its share of the job, and ends on its own.
+    ::CloseHandle(m_hThread);
+    m_hThread = nullptr;
+    m_job.reset();
+    m_run = core::PreviewRun::Idle;
+    return;
+  }
   // The thread may be waiting on a box this window shows (a sent message):
   // messages are dispatched while it finishes its page.
   // Its end notice may be handled meanwhile, which closes the thread's handle.

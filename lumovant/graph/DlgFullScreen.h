@@ -7,7 +7,9 @@
 // destroys it on the close notice (WM_KEY_STATE, lParam 1001) or with
 // itself. Destroying the preview during a run cancels the run and waits for
 // the print thread (messages dispatched meanwhile): the page at the printer
-// finishes, and nothing the thread uses goes before it ends.
+// finishes, and nothing the thread uses goes before it ends. Closed while a
+// printer box of the run is up, it cannot wait (the thread waits for that
+// box): the thread is let go, holding only its share of the job.
 #pragma once
 #include <windows.h>
 
@@ -95,6 +97,7 @@ private:
   std::shared_ptr<IPagePrinter> m_printer;
   std::shared_ptr<PrintJob> m_job;  // of the run, shared with its thread
   HANDLE m_hThread = nullptr;       // the run's thread, owned
+  bool m_bThreadWaitsForBox = false;  // a printer box of the run is up
   uint32_t m_nJobs = 0;             // runs started, the id of the last
   CGraphPainter m_marksPainter;
 };

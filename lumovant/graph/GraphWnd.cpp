@@ -298,7 +298,8 @@ void CGraphWnd::ShowContextMenu(POINT screen) {
   const UINT command = static_cast<UINT>(top.TrackPopupMenu(
       TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, m_hWnd));
   m_pContextMenu = nullptr;
-  if (command != 0) OnMenuCommand(command);
+  // The menu ran messages: a graph closed meanwhile takes no command.
+  if (command != 0 && m_hWnd) OnMenuCommand(command);
 }
 
 void CGraphWnd::OnMenuCommand(UINT id) {

@@ -36,6 +36,7 @@ uint32_t CGraphWnd::RenderPage(std::unique_ptr<fw::CMemDC>& target, int height, 
 }
 
 void CGraphWnd::OpenPreview() {
+  if (!m_hWnd) return;
   if (m_pPreview) {
     m_pPreview->ShowPage();
     m_pPreview->ShowWindow(SW_SHOW);
@@ -53,8 +54,7 @@ void CGraphWnd::OpenPreview() {
 void CGraphWnd::ClosePreview() {
   // Let go first: a close notice that arrives while this one waits for a
   // print run finds no preview.
-  CDlgFullScreen* preview = std::exchange(m_pPreview, nullptr);
-  if (!preview) return;
-  if (preview->IsWindow()) preview->DestroyWindow();
-  delete preview;
+  // A preview closed under one of its own handlers (a printer box) goes
+  // once that handler has returned.
+  fw::DestroyAndDelete(m_pPreview);
 }

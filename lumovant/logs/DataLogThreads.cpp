@@ -399,9 +399,15 @@ bool StartLoadThread(std::unique_ptr<LoadRequest> request) {
 void StartDocumentSave(IDeviceWindowDoc* doc, uint16_t mode, HWND doneTarget) {
   if (!doc || !g_pMainFrame || doc->m_pDlgProgress || doc->WorkerCount() > 0) return;
   // The old generation's windows save without the hint.
-  if (mode == core::kSaveModeLog && doc->GetDeviceNumber() / 1000 != 2)
+  if (mode == core::kSaveModeLog && doc->GetDeviceNumber() / 1000 != 2) {
+    const uint32_t number = doc->GetDeviceNumber();
     ::MessageBoxW(g_pMainFrame->m_hWnd, L"If you want Excel file(csv file), use EXPORT command.", AppTitle().c_str(),
                   MB_OK);
+    // The box ran messages: the window may have closed meanwhile, and its
+    // document with it.
+    doc = g_pMainFrame ? g_pMainFrame->FindDeviceWindow(number) : nullptr;
+    if (!doc || doc->IsClosing()) return;
+  }
   if (doc->m_pDlgProgress) return;  // a save began while the message was up
   doc->m_nSaveMode = mode;
   doc->m_pDlgProgress = g_pMainFrame->CreateProgressDialog(mode == core::kSaveModeLog ? 0 : 2);

@@ -209,7 +209,8 @@ void CDlgSetProgram::OnStatus(const core::StatusRecord& status) {
 }
 
 void CDlgSetProgram::UpdateStatusText() {
-  if (!m_hStatusBox) return;
+  // Also after a box or file dialog that closed with the window.
+  if (!m_hStatusBox || !m_hWnd) return;
   ::SetWindowTextW(m_hStatusBox, L"");
   const uint32_t stepCount = static_cast<uint32_t>(m_runner.LoopCount()) * static_cast<uint32_t>(m_steps.size());
   rich_text::Append(m_hStatusBox,
@@ -222,7 +223,7 @@ void CDlgSetProgram::UpdateStatusText() {
 }
 
 void CDlgSetProgram::AppendLog(const std::wstring& text, int kind) {
-  if (kind < 0 || kind > 2 || !m_hRunLog) return;
+  if (kind < 0 || kind > 2 || !m_hRunLog || !m_hWnd) return;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   wchar_t stamp[32];

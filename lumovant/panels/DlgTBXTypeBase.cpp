@@ -56,18 +56,9 @@ void CDlgTBXTypeBase::CreateBasicPage() {
 }
 
 void CDlgTBXTypeBase::DestroyBasicPage() {
-  CWndTBXTypeBasic* page = m_pBasicPage;
-  if (!page) return;
-  m_pBasicPage = nullptr;
-  if (page->m_hWnd) page->DestroyWindow();
   // A page whose handler is still on the stack goes when the loop turns.
-  if (page->IsBusy())
-    page->DeleteLater();
-  else
-    delete page;
+  fw::DestroyAndDelete(m_pBasicPage);
 }
-
-bool CDlgTBXTypeBase::IsHandlerBusy() const { return m_pBasicPage && m_pBasicPage->IsBusy(); }
 
 BOOL CDlgTBXTypeBase::OnInitDialog() {
   CPanelHostDialog::OnInitDialog();

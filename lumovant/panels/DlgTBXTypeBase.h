@@ -48,10 +48,6 @@ public:
   HMODULE BasicLibrary() const { return m_hBasicLibrary; }
   HMODULE PanelLibrary() const { return ImageLibrary(0); }
 
-  // True while a page handler waits with the message pump: the document
-  // then has the dialog deleted once the message loop turns.
-  bool IsHandlerBusy() const override;
-
   void OnStatus(const core::StatusRecord& status) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -256,21 +256,12 @@ void CDlgUMTypeBase::CreateKeyPad(uint16_t mode, double value) {
 }
 
 void CDlgUMTypeBase::DestroyKeyPad() {
-  CWndUMTypeKeyPad* pad = m_pKeyPad;
-  if (!pad) return;
-  m_pKeyPad = nullptr;
+  if (!m_pKeyPad) return;
   // A key pad closed while one of its handlers waits goes once that
   // handler has returned; it writes nothing more.
-  const bool busy = pad->IsBusy();
-  if (busy) pad->Abandon();
-  if (pad->m_hWnd) pad->DestroyWindow();
-  if (busy)
-    pad->DeleteLater();
-  else
-    delete pad;
+  if (m_pKeyPad->IsBusy()) m_pKeyPad->Abandon();
+  fw::DestroyAndDelete(m_pKeyPad);
 }
-
-bool CDlgUMTypeBase::IsHandlerBusy() const { return m_pKeyPad && m_pKeyPad->IsBusy(); }
 
 void CDlgUMTypeBase::CreateNotice(uint16_t code) {
   if (m_pNotify || !m_hWnd) return;

@@ -80,8 +80,6 @@ public:
   // Shows the notice of code over the page (the key pad's notices 0 and 3
   // at once; the dialog's timer 1 shows the head of the notice list).
   void OpenNotify(uint16_t code) override { m_logic.OpenNotify(code, false); }
-  // True while the key pad waits with the message pump inside a handler.
-  bool IsHandlerBusy() const override;
 
   // IUmPanelOwner: the value displays' clicks.
   bool IsSettingsLocked() const override { return GetLockFlag() != 0; }

@@ -246,6 +246,11 @@ void CPanelDialog::OnPanelDestroy() {
   if (ResetsOldRequestsOnDestroy()) ResetOldGenerationRequests();
   FreeImageLibraries();
   CDlgSkin::OnDestroy();
+  // A panel whose window is gone feeds no document: one closed under its
+  // own running handler may outlive the document it was found in.
+  m_pGraphDoc = nullptr;
+  m_pOldGraphDoc = nullptr;
+  m_nDocGeneration = kNoDocument;
 }
 
 LRESULT CPanelDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -38,9 +38,6 @@ public:
   const core::PendingRequests& PendingRequests() const { return m_pending; }
   // During OnReadReply: the tag of the request the reply answers.
   uint16_t ReplyTag() const { return m_nReplyTag; }
-  // True while a handler of the dialog's children waits with the message
-  // pump: the document then has the dialog deleted once the loop turns.
-  virtual bool IsHandlerBusy() const { return false; }
   // The document empties the list after a damaged reply to some kinds.
   void ClearPendingRequests() { m_pending.Clear(); }
   // A damaged reply (bad CRC, exception, one the dialog could not take)

@@ -242,9 +242,11 @@ void CWndTBXTypeBasic::StartTimer(unsigned id, unsigned milliseconds) { SetTimer
 
 bool CWndTBXTypeBasic::WaitPumped(unsigned milliseconds) {
   Refresh();
-  ++m_nBusy;
-  fw::WaitWithMessagePump(milliseconds);
-  --m_nBusy;
+  {
+    // The wait may run inside the dialog's pre-translation of a key.
+    const fw::CHandlerScope running(this);
+    fw::WaitWithMessagePump(milliseconds);
+  }
   // The page object outlives a close during the wait (its owner defers
   // the deletion), but its window is then gone.
   return m_hWnd != nullptr && m_pOwner && m_pOwner->m_hWnd;

@@ -31,9 +31,6 @@ public:
 
   void SetGaugeRange(uint32_t lower, uint32_t upper, double torqueMax);
   void UpdateStatus(const core::StatusRecord& record);
-  // While a handler waits with the message pump: the owner then leaves the
-  // deletion of the page to the message loop.
-  bool IsBusy() const { return m_nBusy > 0; }
 
   const core::tbx::BasicPageLogic& Logic() const { return m_logic; }
   CWndTBXTypePanel* Panel(int id) const;
@@ -76,5 +73,4 @@ private:
   fw::CFont m_timerLabelFont;  // "Microsoft Sans Serif" 8 pt
   std::array<fw::CBitmap, core::tbx::kLampCount> m_bmpLamps;
   bool m_bCreated = false;
-  int m_nBusy = 0;
 };

@@ -133,6 +133,8 @@ void CWndUMTypeKeyPad::OnStatus(const core::StatusRecord& status) {
 }
 
 void CWndUMTypeKeyPad::OnKeyboardKey(uint32_t vk) {
+  // Called from the dialog's pre-translation, not from a handler of ours.
+  const fw::CHandlerScope running(this);
   core::UmHandlerGuard::Scope scope(m_guard);
   Carry(m_logic.OnKeyboardKey(vk));
 }

@@ -34,9 +34,7 @@ void CFirmwareDialogHost::OnClosed(WPARAM port) {
 }
 
 void CFirmwareDialogHost::Destroy() {
-  if (!m_pDialog) return;
-  CFirmwareDlg* dlg = m_pDialog;
-  m_pDialog = nullptr;
-  if (dlg->m_hWnd) dlg->DestroyWindow();
-  delete dlg;
+  // Closed under one of its own boxes or its file dialog (the program
+  // ends meanwhile), it is deleted once that loop has returned.
+  fw::DestroyAndDelete(m_pDialog);
 }

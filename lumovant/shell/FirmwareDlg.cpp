@@ -274,7 +274,10 @@ void CFirmwareDlg::OnDownload() {
     if (shown != m_strFilePath) SetFile(shown);
   }
   const std::wstring question = L"Filename : " + m_strFileName + L"\nDo you want to run the download command?";
-  if (::MessageBoxW(m_hWnd, question.c_str(), L"Lumovant", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+  const int answer = ::MessageBoxW(m_hWnd, question.c_str(), L"Lumovant", MB_YESNO | MB_ICONQUESTION);
+  // The dialog closed while the question was up: nothing more to say.
+  if (!m_hWnd) return;
+  if (answer != IDYES) {
     ::MessageBoxW(m_hWnd, L"Cancle", L"Lumovant", MB_OK);
     return;
   }

@@ -245,19 +245,29 @@ def test_update_pass_fetches_what_changed_and_start_hands_over_the_updater(wine_
     assert (lum / "Brisko.exe").read_bytes() == new_brisko
 
 
-def test_declining_the_update_leaves_every_file(wine_env, brisko):
+@pytest.mark.parametrize("closed_first", [False, True], ids=["declined", "closed under the question"])
+def test_declining_the_update_leaves_every_file(wine_env, brisko, closed_first):
     install, server, www, start = brisko
     serve(www, "notes.txt", b"new\n")
     write_info(www, {"Lumovant": [("\\", "notes.txt", 4, sha1(b"new\n"))]})
     proc = start()
     assert dialog_texts(wine_env, "UPDATE", 60000)
+    if closed_first:
+        # Closed from outside while the question's loop runs: Brisko ends
+        # once the question is answered, with nothing fetched or written,
+        # and no crash on the way.
+        assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+        time.sleep(1.0)
     assert wintool(wine_env, "press", "UPDATE", IDNO).returncode == 0
-    wait_for(lambda: controls(wine_env).get("1301") == "Cancel Update", what="Cancel Update")
-    assert controls(wine_env).get("1300") == ""
+    if not closed_first:
+        wait_for(lambda: controls(wine_env).get("1301") == "Cancel Update", what="Cancel Update")
+        assert controls(wine_env).get("1300") == ""
     assert not (install.lumovant / "notes.txt").exists()
     assert [p for p, _ in server.requests()] == ["/updateinfo/swinfo.xml"]
-    assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+    if not closed_first:
+        assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
     assert proc.wait(30) == 0
+    assert wintool(wine_env, "find-dialog", "Program Error", 300).returncode != 0
 
 
 def started_by_the_shell(env):
@@ -274,10 +284,10 @@ def click_row(env, row):
                    env=env, check=True, timeout=30)
 
 
-@pytest.mark.parametrize("fault", ["server down", "swinfo 404"])
+@pytest.mark.parametrize("fault", ["server down", "swinfo 404", "closed during the start"])
 def test_without_the_update_info_the_programs_still_start(wine_env, brisko, screenshot, fault):
     install, server, www, start = brisko
-    if fault == "server down":
+    if fault in ("server down", "closed during the start"):
         dead = "127.0.0.1:%d" % free_port()
         install.point_at(dead, dead)
     # (the 404 case: the server runs, but has no updateinfo/swinfo.xml)
@@ -292,6 +302,14 @@ def test_without_the_update_info_the_programs_still_start(wine_env, brisko, scre
     click_row(wine_env, 1)  # Lumovant
     time.sleep(0.5)
     assert wintool(wine_env, "press", TITLE, 1202).returncode == 0
+    if fault == "closed during the start":
+        # Start waits a second with the messages running: the close key
+        # pressed meanwhile ends Brisko without starting the program.
+        assert wintool(wine_env, "press", TITLE, 1200).returncode == 0
+        assert proc.wait(30) == 0
+        time.sleep(3.0)
+        assert wintool(wine_env, "window-exists", "Lumova").returncode != 0, "the program started after the close"
+        return
     assert proc.wait(30) == 0
     assert started_by_the_shell(wine_env) == "explorer.exe"
 

@@ -80,17 +80,6 @@ std::vector<std::wstring> MdiTitles(CMainFrame* f) {
   return titles;
 }
 
-// A port header as Windows builds it for WM_DEVICECHANGE.
-std::vector<uint8_t> PortHeader(const std::wstring& name) {
-  const size_t size = offsetof(DEV_BROADCAST_PORT_W, dbcp_name) + (name.size() + 1) * sizeof(wchar_t);
-  std::vector<uint8_t> bytes(size, 0);
-  auto* port = reinterpret_cast<DEV_BROADCAST_PORT_W*>(bytes.data());
-  port->dbcp_size = static_cast<DWORD>(size);
-  port->dbcp_devicetype = DBT_DEVTYP_PORT;
-  memcpy(port->dbcp_name, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-  return bytes;
-}
-
 class DeviceWindows : public FrameTest {
 protected:
   DeviceWindows() : FrameTest(L"lumo-devwin-") {}

@@ -175,6 +175,100 @@ TEST(Framework, DeleteLaterRunsWhenTheLoopTurns) {
   EXPECT_TRUE(gone);
 }
 
+// A window whose handler runs a nested loop (a pumped wait, a message box
+// it owns, or a pumped wait in a child's handler) and is closed by its owner
+// from inside that loop: the window goes at once, the object only once the
+// handler has returned. Closed outside any handler, it goes at once.
+namespace {
+constexpr UINT WM_TEST_LOOP = WM_APP + 8;
+enum class Loop { kNone, kPump, kMessageBox };
+
+class LoopWnd : public fw::CWnd {
+public:
+  LoopWnd(Loop loop, bool* gone) : m_loop(loop), m_gone(gone) {}
+  ~LoopWnd() override { *m_gone = true; }
+  LoopWnd* child = nullptr;  // owned
+  bool windowGoneAfterLoop = false;
+
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    if (msg == WM_TEST_LOOP) {
+      switch (m_loop) {
+        case Loop::kNone: break;
+        case Loop::kPump: fw::WaitWithMessagePump(400); break;
+        case Loop::kMessageBox: ::MessageBoxW(m_hWnd, L"nested", L"fw.loop", MB_OK); break;
+      }
+      windowGoneAfterLoop = m_hWnd == nullptr;
+      return 0;
+    }
+    if (msg == WM_DESTROY && child) fw::DestroyAndDelete(child);
+    return CWnd::WindowProc(msg, w, l);
+  }
+
+private:
+  Loop m_loop;
+  bool* m_gone;
+};
+
+LoopWnd* g_closing = nullptr;
+bool* g_goneInside = nullptr;
+bool* g_goneFlag = nullptr;
+void CALLBACK CloseFromInsideTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  fw::DestroyAndDelete(g_closing);
+  *g_goneInside = *g_goneFlag;
+}
+}  // namespace
+
+TEST(Framework, AWindowClosedUnderItsOwnNestedLoopIsDeletedWhenTheLoopTurns) {
+  const struct {
+    Loop loop;
+    const char* name;
+    bool inChild;
+  } cases[] = {{Loop::kPump, "pumped wait", false},
+               {Loop::kMessageBox, "message box", false},
+               {Loop::kPump, "pumped wait of a child", true},
+               {Loop::kMessageBox, "message box of a child", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool gone = false, childGone = false, goneInside = true;
+    auto* w = new LoopWnd(c.inChild ? Loop::kNone : c.loop, &gone);
+    ASSERT_TRUE(MakeWindow(*w));
+    LoopWnd* looping = w;
+    if (c.inChild) {
+      // Only the child's handler runs; the parent owns the child object.
+      w->child = new LoopWnd(c.loop, &childGone);
+      ASSERT_TRUE(MakeWindow(*w->child, w->m_hWnd));
+      looping = w->child;
+    }
+    g_closing = w;
+    g_goneInside = &goneInside;
+    g_goneFlag = &gone;
+    ::SetTimer(nullptr, 0, 100, &CloseFromInsideTheLoop);
+    HWND hwnd = looping->m_hWnd;
+    ::SendMessageW(hwnd, WM_TEST_LOOP, 0, 0);
+    EXPECT_EQ(g_closing, nullptr);
+    EXPECT_FALSE(goneInside) << "deleted under a running handler";
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(looping->windowGoneAfterLoop);  // the window went at once
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(w->IsDeletePending());
+    fw::RunDeferredDeletes();
+    EXPECT_TRUE(gone);
+    if (c.inChild) {
+      EXPECT_TRUE(childGone);
+    }
+  }
+  // Outside any handler of it: deleted at once.
+  bool gone = false;
+  auto* idle = new LoopWnd(Loop::kNone, &gone);
+  ASSERT_TRUE(MakeWindow(*idle));
+  EXPECT_FALSE(fw::IsHandlerBusy(idle));
+  fw::DestroyAndDelete(idle);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(idle, nullptr);
+}
+
 TEST(Framework, WaitWithMessagePumpDispatchesAndDoesNotSpin) {
   RecordingWnd w;
   ASSERT_TRUE(MakeWindow(w));
