@@ -2,9 +2,10 @@
 
 A data log of 4000 samples (written with tools/logdecode.py) opens by
 File > Open; "Print Preview" (command 10008) goes to its graph through the
-window, as the context menu sends it. The default printer is a CUPS-PDF queue
-that scripts/test makes before the Wine prefix, so each printed page becomes
-a PDF file: one job per page, each of one landscape page, looked at as PNGs.
+window, as the context menu sends it. The default printer is the test
+worker's own CUPS-PDF queue (tools/winworld.py: PRINTER names it for Wine), so
+each printed page becomes a PDF file in the worker's own folder: one job per
+page, each of one landscape page, looked at as PNGs.
 """
 
 import math
@@ -113,12 +114,14 @@ def test_preview_pages_and_prints_each_page_as_a_landscape_job(wine_env, started
 
 
 def test_without_a_printer_the_preview_says_so(wine_env, program, tmp_path, screenshot, pdf_printer):
-    model = subprocess.run(["lpinfo", "-m"], capture_output=True, text=True, timeout=60).stdout
-    model = next(line.split()[0] for line in model.splitlines() if "CUPS-PDF" in line)
-    subprocess.run(["lpadmin", "-x", os.environ["LUMO_PRINTER"]], check=True, timeout=60)
+    # This program alone finds no print system: its CUPS server address leads
+    # nowhere and it has no printcap, so Wine lists no printer for it. The
+    # queues themselves stay, for the other cases running meanwhile.
+    no_printers = dict(wine_env, CUPS_SERVER=str(tmp_path / "no-cups-here.sock"), PRINTCAP="/dev/null")
+    no_printers.pop("PRINTER", None)
     proc = None
     try:
-        proc = program()
+        proc = program(env=no_printers)
         wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, 60, "the main window")
         time.sleep(0.5)
         open_log_preview(wine_env, tmp_path)
@@ -136,8 +139,4 @@ def test_without_a_printer_the_preview_says_so(wine_env, program, tmp_path, scre
                 proc.wait(30)
             except subprocess.TimeoutExpired:
                 pass
-        printer = os.environ["LUMO_PRINTER"]
-        subprocess.run(["lpadmin", "-p", printer, "-E", "-v", "cups-pdf:/", "-m", model], check=True, timeout=60,
-                       capture_output=True)
-        subprocess.run(["lpadmin", "-d", printer], check=True, timeout=60)
     assert not list(pdf_printer.glob("*.pdf"))
