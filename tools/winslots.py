@@ -27,7 +27,6 @@ import fcntl
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -74,15 +73,7 @@ def run_slots(args):
                 stack.enter_context(harness.ComSimulation(com, legacy_index=index, wineprefix=str(world.prefix)))
                 env.update(LUMO_SIM_LEGACY_COM=str(com), LUMO_SIM_LEGACY_INDEX=str(index))
             (top / ("slot-%d.json" % k)).write_text(json.dumps(env))
-        child = subprocess.Popen(cmd, env=dict(os.environ, LUMO_WIN_SLOTS=str(top)))
-
-        def forward(signum, frame):
-            if child.poll() is None:
-                child.send_signal(signum)
-        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            signal.signal(signum, forward)
-        code = child.wait()
-    return code if code >= 0 else 128 - code
+        return harness.run_command(cmd, dict(os.environ, LUMO_WIN_SLOTS=str(top)))
 
 
 @contextlib.contextmanager
