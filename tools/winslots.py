@@ -68,11 +68,14 @@ def run_slots(args):
                                                              wineprefix=str(world.prefix), register=True))
             env.update(LUMO_SIM_COM=str(args.com), LUMO_SIM_LOG=link.sim.log_path,
                        LUMO_SIM_CONTROL=link.sim.control_path)
+            ends = [link.port.app_end]
             if args.also_legacy is not None:
                 com, index = args.also_legacy
-                stack.enter_context(harness.ComSimulation(com, legacy_index=index, wineprefix=str(world.prefix)))
+                legacy = stack.enter_context(harness.ComSimulation(com, legacy_index=index,
+                                                                   wineprefix=str(world.prefix)))
                 env.update(LUMO_SIM_LEGACY_COM=str(com), LUMO_SIM_LEGACY_INDEX=str(index))
-            (top / ("slot-%d.json" % k)).write_text(json.dumps(env))
+                ends.append(legacy.port.app_end)
+            (top / ("slot-%d.json" % k)).write_text(json.dumps({"env": env, "line_ends": ends}))
         return harness.run_command(cmd, dict(os.environ, LUMO_WIN_SLOTS=str(top)))
 
 
@@ -96,6 +99,22 @@ def free_slot(top):
                 lock.close()
             return
         time.sleep(0.05)
+
+
+def drain(line_end):
+    """Throws away what waits at the program's end of a simulated line: a pseudo-terminal keeps the replies
+    to an earlier test's last requests, where a real port that nobody holds open keeps nothing."""
+    try:
+        fd = os.open(line_end, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY)
+    except OSError:
+        return
+    try:
+        while os.read(fd, 4096):
+            pass
+    except OSError:
+        pass  # nothing more waits
+    finally:
+        os.close(fd)
 
 
 def own_program_folder(exe, scratch_root):
@@ -141,9 +160,12 @@ def exec_test(argv):
         env = dict(os.environ)
         scratch_root = Path(exe).resolve().parent.parent / "test-scratch"
         if top:
-            slot, slot_env = stack.enter_context(free_slot(Path(top)))
-            env.update(slot_env)
+            slot, held = stack.enter_context(free_slot(Path(top)))
+            env.update(held["env"])
             scratch_root = Path(top) / ("scratch-%d" % slot)
+            if not listing:
+                for end in held["line_ends"]:
+                    drain(end)
         if listing:
             run_exe, cwd = exe, None
         else:

@@ -18,7 +18,7 @@ import pytest
 import logdecode
 from test_data_logs import PASSWORD, answer_file_dialog
 from test_detection import mdi_titles, started, wait_for  # noqa: F401
-from winprobe import dialog_texts, wintool
+from winprobe import dialog_texts, window_state, wintool
 
 ID_FILE_OPEN = 57601
 WM_COMMAND = 0x111
@@ -42,10 +42,10 @@ def open_log_preview(env, tmp_path):
     assert wintool(env, "command", "Lumova", ID_FILE_OPEN).returncode == 0
     answer_file_dialog(env, "Open", log)
     wait_for(lambda: mdi_titles(env), 20, "the loaded window")
-    time.sleep(3)  # the records are fed in
+    # The records are fed in while the loading progress dialog shows; it goes at the end.
+    wait_for(lambda: window_state(env, "#32770") is None, 60, "the records loaded")
     post_preview(env)
     assert dialog_texts(env, PREVIEW, timeout_ms=15000) is not None, "no preview"
-    time.sleep(1)
 
 
 def post_preview(env):
@@ -53,8 +53,8 @@ def post_preview(env):
 
 
 def press(env, button):
+    # Posted: the presses are carried out in their order.
     assert wintool(env, "press", PREVIEW, button).returncode == 0
-    time.sleep(1)
 
 
 def pdf_pages(pdf):
@@ -68,12 +68,15 @@ def pdf_pages(pdf):
 
 
 def wait_pdfs(folder, count, timeout=90):
+    looks = []
+
     def ready():
+        # Written out whole: every file there and of the same size at two looks in a row.
         files = sorted(folder.glob("*.pdf"))
-        return len(files) >= count and all(f.stat().st_size > 0 for f in files) and files
-    files = wait_for(ready, timeout, "%d PDF files" % count)
-    time.sleep(2)  # the last one written out whole
-    return sorted(folder.glob("*.pdf"))
+        looks.append([(f.name, f.stat().st_size) for f in files])
+        return (len(files) >= count and all(size > 0 for _, size in looks[-1]) and looks[-2:] == [looks[-1]] * 2
+                and files)
+    return wait_for(ready, timeout, "%d PDF files" % count)
 
 
 def render(pdf, name):
@@ -122,8 +125,7 @@ def test_without_a_printer_the_preview_says_so(wine_env, program, tmp_path, scre
     proc = None
     try:
         proc = program(env=no_printers)
-        wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, 60, "the main window")
-        time.sleep(0.5)
+        wait_for(lambda: (window_state(wine_env, "Lumova") or (False,))[0], 60, "the main window shown")
         open_log_preview(wine_env, tmp_path)
         press(wine_env, ID_PRINT)
         texts = dialog_texts(wine_env, "ERROR", timeout_ms=20000)

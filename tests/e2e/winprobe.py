@@ -20,6 +20,15 @@ def wait_for_window(env, window_class, timeout=30.0):
     return False
 
 
+def window_state(env, window_class, title="-"):
+    """(visible, enabled) of the top-level window of the class and title ("-": any), or None when there is none."""
+    r = wintool(env, "state", window_class, title)
+    if r.returncode != 0:
+        return None
+    visible, enabled = r.stdout.split()
+    return visible == "1", enabled == "1"
+
+
 def dialog_texts(env, title, timeout_ms=15000):
     r = wintool(env, "find-dialog", title, timeout_ms, timeout=timeout_ms / 1000 + 30)
     if r.returncode != 0:
