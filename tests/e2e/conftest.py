@@ -72,6 +72,30 @@ def _enter_own_world():
         os.environ["LUMO_PRINTER_SKIP"] = "this worker's own PDF queue could not be made (LUMO_PRINTER_MODEL unset?)"
 
 
+# The cases that take a minute or more, started first: a parallel run hands
+# the first cases out one to a worker, so a long one found last would run on
+# alone at the end. Only the order changes; a name that is gone does nothing.
+LONG_CASES = (
+    "test_program_editor.py::test_profile_saved_loaded_and_run_twice",
+    "test_graphs.py::test_dragging_scrolls_both_graphs_and_the_menu_moves_them",
+    "test_data_server.py::test_reports_and_remote_commands_over_the_link",
+    "test_tbx_panel.py::test_a220_local_timer_stops_the_device",
+    "test_legacy_faults.py::test_legacy_fault_keeps_the_good_pages",
+    "test_legacy_window.py::test_legacy_window_polls_sets_its_on_time_and_runs",
+    "test_device_window.py::test_silent_device_is_given_up_after_four_resends",
+    "test_led_panel.py::test_controller_and_timer_panels_write_each_key_once",
+    "test_firmware.py::test_receiver_faults_fail_the_update",
+    "test_firmware.py::test_update_reaches_rb_while_other_window_polls",
+)
+
+
+def pytest_collection_modifyitems(session, config, items):
+    def rank(item):
+        name = item.nodeid.split("/")[-1].split("[")[0]
+        return LONG_CASES.index(name) if name in LONG_CASES else len(LONG_CASES)
+    items.sort(key=rank)  # stable: the others keep their order
+
+
 def pytest_unconfigure(config):
     while _worlds:
         _worlds.pop().stop(keep_prefix=bool(os.environ.get("LUMO_KEEP_WORKERS")))
