@@ -6,7 +6,8 @@ r"""The Windows tier in parallel: test slots, each a world of its own, and the l
     /usr/bin/python3 tools/winslots.py exec PROGRAM.exe ARGS...      (the win_tests' launcher; see tests/win)
 
 run makes N slots under DIR from the template prefix (LUMO_PREFIX_TEMPLATE): each a World
-(tools/winworld.py: display, prefix, wineserver) with a simulated controller on COMn (and an
+(tools/winworld.py: display, prefix, wineserver, with LUMO_PRINTER its own print queue) with a
+simulated controller on COMn (and an
 old-generation one with --also-legacy COM:INDEX) linked in its own prefix, as harness.py
 with-sim makes them; it runs the command with LUMO_WIN_SLOTS=DIR and tears everything down.
 
@@ -53,7 +54,10 @@ def run_slots(args):
     shutil.rmtree(top, ignore_errors=True)
     top.mkdir(parents=True)
     with contextlib.ExitStack() as stack:
-        worlds = [winworld.World(top / ("slot-%d" % k), template, "win-%d" % k) for k in range(args.slots)]
+        # With printing, each slot its own queue too: the system's queues come and go with other runs.
+        printer = os.environ.get("LUMO_PRINTER") if os.environ.get("LUMO_PRINT_OUT") else None
+        worlds = [winworld.World(top / ("slot-%d" % k), template, "win-%d" % k, printer=printer,
+                                 printer_model=os.environ.get("LUMO_PRINTER_MODEL")) for k in range(args.slots)]
         for world in worlds:
             stack.callback(world.stop)
         # The worlds start side by side (each mostly waits on its copy and its server).
