@@ -72,9 +72,11 @@ def _enter_own_world():
         os.environ["LUMO_PRINTER_SKIP"] = "this worker's own PDF queue could not be made (LUMO_PRINTER_MODEL unset?)"
 
 
-# The cases that take a minute or more, started first: a parallel run hands
-# the first cases out one to a worker, so a long one found last would run on
-# alone at the end. Only the order changes; a name that is gone does nothing.
+# The cases that take half a minute or more. In a parallel run each worker
+# starts on one of them: the scheduler hands each worker a first run of
+# neighbouring cases, then the rest one by one, so a long case found late
+# would run on alone at the end, and two in one first run would queue.
+# Only the order changes; a name that is gone does nothing.
 LONG_CASES = (
     "test_program_editor.py::test_profile_saved_loaded_and_run_twice",
     "test_graphs.py::test_dragging_scrolls_both_graphs_and_the_menu_moves_them",
@@ -84,16 +86,31 @@ LONG_CASES = (
     "test_legacy_window.py::test_legacy_window_polls_sets_its_on_time_and_runs",
     "test_device_window.py::test_silent_device_is_given_up_after_four_resends",
     "test_led_panel.py::test_controller_and_timer_panels_write_each_key_once",
-    "test_firmware.py::test_receiver_faults_fail_the_update",
+    "test_pt_program.py::test_group_a_program_three",
     "test_firmware.py::test_update_reaches_rb_while_other_window_polls",
 )
 
 
+@pytest.hookimpl(trylast=True)  # after -m has deselected: the order of what runs
 def pytest_collection_modifyitems(session, config, items):
+    workers = getattr(config, "workerinput", {}).get("workercount")
+    if not workers or not items:
+        return
+
     def rank(item):
         name = item.nodeid.split("/")[-1].split("[")[0]
         return LONG_CASES.index(name) if name in LONG_CASES else len(LONG_CASES)
-    items.sort(key=rank)  # stable: the others keep their order
+    ranked = sorted(items, key=rank)  # stable: the others keep their order
+    longs = [item for item in ranked if rank(item) < len(LONG_CASES)]
+    others = [item for item in ranked if rank(item) == len(LONG_CASES)]
+    # The first run of each worker: as many cases as xdist's load scheduler sends.
+    first_run = 1 if len(items) < 2 * workers else max(len(items) // workers // 4, 2)
+    order = []
+    for _ in range(workers):
+        order += longs[:1] + others[:first_run - len(longs[:1])]
+        del others[:first_run - len(longs[:1])]
+        del longs[:1]
+    items[:] = order + longs + others
 
 
 def pytest_unconfigure(config):
