@@ -11,7 +11,8 @@ def wintool(env, *args, timeout=30):
                           timeout=timeout, stdin=subprocess.DEVNULL)
 
 
-def wait_for_window(env, window_class, timeout=30.0):
+def wait_for_window(env, window_class, timeout=90.0):
+    # Generous: on two cores shared by parallel workers a start has not shown its window within 30 s.
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if wintool(env, "window-exists", window_class).returncode == 0:
