@@ -394,15 +394,20 @@ def with_sim(args):
             com, index = args.also_legacy
             stack.enter_context(ComSimulation(com, legacy_index=index))
             env.update(LUMO_SIM_LEGACY_COM=str(com), LUMO_SIM_LEGACY_INDEX=str(index))
-        child = subprocess.Popen(cmd, env=env)
+        return run_command(cmd, env)
 
-        # Pass termination on to the command, then still tear down the port.
-        def forward(signum, frame):
-            if child.poll() is None:
-                child.send_signal(signum)
-        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            signal.signal(signum, forward)
-        code = child.wait()
+
+def run_command(cmd, env):
+    """Runs cmd to its end, passing termination on to it (the caller still tears down what it made);
+    its exit code, 128 + N for a signal N."""
+    child = subprocess.Popen(cmd, env=env)
+
+    def forward(signum, frame):
+        if child.poll() is None:
+            child.send_signal(signum)
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, forward)
+    code = child.wait()
     return code if code >= 0 else 128 - code
 
 

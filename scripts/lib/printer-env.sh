@@ -2,8 +2,10 @@
 # set up before the Wine prefix is made, so that Wine takes it as its default
 # printer and every page the program prints becomes a PDF file.
 #   lumo_printer_env OUT_DIR
-# On success exports LUMO_PRINTER (the queue, "LumoPDF") and LUMO_PRINT_OUT
-# (OUT_DIR, where each job leaves its own PDF); otherwise LUMO_PRINTER_SKIP
+# On success exports LUMO_PRINTER (the queue, "LumoPDF"), PRINTER (the same:
+# Wine takes the queue PRINTER names as its default), LUMO_PRINT_OUT (OUT_DIR,
+# where each job leaves its own PDF) and LUMO_PRINTER_MODEL (the driver, for
+# the end-to-end workers' own queues); otherwise LUMO_PRINTER_SKIP
 # says why, and the tests that print are skipped with that reason. Starts
 # cupsd when none runs and records its pid in LUMO_CUPSD_PID for
 # lumo_printer_stop.
@@ -12,7 +14,7 @@ lumo_cups_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
 lumo_printer_env() {
   local out="$1" i model conf=/etc/cups/cups-pdf.conf
-  unset LUMO_PRINTER LUMO_PRINT_OUT LUMO_PRINTER_SKIP
+  unset LUMO_PRINTER LUMO_PRINT_OUT LUMO_PRINTER_SKIP LUMO_PRINTER_MODEL
   LUMO_CUPSD_PID=
   if ! command -v cupsd >/dev/null 2>&1 && [ ! -x /usr/sbin/cupsd ]; then
     export LUMO_PRINTER_SKIP="cups is not installed"
@@ -50,7 +52,7 @@ lumo_printer_env() {
     export LUMO_PRINTER_SKIP="the PDF print queue could not be made"
     return 0
   fi
-  export LUMO_PRINTER=LumoPDF LUMO_PRINT_OUT="$out"
+  export LUMO_PRINTER=LumoPDF PRINTER=LumoPDF LUMO_PRINT_OUT="$out" LUMO_PRINTER_MODEL="$model"
 }
 
 lumo_printer_stop() {

@@ -54,7 +54,7 @@ lumo_wine_env() {
   # Its output goes nowhere: a server that outlives the script would otherwise
   # hold the caller's terminal or pipe open. One that already runs for this
   # prefix (it says so and fails) is just as good.
-  wineserver -p >/dev/null 2>&1 </dev/null || true
+  [ -n "${LUMO_WINE_NO_SERVER:-}" ] || wineserver -p >/dev/null 2>&1 </dev/null || true
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "${LUMO_WINE_MANAGED:-N}" /f \
     >/dev/null 2>&1 </dev/null || true
   lumo_wine_local_data_server
@@ -70,6 +70,17 @@ lumo_wine_local_data_server() {
     wine reg add 'HKCU\Software\Lumova\Lumovant' /v "$v" /t REG_SZ /d "$LUMO_DATA_SERVER_OFF" /f \
       >/dev/null 2>&1 </dev/null || true
   done
+}
+
+# The prefix of lumo_wine_env made ready as the template that the parallel
+# tiers copy (tools/winworld.py), with no warm server left in it: the settings
+# go in through a passing server, which writes the registry out as it ends.
+# Exports LUMO_PREFIX_TEMPLATE and the same variables as lumo_wine_env.
+#   lumo_wine_template BUILD_DIR
+lumo_wine_template() {
+  LUMO_WINE_NO_SERVER=1 lumo_wine_env "$1"
+  wineserver -w
+  export LUMO_PREFIX_TEMPLATE="$WINEPREFIX"
 }
 
 lumo_wine_stop() {

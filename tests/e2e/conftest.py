@@ -3,6 +3,11 @@
 Tests that need Wine take wine_env (directly or through run_exe) and are
 skipped when LUMO_BIN (the folder of the built programs) is unset; the
 simulator's own tests run on plain Linux.
+
+Run in parallel (pytest -n N, as scripts/test does), each worker makes a world
+of its own from the template prefix (tools/winworld.py): display, Wine prefix
+and server, COM links, print queue, temporary and artefact folders. Cases
+marked `alone` are run after the parallel part, one at a time.
 """
 
 import os
@@ -21,6 +26,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 
 import harness  # noqa: E402
+import winworld  # noqa: E402
 
 WINE_DEFAULTS = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
@@ -29,6 +35,87 @@ def artifacts_dir():
     path = Path(os.environ.get("LUMO_ARTIFACTS") or ROOT / "build" / "e2e-artifacts")
     path.mkdir(parents=True, exist_ok=True)
     return path
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "alone: needs the machine to itself (load figures, whole-program timings); "
+                                       "scripts/test runs these after the parallel part, one at a time")
+    # The controller of a parallel run runs no case itself: only its workers
+    # (or a plain run) get a world of their own.
+    numprocesses = getattr(config.option, "numprocesses", None)
+    if os.environ.get("PYTEST_XDIST_WORKER") or not numprocesses:
+        _enter_own_world()
+
+
+_worlds = []
+
+
+def _enter_own_world():
+    """With a template prefix (LUMO_PREFIX_TEMPLATE, or in an xdist worker the shell's WINEPREFIX), this
+    process gets a display, prefix, wineserver and print queue of its own (tools/winworld.py), exported
+    through os.environ so that wine_env and the tools see it."""
+    worker = os.environ.get("PYTEST_XDIST_WORKER")
+    template = os.environ.get("LUMO_PREFIX_TEMPLATE") or (os.environ.get("WINEPREFIX") if worker else None)
+    if not template or not os.environ.get("LUMO_BIN") or _worlds:
+        return
+    name = worker or "alone"
+    base = Path(os.environ.get("LUMO_WORKER_ROOT") or ROOT / "build" / "e2e-workers") / name
+    printing = bool(os.environ.get("LUMO_PRINTER") and os.environ.get("LUMO_PRINT_OUT"))
+    world = winworld.World(base, template, "e2e-" + name, printer=os.environ.get("LUMO_PRINTER") if printing else None,
+                           printer_model=os.environ.get("LUMO_PRINTER_MODEL"))
+    world.start()
+    _worlds.append(world)
+    os.environ.update(world.env, LUMO_PREFIX_TEMPLATE=template)
+    os.environ["LUMO_ARTIFACTS"] = str(artifacts_dir() / ("e2e-" + name))
+    if printing and world.queue is None:
+        os.environ.pop("LUMO_PRINTER", None)
+        os.environ["LUMO_PRINTER_SKIP"] = "this worker's own PDF queue could not be made (LUMO_PRINTER_MODEL unset?)"
+
+
+# The cases that take half a minute or more. In a parallel run each worker
+# starts on one of them: the scheduler hands each worker a first run of
+# neighbouring cases, then the rest one by one, so a long case found late
+# would run on alone at the end, and two in one first run would queue.
+# Only the order changes; a name that is gone does nothing.
+LONG_CASES = (
+    "test_program_editor.py::test_profile_saved_loaded_and_run_twice",
+    "test_graphs.py::test_dragging_scrolls_both_graphs_and_the_menu_moves_them",
+    "test_data_server.py::test_reports_and_remote_commands_over_the_link",
+    "test_tbx_panel.py::test_a220_local_timer_stops_the_device",
+    "test_legacy_faults.py::test_legacy_fault_keeps_the_good_pages",
+    "test_legacy_window.py::test_legacy_window_polls_sets_its_on_time_and_runs",
+    "test_device_window.py::test_silent_device_is_given_up_after_four_resends",
+    "test_led_panel.py::test_controller_and_timer_panels_write_each_key_once",
+    "test_pt_program.py::test_group_a_program_three",
+    "test_firmware.py::test_update_reaches_rb_while_other_window_polls",
+)
+
+
+@pytest.hookimpl(trylast=True)  # after -m has deselected: the order of what runs
+def pytest_collection_modifyitems(session, config, items):
+    workers = getattr(config, "workerinput", {}).get("workercount")
+    if not workers or not items:
+        return
+
+    def rank(item):
+        name = item.nodeid.split("/")[-1].split("[")[0]
+        return LONG_CASES.index(name) if name in LONG_CASES else len(LONG_CASES)
+    ranked = sorted(items, key=rank)  # stable: the others keep their order
+    longs = [item for item in ranked if rank(item) < len(LONG_CASES)]
+    others = [item for item in ranked if rank(item) == len(LONG_CASES)]
+    # The first run of each worker: as many cases as xdist's load scheduler sends.
+    first_run = 1 if len(items) < 2 * workers else max(len(items) // workers // 4, 2)
+    order = []
+    for _ in range(workers):
+        order += longs[:1] + others[:first_run - len(longs[:1])]
+        del others[:first_run - len(longs[:1])]
+        del longs[:1]
+    items[:] = order + longs + others
+
+
+def pytest_unconfigure(config):
+    while _worlds:
+        _worlds.pop().stop(keep_prefix=bool(os.environ.get("LUMO_KEEP_WORKERS")))
 
 
 @pytest.fixture(scope="session")
@@ -139,14 +226,15 @@ def copy_program(bin_dir, target):
 
 @pytest.fixture
 def program(wine_env, tmp_path):
-    """start() -> Popen of the copied Lumovant.exe; killed at teardown if still running."""
+    """start(env=None) -> Popen of the copied Lumovant.exe (env: in place of wine_env); killed at teardown if
+    still running."""
     exe = copy_program(wine_env["LUMO_BIN"], tmp_path / "Lumovant")
     wine = shutil.which("wine", path=wine_env.get("PATH")) or "/usr/bin/wine"
     started = []
 
-    def start():
+    def start(env=None):
         out = open(artifacts_dir() / ("program-%d.out" % len(started)), "wb")
-        proc = subprocess.Popen([wine, str(exe)], env=wine_env, cwd=str(exe.parent), stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen([wine, str(exe)], env=env or wine_env, cwd=str(exe.parent), stdin=subprocess.DEVNULL,
                                 stdout=out, stderr=subprocess.STDOUT)
         started.append((proc, out))
         return proc

@@ -52,7 +52,23 @@ def answer_file_dialog(env, title, path):
 
 
 def wait_for_file(path, timeout=20):
-    return wait_for(lambda: path.exists() and path.stat().st_size > 0 and path, timeout, str(path))
+    """path once it is written out: there, not empty, and of the same size at two looks in a row."""
+    sizes = []
+
+    def whole():
+        sizes.append(path.stat().st_size if path.exists() else 0)
+        return sizes[-1] > 0 and sizes[-2:] == [sizes[-1]] * 2 and path
+    return wait_for(whole, timeout, str(path))
+
+
+LED_STATUS_READ = (4, 0x13, 0x87, 0, 19)  # function and range of an LED controller's status poll
+
+
+def wait_samples(link, com, count, timeout=30):
+    """Until the LED controller on COMcom was polled count + 1 times: count answered samples stored."""
+    request = bytes((com,) + LED_STATUS_READ)
+    wait_for(lambda: len([r for r in link.sim.read_log("rx") if bytes.fromhex(r["hex"])[:6] == request]) > count,
+             timeout, "%d samples" % count)
 
 
 def save_log(env, stem):
@@ -64,7 +80,6 @@ def save_log(env, stem):
     target = stem.with_name(stem.name + ".lmx")
     answer_file_dialog(env, "Save As", stem)
     wait_for_file(target)
-    time.sleep(1)
     return target
 
 
@@ -76,7 +91,7 @@ def decode(path):
 
 def test_log_saves_deciphers_and_opens_again(wine_env, com_sim, started, tmp_path, screenshot):
     link, name = open_device(wine_env, com_sim, 3, 0x0101)
-    time.sleep(4)  # a few samples
+    wait_samples(link, 3, 4)
 
     target = save_log(wine_env, tmp_path / "run1")
     log = decode(target)
@@ -106,7 +121,6 @@ def test_log_saves_deciphers_and_opens_again(wine_env, com_sim, started, tmp_pat
     assert wintool(wine_env, "select-combo", "Save As", FILTER_BOX, "CSV").returncode == 0
     answer_file_dialog(wine_env, "Save As", tmp_path / "again")
     exported = wait_for_file(tmp_path / "again.csv")
-    time.sleep(1)
     raw = exported.read_bytes()
     lines = raw.split(b"\r\n")
     assert lines[0] == b"No.,Time,PV(\xa1\xc9),SV(\xa1\xc9),RUN,Heating Rate,"
@@ -121,12 +135,11 @@ def test_log_saves_deciphers_and_opens_again(wine_env, com_sim, started, tmp_pat
 
 
 def test_export_in_xls_form_uses_tabs(wine_env, com_sim, started, tmp_path):
-    open_device(wine_env, com_sim, 4, 0x0101)
-    time.sleep(3)
+    link, _ = open_device(wine_env, com_sim, 4, 0x0101)
+    wait_samples(link, 4, 3)
     assert wintool(wine_env, "command", "Lumova", ID_FILE_EXPORT).returncode == 0
     answer_file_dialog(wine_env, "Save As", tmp_path / "table")
     exported = wait_for_file(tmp_path / "table.xls")
-    time.sleep(1)
     lines = exported.read_bytes().split(b"\r\n")
     assert lines[0].split(b"\t")[:2] == [b"No.", b"Time"]
     assert lines[1].startswith(b"1\t20") and lines[1].endswith(b"\t")
@@ -167,8 +180,8 @@ def test_failed_save_keeps_the_older_file(full_disk, wine_env, com_sim, started,
     older.write_bytes(b"an older data log")
     fill(full_disk)
 
-    open_device(wine_env, com_sim, 6, 0x0101)
-    time.sleep(3)
+    link, _ = open_device(wine_env, com_sim, 6, 0x0101)
+    wait_samples(link, 6, 3)
     assert wintool(wine_env, "command", "Lumova", ID_FILE_SAVE).returncode == 0
     assert dialog_texts(wine_env, "Lumovant", timeout_ms=10000) is not None
     assert wintool(wine_env, "press", "Lumovant", ID_OK).returncode == 0

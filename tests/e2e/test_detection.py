@@ -12,7 +12,7 @@ import time
 import pytest
 
 import harness
-from winprobe import dialog_texts, wait_for_window, wintool
+from winprobe import dialog_texts, wait_for_window, window_state, wintool
 
 FOUND_TAIL = " Equipment found.\nWould you like to connect?"
 ID_YES = 6
@@ -52,7 +52,7 @@ def deliver(env, event, port_name):
 def started(wine_env, program):
     proc = program()
     assert wait_for_window(wine_env, "Lumova"), "the main window never appeared"
-    time.sleep(0.5)
+    wait_for(lambda: (window_state(wine_env, "Lumova") or (False,))[0], 30, "the main window shown")
     yield proc
     if proc.poll() is None:
         wintool(wine_env, "close", "Lumova")
@@ -66,7 +66,8 @@ def test_port_arrival_finds_a_controller_and_opens_its_window(wine_env, com_sim,
     link = com_sim(com=3, model=0x0101, slave=3)
     deliver(wine_env, "arrival", "COM3")
     # The detection dialog shows itself while it asks; take it on screen.
-    time.sleep(1.5)
+    wait_for(lambda: link.sim.read_log("rx") and (window_state(wine_env, "#32770") or (False,))[0], 15,
+             "the detection dialog asking")
     screenshot("detection-dialog.png")
     name = found_model_name(wine_env)
     assert name and name != "Unknown"
@@ -76,17 +77,15 @@ def test_port_arrival_finds_a_controller_and_opens_its_window(wine_env, com_sim,
     assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
     titles = wait_for(lambda: mdi_titles(wine_env), 15, "the device window")
     assert titles == [name + " - 1"]
-    time.sleep(1)
-    screenshot("device-window.png")
 
     # Its front panel opened with the window.
     panel = name + " - Controller"
-    assert dialog_texts(wine_env, panel, timeout_ms=3000) is not None
+    assert dialog_texts(wine_env, panel, timeout_ms=15000) is not None
+    screenshot("device-window.png")
 
     # Unplugged: the device disconnects (its panel goes), its window stays.
     deliver(wine_env, "removal", "COM3")
-    time.sleep(1)
-    assert dialog_texts(wine_env, panel, timeout_ms=500) is None
+    wait_for(lambda: dialog_texts(wine_env, panel, timeout_ms=500) is None, 15, "the panel to close")
     assert mdi_titles(wine_env) == [name + " - 1"]
     assert started.poll() is None
 
@@ -96,7 +95,8 @@ def test_answering_no_opens_nothing_and_a_second_device_gets_the_next_number(win
     deliver(wine_env, "arrival", "COM4")
     found_model_name(wine_env)
     assert wintool(wine_env, "press", "Equipment found", ID_NO).returncode == 0
-    time.sleep(1.5)
+    # No: the question and the detection go, and no window opens (the next one is still number 1).
+    wait_for(lambda: window_state(wine_env, "#32770") is None, 15, "the question and the detection to go")
     assert mdi_titles(wine_env) == []
 
     # Asked again, the port was closed and opens again; this time Yes.
@@ -158,8 +158,10 @@ def test_legacy_controller_is_found_at_19200(wine_env, com_sim, started):
 def test_port_without_a_controller_ends_with_no_window(wine_env, started):
     with harness.VirtualComPort(7):
         deliver(wine_env, "arrival", "COM7")
-        # Three silent queries and the end step take about 9 s.
-        time.sleep(12)
+        # Three silent queries and the end step take about 9 s; the detection
+        # dialog goes with its end, and no question follows.
+        wait_for(lambda: window_state(wine_env, "#32770") is not None, 15, "the detection dialog")
+        wait_for(lambda: window_state(wine_env, "#32770") is None, 60, "the detection to end")
         assert dialog_texts(wine_env, "Equipment found", timeout_ms=500) is None
         assert mdi_titles(wine_env) == []
         assert started.poll() is None

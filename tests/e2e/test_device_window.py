@@ -67,10 +67,9 @@ def test_silent_device_is_given_up_after_four_resends(wine_env, com_sim, started
     silent = [r for r in link.sim.read_log("rx") if r.get("skip") == "silence"]
     assert len(silent) >= 5, len(silent)
     assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
-    time.sleep(1.5)
     # Disconnected: no panel, no more polls; the window stays.
-    assert dialog_texts(wine_env, name + " - Controller", 500) is None
+    wait_for(lambda: dialog_texts(wine_env, name + " - Controller", 500) is None, 15, "the panel to close")
     before = len(link.sim.read_log("rx"))
-    time.sleep(2.5)
+    time.sleep(2.5)  # two ticks of the poll clock, in which no request may come
     assert len(link.sim.read_log("rx")) == before
     assert mdi_titles(wine_env) == [name + " - 1"]

@@ -147,6 +147,8 @@ def test_receiver_faults_fail_the_update(wine_env, peers, started, screenshot, t
     texts = dialog_texts(wine_env, "Lumovant", 60000)
     assert texts is not None and message in " ".join(texts), texts
     screenshot("firmware-%s.png" % fault)
+    # Read: the message goes, so the program can be closed at the end.
+    assert wintool(wine_env, "press", "Lumovant", ID_OK).returncode == 0
 
 
 def test_nak_reply_is_reported(wine_env, peers, started):

@@ -415,6 +415,8 @@ SC_MINIMIZE = 0xF020
 SC_RESTORE = 0xF120
 
 
+# Counts samples against the clock over seconds: alone, after the parallel part.
+@pytest.mark.alone
 def test_minimised_window_shows_the_newest_samples_when_restored(wine_env, com_sim, polling_5hz, screenshot):
     link = com_sim(com=5, model=0x0101, slave=5)
     deliver(wine_env, "arrival", "COM5")

@@ -84,10 +84,10 @@ def test_legacy_fault_keeps_the_good_pages(wine_env, com_sim, started, tmp_path,
         if faults is not None:
             assert len([r for r in sim.read_log("rx") if r.get("skip") == "silence"]) >= 5
         assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
-        time.sleep(1.5)
+        wait_for(lambda: dialog_texts(wine_env, "No response", timeout_ms=500) is None, 15, "the message to close")
         if faults is not None:
             asked = len(sim.read_log("rx"))
-            time.sleep(2.5)
+            time.sleep(2.5)  # two poll ticks, in which no request may come
             assert len(sim.read_log("rx")) == asked, "polled after the disconnect"
     else:
         time.sleep(seconds)
@@ -106,7 +106,6 @@ def test_legacy_fault_keeps_the_good_pages(wine_env, com_sim, started, tmp_path,
     target = tmp_path / "faults.lmx"
     answer_file_dialog(wine_env, "Save As", tmp_path / "faults")
     wait_for_file(target)
-    time.sleep(1)
     records = decode(target)["records"]
     served = good_values_pages(sim)
     got = [(r["present_value"], r["set_value"]) for r in records]

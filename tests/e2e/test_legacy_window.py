@@ -108,7 +108,6 @@ def test_legacy_log_saves_reopens_and_exports(wine_env, com_sim, started, tmp_pa
     target = tmp_path / "old.lmx"
     answer_file_dialog(wine_env, "Save As", tmp_path / "old")
     wait_for_file(target)
-    time.sleep(1)
     log = decode(target)
     assert log["header"]["device_number"] == 2001
     assert log["header"]["model"] == 1
@@ -132,7 +131,6 @@ def test_legacy_log_saves_reopens_and_exports(wine_env, com_sim, started, tmp_pa
     assert wintool(wine_env, "select-combo", "Save As", FILTER_BOX, "CSV").returncode == 0
     answer_file_dialog(wine_env, "Save As", tmp_path / "old-export")
     exported = wait_for_file(tmp_path / "old-export.csv")
-    time.sleep(1)
     lines = [line for line in exported.read_bytes().split(b"\r\n") if line]
     # The old generation's columns, the scale as a plain letter.
     assert lines[0] == b"No.,Time,PV(C),SV(C),RUN,Heating Rate,"

@@ -8,7 +8,12 @@ import os
 import subprocess
 import sys
 
+import pytest
+
 from conftest import ROOT
+
+# Its figures are the machine's: it runs alone, after the parallel part.
+pytestmark = pytest.mark.alone
 
 
 def test_driver_opens_both_windows_and_reports_its_figures(wine_env, tmp_path):

@@ -56,8 +56,8 @@ def test_disconnection_asks_and_no_keeps_the_link(wine_env, com_sim, started, sc
 
     ask_disconnection(wine_env)
     assert wintool(wine_env, "press", "Disconnection", ID_YES).returncode == 0
-    time.sleep(1.5)
     # Yes: no more polls; the window stays open with its graphs, the panel goes.
+    wait_for(lambda: dialog_texts(wine_env, panel, timeout_ms=500) is None, 15, "the panel to close")
     assert polls_within(link, 3.5) == 0
     assert mdi_titles(wine_env) == [name + " - 1"]
     assert dialog_texts(wine_env, panel, timeout_ms=500) is None

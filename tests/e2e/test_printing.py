@@ -2,9 +2,10 @@
 
 A data log of 4000 samples (written with tools/logdecode.py) opens by
 File > Open; "Print Preview" (command 10008) goes to its graph through the
-window, as the context menu sends it. The default printer is a CUPS-PDF queue
-that scripts/test makes before the Wine prefix, so each printed page becomes
-a PDF file: one job per page, each of one landscape page, looked at as PNGs.
+window, as the context menu sends it. The default printer is the test
+worker's own CUPS-PDF queue (tools/winworld.py: PRINTER names it for Wine), so
+each printed page becomes a PDF file in the worker's own folder: one job per
+page, each of one landscape page, looked at as PNGs.
 """
 
 import math
@@ -17,7 +18,7 @@ import pytest
 import logdecode
 from test_data_logs import PASSWORD, answer_file_dialog
 from test_detection import mdi_titles, started, wait_for  # noqa: F401
-from winprobe import dialog_texts, wintool
+from winprobe import dialog_texts, window_state, wintool
 
 ID_FILE_OPEN = 57601
 WM_COMMAND = 0x111
@@ -41,10 +42,10 @@ def open_log_preview(env, tmp_path):
     assert wintool(env, "command", "Lumova", ID_FILE_OPEN).returncode == 0
     answer_file_dialog(env, "Open", log)
     wait_for(lambda: mdi_titles(env), 20, "the loaded window")
-    time.sleep(3)  # the records are fed in
+    # The records are fed in while the loading progress dialog shows; it goes at the end.
+    wait_for(lambda: window_state(env, "#32770") is None, 60, "the records loaded")
     post_preview(env)
     assert dialog_texts(env, PREVIEW, timeout_ms=15000) is not None, "no preview"
-    time.sleep(1)
 
 
 def post_preview(env):
@@ -52,8 +53,8 @@ def post_preview(env):
 
 
 def press(env, button):
+    # Posted: the presses are carried out in their order.
     assert wintool(env, "press", PREVIEW, button).returncode == 0
-    time.sleep(1)
 
 
 def pdf_pages(pdf):
@@ -67,12 +68,15 @@ def pdf_pages(pdf):
 
 
 def wait_pdfs(folder, count, timeout=90):
+    looks = []
+
     def ready():
+        # Written out whole: every file there and of the same size at two looks in a row.
         files = sorted(folder.glob("*.pdf"))
-        return len(files) >= count and all(f.stat().st_size > 0 for f in files) and files
-    files = wait_for(ready, timeout, "%d PDF files" % count)
-    time.sleep(2)  # the last one written out whole
-    return sorted(folder.glob("*.pdf"))
+        looks.append([(f.name, f.stat().st_size) for f in files])
+        return (len(files) >= count and all(size > 0 for _, size in looks[-1]) and looks[-2:] == [looks[-1]] * 2
+                and files)
+    return wait_for(ready, timeout, "%d PDF files" % count)
 
 
 def render(pdf, name):
@@ -113,14 +117,15 @@ def test_preview_pages_and_prints_each_page_as_a_landscape_job(wine_env, started
 
 
 def test_without_a_printer_the_preview_says_so(wine_env, program, tmp_path, screenshot, pdf_printer):
-    model = subprocess.run(["lpinfo", "-m"], capture_output=True, text=True, timeout=60).stdout
-    model = next(line.split()[0] for line in model.splitlines() if "CUPS-PDF" in line)
-    subprocess.run(["lpadmin", "-x", os.environ["LUMO_PRINTER"]], check=True, timeout=60)
+    # This program alone finds no print system: its CUPS server address leads
+    # nowhere and it has no printcap, so Wine lists no printer for it. The
+    # queues themselves stay, for the other cases running meanwhile.
+    no_printers = dict(wine_env, CUPS_SERVER=str(tmp_path / "no-cups-here.sock"), PRINTCAP="/dev/null")
+    no_printers.pop("PRINTER", None)
     proc = None
     try:
-        proc = program()
-        wait_for(lambda: wintool(wine_env, "window-exists", "Lumova").returncode == 0, 60, "the main window")
-        time.sleep(0.5)
+        proc = program(env=no_printers)
+        wait_for(lambda: (window_state(wine_env, "Lumova") or (False,))[0], 60, "the main window shown")
         open_log_preview(wine_env, tmp_path)
         press(wine_env, ID_PRINT)
         texts = dialog_texts(wine_env, "ERROR", timeout_ms=20000)
@@ -136,8 +141,4 @@ def test_without_a_printer_the_preview_says_so(wine_env, program, tmp_path, scre
                 proc.wait(30)
             except subprocess.TimeoutExpired:
                 pass
-        printer = os.environ["LUMO_PRINTER"]
-        subprocess.run(["lpadmin", "-p", printer, "-E", "-v", "cups-pdf:/", "-m", model], check=True, timeout=60,
-                       capture_output=True)
-        subprocess.run(["lpadmin", "-d", printer], check=True, timeout=60)
     assert not list(pdf_printer.glob("*.pdf"))

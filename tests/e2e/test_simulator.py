@@ -130,6 +130,7 @@ def test_fault_switches(line, switches, clear_before_marker, first_reply):
     expected = first_reply + model_reply(2)
     assert exchange(port, read_input(2, 0x0F9F, 1), expected) == expected
     if "split_gap_ms" in switches:
+        sim.wait_for_record(lambda r: r.get("dir") == "tx" and r.get("part") == 2, 10)  # logged after it is sent
         parts = [r for r in sim.read_log("tx") if "part" in r]
         assert [r["part"] for r in parts] == [1, 2]
         assert parts[1]["t"] - parts[0]["t"] >= 0.1
@@ -327,6 +328,9 @@ def test_split_poll_reply_arrives_whole(sim_line):
     sim.set_fault(split_gap_ms=100, split_at=4)
     data = poll(port, family)  # one whole reply with a good CRC, though it came in two writes
     assert (field(data, family.sv), field(data, family.pv)) == (37.0, 25.0)
+    # The simulator logs a part once it has written it: the record of the last
+    # part may come a moment after its bytes were read here.
+    sim.wait_for_record(lambda r: r.get("dir") == "tx" and r.get("part") == 2, 10)
     parts = [r for r in sim.read_log("tx") if "part" in r]
     assert [(r["part"], len(bytes.fromhex(r["hex"]))) for r in parts] == [(1, 4), (2, 37)]
     assert parts[1]["t"] - parts[0]["t"] >= 0.1

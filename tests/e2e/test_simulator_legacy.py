@@ -109,6 +109,7 @@ def test_fault_switches(legacy_line, switches, expect):
     total = sum(frame[:-2]) % 65536
     assert ((frame[-2] << 8 | frame[-1]) == total) == (expect == "good")
     if expect == "good":
+        sim.wait_for_record(lambda r: r.get("dir") == "tx" and r.get("part") == 2, 10)  # logged after it is sent
         assert [r.get("part") for r in sim.read_log("tx")] == [1, 2]
 
 
