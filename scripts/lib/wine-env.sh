@@ -69,6 +69,10 @@ lumo_wine_local_data_server() {
   for v in ServerAddress ServerHostName; do
     wine reg add 'HKCU\Software\Lumova\Lumovant' /v "$v" /t REG_SZ /d "$LUMO_DATA_SERVER_OFF" /f \
       >/dev/null 2>&1 </dev/null || true
+    # The updater's update server likewise (its settings are the machine's,
+    # in the 32-bit view); its own tests point it at their server.
+    wine reg add 'HKLM\Software\Wow6432Node\Brisko\Brisko' /v "$v" /t REG_SZ /d "$LUMO_DATA_SERVER_OFF" /f \
+      >/dev/null 2>&1 </dev/null || true
   done
 }
 
