@@ -78,12 +78,15 @@ void CGraphDoc::KillTimer(int id) {
 
 bool CGraphDoc::WriteFrame(const uint8_t* bytes, uint32_t length) {
   if (m_nPort == 0 || !bytes || length == 0) return false;
+  // Stamped before the write: the reader may take the reply, and stamp its
+  // arrival, before the write call has even returned here.
+  const DWORD writtenAt = ::GetTickCount();
   if (Portuna_WriteChar(m_nPort, bytes, static_cast<int>(length)) == 0) return false;
   // The parser takes only the byte counts the requests in flight can bring.
   m_parser.OnRequestSent(bytes, length);
   // A panel request's time for its reply runs from here.
   if (CPanelHostDialog* host = FamilyDialog())
-    host->OnFrameWritten(bytes, length, ::GetTickCount(), static_cast<uint32_t>(GetPortLineSettings(m_nPort).baud));
+    host->OnFrameWritten(bytes, length, writtenAt, static_cast<uint32_t>(GetPortLineSettings(m_nPort).baud));
   return true;
 }
 
