@@ -9,7 +9,9 @@ LUMO_JOBS=${LUMO_JOBS:-$(nproc)}
 # what an earlier build on this machine compiled.
 LUMO_LAUNCHER=()
 if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$LUMO_ROOT}
+  # Always this checkout: a value left from another checkout would make
+  # every path absolute and miss the cache.
+  export CCACHE_BASEDIR=$LUMO_ROOT
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
   LUMO_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
