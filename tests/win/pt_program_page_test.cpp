@@ -39,6 +39,15 @@ protected:
     parent->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(parent->GetDlgItem(id)));
     fw::WaitWithMessagePump(50);
   }
+  // The device reports program p selected in program mode (twice: the
+  // first status shows the page, the second reads the block).
+  void SelectProgram(uint16_t p) {
+    core::StatusRecord r;
+    r.bytes[58] = 0x80;
+    PutU16BE(r.bytes + 40, p);
+    m_pt->OnStatus(r);
+    m_pt->OnStatus(r);
+  }
   std::unique_ptr<CPanelDialog> m_panel;
   CDlgProgTypeBase* m_pt = nullptr;
   CWndProgTypeProgram* m_page = nullptr;
@@ -46,11 +55,7 @@ protected:
 
 TEST_F(PtProgramPageTest, BlockReadViewerAndReset) {
   Open(0x1101);
-  core::StatusRecord r;
-  r.bytes[58] = 0x80;
-  PutU16BE(r.bytes + 40, 3);
-  m_pt->OnStatus(r);
-  m_pt->OnStatus(r);
+  SelectProgram(3);
   ASSERT_FALSE(g_captured.empty());
   EXPECT_EQ(g_captured.back().request, (Bytes{0x01, 0x04, 0x01, 0x11, 0x00, 0x57}));
 
@@ -92,11 +97,7 @@ TEST_F(PtProgramPageTest, BlockReadViewerAndReset) {
 
 TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
   Open(0x1301);
-  core::StatusRecord r;
-  r.bytes[58] = 0x80;
-  PutU16BE(r.bytes + 40, 3);
-  m_pt->OnStatus(r);
-  m_pt->OnStatus(r);
+  SelectProgram(3);
   const Bytes wire =
       core::BuildProgramBlock(core::PtSeries::kGroupB, core::DefaultProgramBlock(core::PtSeries::kGroupB));
   EXPECT_EQ(panel_test::Reply(*m_pt, 4, wire.data(), 172), core::pt_kind::kProgramBlock);
@@ -106,6 +107,8 @@ TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
   fw::CWnd* steps = fw::CWnd::FromHandle(m_page->Settings()->GetDlgItem(2460));
   ASSERT_NE(steps, nullptr);
   // The device selects program 5 meanwhile: the page's copy still belongs to 3.
+  core::StatusRecord r;
+  r.bytes[58] = 0x80;
   PutU16BE(r.bytes + 40, 5);
   m_pt->OnStatus(r);
   g_captured.clear();
@@ -120,11 +123,7 @@ TEST_F(PtProgramPageTest, StepsPageWritesBackToTheProgramItCameFrom) {
 // and posts that digit: 1, 2, Enter writes 2, not 12.
 TEST_F(PtProgramPageTest, SettingsWaitForTheBlockAndTheStepsCodeBoxWritesWhatItShows) {
   Open(0x1101);
-  core::StatusRecord r;
-  r.bytes[58] = 0x80;
-  PutU16BE(r.bytes + 40, 3);
-  m_pt->OnStatus(r);
-  m_pt->OnStatus(r);
+  SelectProgram(3);
   g_captured.clear();
   Press(m_page, 2322);
   EXPECT_EQ(m_page->Settings(), nullptr);
