@@ -7,7 +7,9 @@
 // - a reply takes out at most its own request and those that timed out or
 //   gave way (never a request not yet written);
 // - no request past its time-out is left after a reply or Expire;
-// - damage takes out at most one written request.
+// - a refusal takes out at most one written request; damage takes out
+//   none and marks at most one written request of its shape;
+// - a request whose queue was emptied is gone, the written ones stay.
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<core::PanelRequest> asked;
   while (!in.Empty()) {
     now += in.U16() % 4000;
-    switch (in.U8() % 6) {
+    switch (in.U8() % 7) {
       case 0:
         asked.push_back(MakeRequest(in));
         pending.Append(asked.back());
@@ -92,15 +94,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t unwritten = Unwritten(pending);
         pending.Expire(now);
         const size_t before = pending.Size();
-        const bool dropped = pending.DropAnsweredByDamage(now, static_cast<uint8_t>(in.U8() % 3 == 0 ? 4 : 0));
-        fuzz::Check(pending.Size() + (dropped ? 1 : 0) == before, "damage takes out at most one request");
-        fuzz::Check(Unwritten(pending) == unwritten, "damage takes out no request not yet written");
+        const uint8_t function = in.U8() % 3 == 0 ? 4 : static_cast<uint8_t>(in.U8() % 2 ? 6 : 16);
+        if (in.U8() & 1) {
+          const bool dropped = pending.DropRefused(now, function);
+          fuzz::Check(pending.Size() + (dropped ? 1 : 0) == before, "a refusal takes out at most one request");
+          fuzz::Check(Unwritten(pending) == unwritten, "a refusal takes out no request not yet written");
+          break;
+        }
+        const uint32_t count = in.U8() % 10;
+        size_t marked = 0;
+        for (const core::PanelRequest& r : pending.Requests()) marked += r.damaged ? 1 : 0;
+        const bool charged = pending.ChargeDamage(now, function, count);
+        size_t after = 0;
+        for (const core::PanelRequest& r : pending.Requests()) {
+          after += r.damaged ? 1 : 0;
+          fuzz::Check(!r.damaged || r.written, "damage marks only a written request");
+        }
+        fuzz::Check(pending.Size() == before, "damage takes out no request");
+        fuzz::Check(after == marked + (charged ? 1 : 0), "damage marks at most one request");
         break;
       }
       case 5:
         pending.Expire(now);
         CheckNoneTimedOut(pending, now);
         break;
+      case 6: {
+        size_t written = 0;
+        for (const core::PanelRequest& r : pending.Requests()) written += r.written ? 1 : 0;
+        pending.DropUnwritten();
+        fuzz::Check(Unwritten(pending) == 0 && pending.Size() == written, "only the written requests stay");
+        break;
+      }
     }
   }
   return 0;

@@ -112,7 +112,8 @@ int UmReadFailureTimer(uint16_t headKind) {
 ModbusReplyParser::ModbusReplyParser(uint32_t modelCode, uint8_t slaveAddress)
     : m_modelCode(modelCode), m_family(LinkFamilyOf(modelCode)), m_slave(slaveAddress) {}
 
-std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable) {
+std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable,
+                                                      uint32_t arrivalMs) {
   std::vector<ParseAction> out;
   if (bytes == nullptr) {
     return out;
@@ -127,6 +128,7 @@ std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size
     }
     const size_t n = std::min(kBufferSize - m_count, count - taken);
     std::memcpy(m_buffer.data() + m_count, bytes + taken, n);
+    std::fill_n(m_arrival.begin() + long(m_count), n, arrivalMs);
     m_count += n;
     taken += n;
     ParseReceived(panelDeliverable, /*lineIdle=*/false, out);
@@ -134,8 +136,41 @@ std::vector<ParseAction> ModbusReplyParser::OnReceive(const uint8_t* bytes, size
   return out;
 }
 
+namespace {
+
+// Keeps value in the first free slot of an oldest-first list; with every
+// slot taken the oldest gives way: a request never answered must not stay
+// in flight for ever.
+template <typename T, size_t N>
+void KeepInFlight(std::array<T, N>& slots, T value) {
+  if (slots.back() != 0) {
+    std::move(slots.begin() + 1, slots.end(), slots.begin());
+    slots.back() = 0;
+  }
+  *std::find(slots.begin(), slots.end(), T{0}) = value;
+}
+
+// Takes the oldest slot holding value out of an oldest-first list.
+template <typename T, size_t N>
+void TakeInFlight(std::array<T, N>& slots, T value) {
+  const auto it = std::find(slots.begin(), slots.end(), value);
+  if (it == slots.end()) return;
+  std::move(it + 1, slots.end(), it);
+  slots.back() = 0;
+}
+
+}  // namespace
+
 void ModbusReplyParser::OnRequestSent(const uint8_t* frame, size_t length) {
-  if (frame == nullptr || length < 6 || frame[0] != m_slave || frame[1] != kReadInputRegisters) {
+  if (frame == nullptr || length < 6 || frame[0] != m_slave) {
+    return;
+  }
+  const FunctionRule* rule = RuleOf(frame[1]);
+  if (rule == nullptr || rule->form == FrameForm::kException) {
+    return;
+  }
+  if (rule->form != FrameForm::kRead) {
+    KeepInFlight(m_writes, frame[1]);
     return;
   }
   const uint32_t registers = (uint32_t{frame[4]} << 8) | frame[5];
@@ -143,24 +178,20 @@ void ModbusReplyParser::OnRequestSent(const uint8_t* frame, size_t length) {
   if (bytes == 0 || bytes == StatusBlockBytes(m_family)) {
     return;  // a status block is always expected
   }
-  // With every slot taken the oldest read gives way: a request never
-  // answered must not widen the counts taken for ever.
-  if (m_asked.back() != 0) {
-    std::move(m_asked.begin() + 1, m_asked.end(), m_asked.begin());
-    m_asked.back() = 0;
-  }
-  for (uint16_t& slot : m_asked) {
-    if (slot == 0) {
-      slot = static_cast<uint16_t>(bytes);
-      break;
-    }
-  }
+  KeepInFlight(m_asked, static_cast<uint16_t>(bytes));
 }
 
 std::vector<ParseAction> ModbusReplyParser::OnReplyTimeout(bool panelDeliverable) {
   std::vector<ParseAction> out;
   ParseReceived(panelDeliverable, /*lineIdle=*/true, out);
   return out;
+}
+
+bool ModbusReplyParser::HeldHeadMayBeStatus() const {
+  if (m_count == 0 || m_buffer[0] != m_slave) return false;
+  if (m_count < 2) return true;
+  if (m_buffer[1] != kReadInputRegisters) return false;
+  return m_count < kHeaderBytes || IsLedBranch(m_family) || m_buffer[2] == StatusBlockBytes(m_family);
 }
 
 bool ModbusReplyParser::CountPossible(uint8_t count) const {
@@ -182,19 +213,27 @@ bool ModbusReplyParser::CountPossible(uint8_t count) const {
   return false;
 }
 
+bool ModbusReplyParser::Chargeable(uint8_t function, uint8_t count) const {
+  if (!HasReplyDialog(m_family)) {
+    return false;
+  }
+  if (function == kReadInputRegisters) {
+    // A status-sized block is the poll's: no panel read of that size is
+    // ever taken as a panel reply either.
+    return count != StatusBlockBytes(m_family) && std::find(m_asked.begin(), m_asked.end(), count) != m_asked.end();
+  }
+  return std::find(m_writes.begin(), m_writes.end(), function) != m_writes.end();
+}
+
 void ModbusReplyParser::TakeAsked(uint8_t count) {
   // The read answered is the oldest that asked for exactly this count. A
   // shorter reply answers none for sure: what it could have answered waits
   // on, since taking the wrong one would leave a reply still to come (one
   // held back behind a false head) without its count.
-  for (size_t i = 0; i < m_asked.size(); ++i) {
-    if (m_asked[i] == count) {
-      std::move(m_asked.begin() + i + 1, m_asked.end(), m_asked.begin() + i);
-      m_asked.back() = 0;
-      return;
-    }
-  }
+  TakeInFlight(m_asked, uint16_t{count});
 }
+
+void ModbusReplyParser::TakeWrite(uint8_t function) { TakeInFlight(m_writes, function); }
 
 ModbusReplyParser::Head ModbusReplyParser::HeadAtFront(size_t* length) const {
   *length = 0;
@@ -219,33 +258,50 @@ ModbusReplyParser::Head ModbusReplyParser::HeadAtFront(size_t* length) const {
   return m_count < *length ? Head::kWaiting : Head::kWhole;
 }
 
-void ModbusReplyParser::ChargeDamaged(uint8_t function, uint8_t count, std::vector<ParseAction>& out) const {
-  // A damaged frame cannot say whose it was. The UM dialog re-reads on its
-  // own timers; the others pop their head request so that later replies
-  // are not read against it, the status-sized block included (its poll is
-  // left to the reply time-out).
-  if (m_family == LinkFamily::kUm && function == kReadInputRegisters) {
-    if (count != StatusBlockBytes(m_family)) {
-      ParseAction a;
-      a.kind = ParseActionKind::kUmReadFailure;
-      out.push_back(std::move(a));
-    }
-    return;
-  }
-  Pop(PopReason::kBadCrc, out);
+void ModbusReplyParser::Charge(const Suspect& s, std::vector<ParseAction>& out) const {
+  // The UM dialog re-reads on its own timers; the others let the request
+  // know its reply came damaged.
+  ParseAction a;
+  a.kind = m_family == LinkFamily::kUm && s.function == kReadInputRegisters ? ParseActionKind::kUmReadFailure
+                                                                              : ParseActionKind::kPopPending;
+  a.popReason = PopReason::kBadCrc;
+  a.function = s.function;
+  a.size = s.function == kReadInputRegisters ? s.count : 0;
+  a.arrivalMs = s.arrival;
+  out.push_back(std::move(a));
 }
 
 void ModbusReplyParser::DropDamaged(size_t frameBytes, std::vector<ParseAction>& out) {
-  const bool charge = m_damaged == 0;
-  const uint8_t function = m_buffer[1];
-  const uint8_t count = m_buffer[2];
+  if (m_suspects.size() < kMaxSuspects) {
+    Suspect s;
+    s.function = m_buffer[1];
+    s.count = m_buffer[2];
+    s.span = frameBytes;
+    s.end = frameBytes;
+    s.start = m_suspects.empty() ? 0 : m_suspects.front().span - m_suspects.front().end;
+    s.arrival = m_arrival[frameBytes - 1];
+    s.chargeable = Chargeable(s.function, s.count);
+    m_suspects.push_back(s);
+  }
   // Only the head byte goes: the next frame may begin anywhere inside the
   // length the damaged head claimed.
   Drop(1, DropReason::kBadCrc, out);
-  if (charge) {
-    ChargeDamaged(function, count, out);
+}
+
+void ModbusReplyParser::SettleSuspects(std::vector<ParseAction>& out) {
+  if (m_suspects.empty()) return;
+  for (const Suspect& s : m_suspects) {
+    if (s.end > 0) return;  // the scan is still inside its span
   }
-  m_damaged = std::max(m_damaged, frameBytes - 1);
+  // Overlapping damaged heads were most likely one damaged reply: one
+  // charge, to its head, or to a head right behind a stray byte.
+  for (const Suspect& s : m_suspects) {
+    if (s.start <= 1 && s.chargeable) {
+      Charge(s, out);
+      break;
+    }
+  }
+  m_suspects.clear();
 }
 
 void ModbusReplyParser::ParseReceived(bool panelDeliverable, bool lineIdle, std::vector<ParseAction>& out) {
@@ -257,6 +313,7 @@ void ModbusReplyParser::ParseReceived(bool panelDeliverable, bool lineIdle, std:
     if (skip > 0) {
       Drop(skip, DropReason::kNotSlaveAddress, out);
     }
+    SettleSuspects(out);
     if (m_count == 0) {
       return;
     }
@@ -298,7 +355,11 @@ void ModbusReplyParser::ParseReceived(bool panelDeliverable, bool lineIdle, std:
       }
       continue;
     }
-    m_damaged = 0;
+    // A good frame that begins inside a damaged head's span proves that
+    // head false; the heads whose span it lies behind are settled first.
+    m_suspects.erase(std::remove_if(m_suspects.begin(), m_suspects.end(), [](const Suspect& s) { return s.end > 0; }),
+                     m_suspects.end());
+    SettleSuspects(out);
     TakeFrame(length, panelDeliverable, out);
   }
 }
@@ -307,14 +368,23 @@ void ModbusReplyParser::TakeFrame(size_t frameBytes, bool panelDeliverable, std:
   const uint8_t function = m_buffer[1];
   const FrameForm form = RuleOf(function)->form;
   ParseAction a;
+  a.arrivalMs = m_arrival[frameBytes - 1];
   if (form == FrameForm::kException) {
     a.kind = ParseActionKind::kException;
     a.function = function;
     a.exceptionCode = m_buffer[2];
     a.crcOk = true;
+    const uint32_t arrival = a.arrivalMs;
     out.push_back(std::move(a));
     Consume(frameBytes);
-    Pop(PopReason::kException, out);
+    if (HasReplyDialog(m_family)) {
+      ParseAction pop;
+      pop.kind = ParseActionKind::kPopPending;
+      pop.popReason = PopReason::kException;
+      pop.function = static_cast<uint8_t>(function & 0x7F);
+      pop.arrivalMs = arrival;
+      out.push_back(std::move(pop));
+    }
     return;
   }
   if (form == FrameForm::kRead) {
@@ -339,26 +409,31 @@ void ModbusReplyParser::TakeFrame(size_t frameBytes, bool panelDeliverable, std:
       Drop(frameBytes, DropReason::kNotRouted, out);
       return;
     }
+    TakeWrite(function);
     const bool single = form == FrameForm::kWriteSingle;
     a.form = single ? ReplyForm::kWriteSingle : ReplyForm::kWriteMultiple;
     a.size = single ? kWriteSingleEchoSize : kWriteMultipleEchoSize;
     a.data.assign(m_buffer.data() + 1, m_buffer.data() + frameBytes);
   }
+  a.function = function;
   if (panelDeliverable) {
     a.kind = ParseActionKind::kPanelReply;
-    a.function = function;
-    out.push_back(std::move(a));
   } else {
-    Pop(PopReason::kUndeliverable, out, frameBytes);
+    // Its request is answered all the same: it must not wait for another.
+    a.kind = ParseActionKind::kPopPending;
+    a.popReason = PopReason::kUndeliverable;
+    a.droppedBytes = static_cast<uint32_t>(frameBytes);
   }
+  out.push_back(std::move(a));
   Consume(frameBytes);
 }
 
 size_t ModbusReplyParser::Consume(size_t n) {
   n = std::min(n, m_count);
   std::memmove(m_buffer.data(), m_buffer.data() + n, m_count - n);
+  std::memmove(m_arrival.data(), m_arrival.data() + n, (m_count - n) * sizeof(uint32_t));
   m_count -= n;
-  m_damaged -= std::min(n, m_damaged);
+  for (Suspect& s : m_suspects) s.end -= std::min(n, s.end);
   return n;
 }
 
@@ -368,17 +443,6 @@ void ModbusReplyParser::Drop(size_t n, DropReason reason, std::vector<ParseActio
   a.kind = ParseActionKind::kDropped;
   a.dropReason = reason;
   a.droppedBytes = static_cast<uint32_t>(n);
-  out.push_back(std::move(a));
-}
-
-void ModbusReplyParser::Pop(PopReason reason, std::vector<ParseAction>& out, size_t replyBytes) const {
-  if (!HasReplyDialog(m_family)) {
-    return;
-  }
-  ParseAction a;
-  a.kind = ParseActionKind::kPopPending;
-  a.popReason = reason;
-  a.droppedBytes = static_cast<uint32_t>(replyBytes);
   out.push_back(std::move(a));
 }
 

@@ -21,21 +21,31 @@
 //   request in flight could produce (the family's status block, or an even
 //   count no larger than a read sent to the device asked for, see
 //   OnRequestSent), make no frame;
-// - a frame that fails its CRC is no frame either. A read or echo head is
-//   charged once (the family's CRC-failure rule: one pending request), the
-//   false heads inside the length it claimed are not charged again; an
-//   exception head is never charged;
+// - a frame that fails its CRC is no frame either. Whose reply it was is
+//   decided only once the scan has passed every byte it claimed: a good
+//   frame that begins inside that span proves the head false (a stray
+//   address byte before a reply reads as a head whose function is the
+//   address), and nothing is charged for it. Otherwise one damaged head of
+//   a run of overlapping ones is charged, when a request in flight asked
+//   for its shape (a read of exactly its byte count, a write of its
+//   function): the run's first head, or the one right behind it (a stray
+//   byte before a damaged reply); heads further inside are its data. A
+//   status-sized block is the poll's, which its reply time-out looks
+//   after; an exception head is never charged;
 // - a head whose frame is still arriving is waited for, even when a whole
 //   frame with a good CRC seems to lie inside it (a reply's data holds one
 //   by chance now and then): it ends only when its length has arrived and
-//   its CRC decides, or when the reply time-out says the line went idle
-//   (OnReplyTimeout), which gives it up and takes the frames behind it.
+//   its CRC decides, or when the line went idle (OnReplyTimeout), which
+//   gives it up and takes the frames behind it.
 //
-// Replies to panel requests (PT, UM and TBX families) pair with the head
-// of the family dialog's PendingRequestList, so every reply that is not a
-// status block either reaches the dialog, which pops the head itself, or
-// yields a pop: also when it cannot be delivered, so that the next reply is
-// read against its own request kind.
+// Every byte keeps the time it was read, and each frame taken or charged
+// carries the time its last byte was read: a reply held back behind a false
+// head is still timed by when it came, not by when it was freed.
+//
+// Replies to panel requests (PT, UM and TBX families) go to the family
+// dialog, which finds the request each one answers; a reply the dialog
+// cannot take now, a refusal and a charged damaged frame are told to it as
+// pops, so that its requests learn their fate.
 //
 // Single-threaded: the document calls it on the thread that owns it.
 #pragma once
@@ -74,11 +84,15 @@ enum class ParseActionKind : uint8_t {
   // A reply to a panel request: the family dialog's OnReadReply with
   // `data` and `size`. The dialog pops its own pending request.
   kPanelReply,
-  // Pop the head of the family dialog's PendingRequestList, when the
-  // dialog exists and its list is not empty. `popReason` says why.
+  // A request of the family dialog got its answer in a form the dialog
+  // does not read. `popReason` says which: kBadCrc, a damaged frame of
+  // `function` (a read's byte count in `size`) that a request in flight
+  // asked for; kException, the exception reply just reported refused a
+  // request; kUndeliverable, a good reply (`function`, `data`, `size` as
+  // for kPanelReply) that the dialog cannot take now.
   kPopPending,
-  // UM only: a read reply that is no status block failed its CRC. When
-  // the UM dialog exists with a non-empty list, its head kind decides
+  // UM only: a damaged read reply of `size` bytes that a read in flight
+  // asked for. The kind of the read it answered decides
   // (UmReadFailureTimer).
   kUmReadFailure,
   // An exception reply (informational; a pop follows for reply dialogs).
@@ -117,9 +131,15 @@ struct ParseAction {
   uint32_t modelCode = 0;             // kPollReply
   uint16_t registers = 0;             // kPollReply: byte count / 2 (19, 29, 25, 18 or 13)
   ReplyForm form = ReplyForm::kRead;  // kPanelReply
-  uint32_t size = 0;                  // kPanelReply: OnReadReply's length argument
+  // kPanelReply and an undeliverable kPopPending: OnReadReply's length
+  // argument; a damaged read's kPopPending and kUmReadFailure: its byte count.
+  uint32_t size = 0;
+  // Every action for a frame: when its last byte was read (OnReceive).
+  uint32_t arrivalMs = 0;
 
-  uint8_t function = 0;       // kException: the function byte (0x80-0x86); kPanelReply: 4, 6 or 16
+  // kException: the function byte (0x80-0x86); kPanelReply, kPopPending
+  // and kUmReadFailure: 4, 6 or 16.
+  uint8_t function = 0;
   uint8_t exceptionCode = 0;  // kException
   bool crcOk = false;         // kException: whether its CRC held
 
@@ -136,6 +156,12 @@ struct ParseAction {
 // dialog with kUmReadRetryMs, which reads again.
 int UmReadFailureTimer(uint16_t headKind);
 constexpr uint32_t kUmReadRetryMs = 500;
+
+// The quiet on the line after which a head held for its rest is given up
+// (OnReplyTimeout): longer than any gap inside a reply a device or a busy
+// reader makes, well below a request's time-out.
+constexpr uint32_t kLineIdleReleaseMs = 1000;
+constexpr int kLineIdleTimerId = 13;  // the form view's
 
 // ---- Parser ----------------------------------------------------------------
 
@@ -154,29 +180,40 @@ public:
   // dialog now (the port is open, the dialog exists, it serves this
   // device and this device is the active one); when false such a reply
   // becomes a kPopPending. A null bytes pointer counts as no bytes.
-  std::vector<ParseAction> OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable);
+  // arrivalMs: when the bytes were read (a clock that may wrap).
+  std::vector<ParseAction> OnReceive(const uint8_t* bytes, size_t count, bool panelDeliverable,
+                                     uint32_t arrivalMs = 0);
 
   // A request written to the device's port (the frame as sent, CRC
   // included or not). A read of n registers lets a reply of 2n bytes, or
   // fewer, be taken for a frame; the last kReadsInFlight reads are kept
   // until a reply of exactly their count answers them. A poll period's
   // reads and those of the period before fit, so that replies held back
-  // behind a false head still find their counts.
+  // behind a false head still find their counts. Writes (6, 16) are kept
+  // alike until their echo: a damaged frame is charged only when a request
+  // in flight asked for its shape.
   void OnRequestSent(const uint8_t* frame, size_t length);
   static constexpr size_t kReadsInFlight = 8;
+  static constexpr size_t kWritesInFlight = 8;
 
-  // The reply time-out ran out: the line is idle, so a head still waiting
-  // for its rest will never be a frame. It is given up (its address byte
-  // dropped) and the bytes behind it are parsed as OnReceive would; nothing
-  // is held afterwards.
+  // The line went idle (the reply time-out ran out, or no byte came for
+  // kLineIdleReleaseMs): a head still waiting for its rest will never be a
+  // frame. It is given up (its address byte dropped) and the bytes behind
+  // it are parsed as OnReceive would; nothing is held afterwards.
   std::vector<ParseAction> OnReplyTimeout(bool panelDeliverable);
+
+  // Whether the head held could be a status block still arriving: the
+  // slave address and the read function, with no byte count yet or the
+  // status block's. While the poll waits, such a head is left to the poll's
+  // own reply time-out (a status reply may come in two parts far apart).
+  bool HeldHeadMayBeStatus() const;
 
   // Bytes waiting for the rest of their frame.
   size_t HeldCount() const { return m_count; }
   const uint8_t* Held() const { return m_buffer.data(); }
   void Clear() {
     m_count = 0;
-    m_damaged = 0;
+    m_suspects.clear();
   }
 
   uint32_t ModelCode() const { return m_modelCode; }
@@ -186,36 +223,54 @@ public:
 private:
   enum class Head { kNoFrame, kWaiting, kWhole };
 
-  // lineIdle: the reply time-out ran out, no more bytes of a frame begun
-  // will come.
+  // A head whose frame failed its CRC, while the scan is still inside the
+  // bytes it claimed.
+  struct Suspect {
+    uint8_t function = 0;
+    uint8_t count = 0;     // a read's byte count
+    size_t span = 0;       // the frame's length it claimed
+    size_t end = 0;        // bytes from the front to the end of its span
+    size_t start = 0;      // bytes from the first head of its run to it
+    uint32_t arrival = 0;  // when its last byte was read
+    bool chargeable = false;
+  };
+  static constexpr size_t kMaxSuspects = 8;
+
+  // lineIdle: the line went idle, no more bytes of a frame begun will come.
   void ParseReceived(bool panelDeliverable, bool lineIdle, std::vector<ParseAction>& out);
   // What the head at the front is (the front byte is the slave address);
   // *length is its frame's length once the bytes held tell it.
   Head HeadAtFront(size_t* length) const;
   // Whether a read reply with this byte count could answer a request.
   bool CountPossible(uint8_t count) const;
-  // A read or echo head whose frame of frameBytes failed its CRC: charged
-  // once, its address byte dropped.
+  // Whether a request in flight asked for a reply of this shape.
+  bool Chargeable(uint8_t function, uint8_t count) const;
+  // A read or echo head whose frame of frameBytes failed its CRC: it
+  // becomes a suspect, its address byte dropped.
   void DropDamaged(size_t frameBytes, std::vector<ParseAction>& out);
-  // The family's rule for a damaged frame with this function and count.
-  void ChargeDamaged(uint8_t function, uint8_t count, std::vector<ParseAction>& out) const;
+  // Once the scan has passed every suspect's span, the run's first head, or
+  // the one right behind it, is charged when a request asked for its shape.
+  void SettleSuspects(std::vector<ParseAction>& out);
+  // The family's rule for a damaged frame of this shape.
+  void Charge(const Suspect& s, std::vector<ParseAction>& out) const;
   // Takes the whole frame at the front, its CRC good.
   void TakeFrame(size_t frameBytes, bool panelDeliverable, std::vector<ParseAction>& out);
   void TakeAsked(uint8_t count);
+  void TakeWrite(uint8_t function);
   size_t Consume(size_t n);  // takes n bytes (at most all) off the front
   void Drop(size_t n, DropReason reason, std::vector<ParseAction>& out);
-  void Pop(PopReason reason, std::vector<ParseAction>& out, size_t replyBytes = 0) const;
 
   uint32_t m_modelCode;
   LinkFamily m_family;
   uint8_t m_slave;
   std::array<uint8_t, kBufferSize> m_buffer{};
+  std::array<uint32_t, kBufferSize> m_arrival{};  // when each byte held was read
   size_t m_count = 0;
-  // Bytes at the front that lie inside a frame already charged as
-  // damaged: a false head among them is skipped without a second charge.
-  size_t m_damaged = 0;
+  std::vector<Suspect> m_suspects;
   // Byte counts asked by the reads in flight, oldest first; 0 is free.
   std::array<uint16_t, kReadsInFlight> m_asked{};
+  // Functions of the writes in flight, oldest first; 0 is free.
+  std::array<uint8_t, kWritesInFlight> m_writes{};
 };
 
 }  // namespace core

@@ -113,9 +113,10 @@ PendingRequests::Answer PendingRequests::TakeReply(uint8_t function, const uint8
       ++it;
       continue;
     }
-    if (Overdue(*it, arrivalMs) && std::any_of(std::next(it), m_list.end(), answers)) {
-      // Past its reply time with a newer request of the same reply waiting:
-      // its own reply was lost, and this one is the newer one's.
+    if ((it->damaged || Overdue(*it, arrivalMs)) && std::any_of(std::next(it), m_list.end(), answers)) {
+      // Its reply came damaged or not in time, and a newer request of the
+      // same reply waits: its own reply was lost, and this one is the
+      // newer one's.
       it = m_list.erase(it);
       ++answer.dropped;
       continue;
@@ -129,27 +130,48 @@ PendingRequests::Answer PendingRequests::TakeReply(uint8_t function, const uint8
   return answer;
 }
 
-std::deque<PanelRequest>::iterator PendingRequests::AnsweredByDamage(uint8_t function, uint32_t arrivalMs) {
+template <typename Pred>
+std::deque<PanelRequest>::iterator PendingRequests::Oldest(uint32_t arrivalMs, Pred takes) {
   Expire(arrivalMs);
   auto first = m_list.end();
   for (auto it = m_list.begin(); it != m_list.end(); ++it) {
-    if (!Out(*it, arrivalMs) || (function != 0 && it->function != function)) continue;
+    if (!Out(*it, arrivalMs) || !takes(*it)) continue;
     if (!Overdue(*it, arrivalMs)) return it;
     if (first == m_list.end()) first = it;
   }
   return first;
 }
 
-bool PendingRequests::DropAnsweredByDamage(uint32_t arrivalMs, uint8_t function) {
-  const auto it = AnsweredByDamage(function, arrivalMs);
+std::deque<PanelRequest>::iterator PendingRequests::ChargeTarget(uint32_t arrivalMs, uint8_t function,
+                                                                 uint32_t count) {
+  return Oldest(arrivalMs, [&](const PanelRequest& r) {
+    if (r.damaged || r.function != function) return false;
+    return function != kRead || 2u * r.word == count;
+  });
+}
+
+bool PendingRequests::ChargeDamage(uint32_t arrivalMs, uint8_t function, uint32_t count) {
+  const auto it = ChargeTarget(arrivalMs, function, count);
+  if (it == m_list.end()) return false;
+  it->damaged = true;
+  return true;
+}
+
+uint16_t PendingRequests::DamagedRequestKind(uint32_t arrivalMs, uint8_t function, uint32_t count) {
+  const auto it = ChargeTarget(arrivalMs, function, count);
+  return it == m_list.end() ? kRequestKindNone : it->kind;
+}
+
+bool PendingRequests::DropRefused(uint32_t arrivalMs, uint8_t function) {
+  const auto it = Oldest(arrivalMs, [&](const PanelRequest& r) { return r.function == function; });
   if (it == m_list.end()) return false;
   m_list.erase(it);
   return true;
 }
 
-uint16_t PendingRequests::DamagedRequestKind(uint32_t arrivalMs, uint8_t function) {
-  const auto it = AnsweredByDamage(function, arrivalMs);
-  return it == m_list.end() ? kRequestKindNone : it->kind;
+void PendingRequests::DropUnwritten() {
+  m_list.erase(std::remove_if(m_list.begin(), m_list.end(), [](const PanelRequest& r) { return !r.written; }),
+               m_list.end());
 }
 
 PendingRequestList PendingRequests::Kinds() const {

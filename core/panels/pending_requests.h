@@ -16,6 +16,11 @@
 // read against it. Its time-out is the most a reply may take; after it the
 // request is dropped whatever comes.
 //
+// A damaged frame of a request's shape may have been its reply, or noise
+// that happened to look like one: it marks the request, which gives way at
+// once to a newer one the next reply of that shape answers, but is still
+// answered by its own reply should that come whole after all.
+//
 // Times are milliseconds of one clock that may wrap (the system tick
 // count); the window gives the moment of each write and of each reply's
 // arrival.
@@ -38,6 +43,7 @@ struct PanelRequest {
   uint16_t reg = 0;
   uint16_t word = 0;  // function 4 and 16: the register count; 6: the value written
   bool written = false;
+  bool damaged = false;  // a damaged frame of its shape came while it waited
   uint32_t writtenAtMs = 0;
   uint32_t replyMs = 0;    // from the write: its reply time
   uint32_t timeoutMs = 0;  // from the write: its time-out
@@ -93,20 +99,30 @@ public:
 
   // A reply that arrived at arrivalMs: requests whose time-out passed by
   // then are taken out, then the oldest written request it answers takes
-  // it, unless that one is past its reply time and a newer one it answers
-  // was written (the older is taken out: its reply was lost). matched
-  // false: it answers nothing waiting.
+  // it, unless that one is past its reply time or marked damaged and a
+  // newer one it answers was written (the older is taken out: its reply
+  // was lost). matched false: it answers nothing waiting.
   Answer TakeReply(uint8_t function, const uint8_t* data, uint32_t count, uint32_t arrivalMs);
 
-  // A reply that came damaged (bad CRC, an exception, a reply the dialog
-  // cannot take now) at arrivalMs answered a written request, of this
-  // function when it is not 0: the oldest one still within its reply time,
-  // else the oldest. It is taken out, after the ones whose time-out passed.
-  // False when none was written.
-  bool DropAnsweredByDamage(uint32_t arrivalMs, uint8_t function = 0);
-  // The kind of the request DropAnsweredByDamage would take out (after
-  // taking out the ones whose time-out passed); kRequestKindNone when none.
-  uint16_t DamagedRequestKind(uint32_t arrivalMs, uint8_t function = 0);
+  // A frame of this function (a read: of count data bytes) came damaged at
+  // arrivalMs: the request it may have been the reply of is marked, the
+  // oldest unmarked written one of that shape still within its reply time,
+  // else the oldest unmarked one of that shape. False when none could have
+  // been answered by it.
+  bool ChargeDamage(uint32_t arrivalMs, uint8_t function, uint32_t count);
+  // The kind of the request ChargeDamage would mark; kRequestKindNone when
+  // none.
+  uint16_t DamagedRequestKind(uint32_t arrivalMs, uint8_t function, uint32_t count);
+
+  // An exception reply at arrivalMs refused a written request of this
+  // function: the oldest one still within its reply time, else the oldest.
+  // It is taken out, after the ones whose time-out passed. False when none
+  // was written.
+  bool DropRefused(uint32_t arrivalMs, uint8_t function);
+
+  // Takes out the requests whose frames were never written (their queue was
+  // emptied).
+  void DropUnwritten();
 
   // Takes out the written requests whose time-out passed by nowMs; returns
   // how many.
@@ -120,7 +136,11 @@ public:
   PendingRequestList Kinds() const;
 
 private:
-  std::deque<PanelRequest>::iterator AnsweredByDamage(uint8_t function, uint32_t arrivalMs);
+  // The oldest written request the predicate takes that is still within
+  // its reply time, else the oldest it takes; end() when none.
+  template <typename Pred>
+  std::deque<PanelRequest>::iterator Oldest(uint32_t arrivalMs, Pred takes);
+  std::deque<PanelRequest>::iterator ChargeTarget(uint32_t arrivalMs, uint8_t function, uint32_t count);
 
   std::deque<PanelRequest> m_list;
 };

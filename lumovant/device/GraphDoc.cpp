@@ -99,7 +99,8 @@ void CGraphDoc::OnSerialData(int port, const uint8_t* bytes, uint32_t count) {
 
 void CGraphDoc::OnReceive(const uint8_t* bytes, uint32_t count) {
   if (!bytes || count == 0) return;
-  RunParseActions(m_parser.OnReceive(bytes, count, PanelDeliverable()));
+  RunParseActions(m_parser.OnReceive(bytes, count, PanelDeliverable(), SerialArrivalTick()));
+  WatchHeldBytes();
 }
 
 bool CGraphDoc::PanelDeliverable() const {
@@ -109,9 +110,8 @@ bool CGraphDoc::PanelDeliverable() const {
 
 bool CGraphDoc::RunParseActions(const std::vector<core::ParseAction>& actions) {
   // Replies are timed by when their bytes were read, as their requests by
-  // when they were written.
-  const uint32_t arrival = SerialArrivalTick();
-  uint8_t refusedFunction = 0;  // of the exception reply just seen
+  // when they were written: each action carries the time its frame's last
+  // byte was read, also when the frame was held back behind a false head.
   bool pollReply = false;
   for (const core::ParseAction& action : actions) {
     switch (action.kind) {
@@ -121,20 +121,14 @@ bool CGraphDoc::RunParseActions(const std::vector<core::ParseAction>& actions) {
         OnStatusBlock(action);
         break;
       case core::ParseActionKind::kPanelReply:
-        // Looked up again: a reply handler may have closed the dialog.
-        if (CPanelHostDialog* host = FamilyDialog())
-          host->DeliverReply(action.function, action.data.data(), action.size, arrival);
-        break;
       case core::ParseActionKind::kPopPending:
-        // An exception names the function it refused; other damage answered
-        // whatever was asked first.
-        if (CPanelHostDialog* host = FamilyDialog())
-          host->DropDamagedReply(arrival, action.popReason == core::PopReason::kException ? refusedFunction : 0);
+      case core::ParseActionKind::kUmReadFailure:
+        // Looked up again: a reply handler may have closed the dialog.
+        if (CPanelHostDialog* host = FamilyDialog()) {
+          if (const int timer = host->OnParseAction(action)) RestartUmRead(host, timer);
+        }
         break;
-      case core::ParseActionKind::kUmReadFailure: OnUmReadFailure(arrival); break;
       case core::ParseActionKind::kException:
-        refusedFunction = action.crcOk ? static_cast<uint8_t>(action.function & 0x7F) : 0;
-        break;
       case core::ParseActionKind::kDropped: break;
     }
     if (m_nPort == 0) break;  // a handler disconnected the device
@@ -142,21 +136,37 @@ bool CGraphDoc::RunParseActions(const std::vector<core::ParseAction>& actions) {
   return pollReply;
 }
 
-bool CGraphDoc::OnReplyTimeout() { return RunParseActions(m_parser.OnReplyTimeout(PanelDeliverable())); }
+bool CGraphDoc::OnReplyTimeout() {
+  m_bIdleReleaseSet = false;
+  KillTimer(core::kLineIdleTimerId);
+  return RunParseActions(m_parser.OnReplyTimeout(PanelDeliverable()));
+}
 
-void CGraphDoc::OnUmReadFailure(uint32_t arrival) {
-  auto* um = dynamic_cast<CDlgUMTypeBase*>(m_pUM);
-  if (!um || um->GetPendingRequests().empty()) return;
-  // A damaged read reply answered the oldest read that went out.
-  constexpr uint8_t kRead = 4;
-  const int timer = core::UmReadFailureTimer(um->DamagedReplyKind(arrival, kRead));
-  if (timer == 0) {
-    um->DropDamagedReply(arrival, kRead);
-    return;
+void CGraphDoc::OnLineIdle() {
+  KillTimer(core::kLineIdleTimerId);
+  m_bIdleReleaseSet = false;
+  // A status block may come in two parts far apart: while the poll waits
+  // its own reply time-out decides about a head that may be its reply.
+  if (!m_link.Ready() && m_parser.HeldHeadMayBeStatus()) return;
+  RunParseActions(m_parser.OnReplyTimeout(PanelDeliverable()));
+}
+
+void CGraphDoc::WatchHeldBytes() {
+  // A reply held behind a false head is freed once the line has been quiet
+  // for a while, so that it reaches its request in time; each arrival
+  // starts the wait again.
+  if (m_parser.HeldCount() > 0 && m_nPort != 0) {
+    StartTimer(core::kLineIdleTimerId, core::kLineIdleReleaseMs);
+    m_bIdleReleaseSet = true;
+  } else if (m_bIdleReleaseSet) {
+    KillTimer(core::kLineIdleTimerId);
+    m_bIdleReleaseSet = false;
   }
+}
+
+void CGraphDoc::RestartUmRead(CPanelHostDialog* um, int timer) {
   // The settings read is started over: what was queued for it is stale.
   m_link.PacketQueue().Clear();
-  um->ClearPendingRequests();
   if (um->m_hWnd) {
     ::KillTimer(um->m_hWnd, static_cast<UINT_PTR>(timer));
     ::SetTimer(um->m_hWnd, static_cast<UINT_PTR>(timer), core::kUmReadRetryMs, nullptr);

@@ -89,6 +89,10 @@ public:
   // it held back are carried out. True when the poll's reply was among
   // them (the poll then needs no resend).
   bool OnReplyTimeout();
+  // The line has been quiet for core::kLineIdleReleaseMs with bytes held:
+  // a head that will never complete is given up and the replies it held
+  // back are carried out.
+  void OnLineIdle();
   // A record read from a data-log file, stored as the next sample; with
   // last set the graphs take the new count.
   void ShowLoadedSamples() override;
@@ -138,13 +142,18 @@ private:
   bool MayFeed(const CPanelDialog* panel) const;
   void OnStatusBlock(const core::ParseAction& action);
   void SendStatusReport(const core::StatusRecord& status, const core::SampleRecord& sample);
-  void OnUmReadFailure(uint32_t arrival);
+  // The UM read-failure rule's part on the window: the packet queue
+  // emptied, the UM dialog's read timer restarted.
+  void RestartUmRead(CPanelHostDialog* um, int timer);
+  // Starts the line-idle wait while bytes are held, stops it when none are.
+  void WatchHeldBytes();
 
   CGraphFormView* m_pView = nullptr;
   uint32_t m_nDeviceNumber;
   uint32_t m_nModelCode;
   uint16_t m_nPort;
   core::ModbusReplyParser m_parser;
+  bool m_bIdleReleaseSet = false;  // the line-idle timer runs
 
   // Panel visibility: main 1, timer 0, program 0, UM 0.
   uint32_t m_bMainPanelShown = 1;

@@ -94,6 +94,10 @@ void CGraphFormView::OnTimer(UINT_PTR id) {
     m_pDoc->SendServerReply();
     return;
   }
+  if (id == static_cast<UINT_PTR>(core::kLineIdleTimerId)) {
+    m_pDoc->OnLineIdle();
+    return;
+  }
   // A poll reply held back behind a head that never completed is taken
   // when the time-out gives that head up: it stopped the time-out, and
   // nothing is resent.

@@ -1,5 +1,7 @@
 #include "panels/PanelHostDialog.h"
 
+#include "panels/panel_reply_route.h"
+
 namespace {
 
 bool Appends(uint16_t kind, CPanelHostDialog::KindRule rule) {
@@ -9,13 +11,28 @@ bool Appends(uint16_t kind, CPanelHostDialog::KindRule rule) {
 }  // namespace
 
 uint16_t CPanelHostDialog::DeliverReply(uint8_t function, const uint8_t* data, uint32_t count, uint32_t arrivalMs) {
-  const core::PendingRequests::Answer answer = m_pending.TakeReply(function, data, count, arrivalMs);
-  if (!answer.matched || answer.kind == core::kRequestKindNone || !data) return answer.kind;
-  if (count < RequiredReplyBytes(answer.kind, function)) return answer.kind;
-  m_nReplyTag = answer.tag;
-  OnReadReply(answer.kind, function, data, count);
+  core::ParseAction reply;
+  reply.kind = core::ParseActionKind::kPanelReply;
+  reply.function = function;
+  if (data) reply.data.assign(data, data + count);
+  reply.size = count;
+  reply.arrivalMs = arrivalMs;
+  const core::PanelRoute route = core::RoutePanelAction(reply, m_pending);
+  if (route.what == core::PanelRoute::Do::kDeliver && data) Hand(route, reply);
+  return route.kind;
+}
+
+int CPanelHostDialog::OnParseAction(const core::ParseAction& action) {
+  const core::PanelRoute route = core::RoutePanelAction(action, m_pending);
+  if (route.what == core::PanelRoute::Do::kDeliver) Hand(route, action);
+  return route.what == core::PanelRoute::Do::kRestartUmRead ? route.umTimer : 0;
+}
+
+void CPanelHostDialog::Hand(const core::PanelRoute& route, const core::ParseAction& reply) {
+  if (reply.size < RequiredReplyBytes(route.kind, reply.function) || reply.data.size() < reply.size) return;
+  m_nReplyTag = route.tag;
+  OnReadReply(route.kind, reply.function, reply.data.data(), reply.size);
   m_nReplyTag = 0;
-  return answer.kind;
 }
 
 void CPanelHostDialog::OnFrameWritten(const uint8_t* frame, uint32_t length, uint32_t nowMs, uint32_t baud) {

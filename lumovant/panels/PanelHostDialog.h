@@ -8,6 +8,8 @@
 
 #include "panels/PanelDialog.h"
 #include "panels/panel_requests.h"
+#include "device/modbus_parser.h"
+#include "panels/panel_reply_route.h"
 #include "panels/pending_requests.h"
 
 class CPanelHostDialog : public CPanelDialog {
@@ -38,16 +40,14 @@ public:
   const core::PendingRequests& PendingRequests() const { return m_pending; }
   // During OnReadReply: the tag of the request the reply answers.
   uint16_t ReplyTag() const { return m_nReplyTag; }
-  // The document empties the list after a damaged reply to some kinds.
+  // The document empties the list in some tests.
   void ClearPendingRequests() { m_pending.Clear(); }
-  // A damaged reply (bad CRC, exception, one the dialog could not take)
-  // arrived at arrivalMs: the request it answered (of that function when
-  // not 0; core::PendingRequests::DropAnsweredByDamage) is dropped.
-  void DropDamagedReply(uint32_t arrivalMs, uint8_t function = 0) { m_pending.DropAnsweredByDamage(arrivalMs, function); }
-  // The kind of the request a damaged reply of that function answered.
-  uint16_t DamagedReplyKind(uint32_t arrivalMs, uint8_t function) {
-    return m_pending.DamagedRequestKind(arrivalMs, function);
-  }
+  // A panel action of the reply parser (a reply, a refusal, a damaged frame,
+  // a reply the dialog cannot take now, a damaged UM read) carried out on
+  // the requests (core::RoutePanelAction); a reply that answers one goes on
+  // as DeliverReply says. Returns the UM timer the document restarts after
+  // emptying its packet queue, or 0.
+  int OnParseAction(const core::ParseAction& action);
 
 protected:
   CPanelHostDialog(uint32_t deviceNumber, uint32_t modelCode, uint16_t slaveAddress)
@@ -78,6 +78,10 @@ protected:
 private:
   template <typename Frame>
   bool Queue(const core::PanelRequest& request, bool append, Frame frame);
+
+  // A reply that answered a request goes to OnReadReply when it brings the
+  // bytes its kind needs.
+  void Hand(const core::PanelRoute& route, const core::ParseAction& reply);
 
   core::PendingRequests m_pending;
   uint16_t m_nReplyTag = 0;

@@ -115,6 +115,13 @@ void AskRead(ModbusReplyParser& p, uint16_t registers) {
   p.OnRequestSent(request.data(), request.size());
 }
 
+// A panel write of this function went out: its echo is awaited.
+void AskWrite(ModbusReplyParser& p, uint8_t function) {
+  Bytes request = {kSlave, function, 0x00, 0x10, 0x00, 0x01};
+  AppendModbusCrc(request);
+  p.OnRequestSent(request.data(), request.size());
+}
+
 TEST(LinkFamily, ModelCodesByFamily) {
   const struct {
     uint32_t code;
@@ -227,19 +234,21 @@ TEST(ModbusReplyParser, ResynchronisesOnTheSlaveAddress) {
   EXPECT_EQ(p.HeldCount(), 0u);
 }
 
-// A damaged frame at the head costs its address byte (and, once, its
-// request); the scan goes on behind it and the good reply there is parsed in
-// the same pass, whatever its kind.
+// A damaged frame at the head costs its address byte; the scan goes on
+// behind it and the good reply there is parsed in the same pass, whatever
+// its kind. Its request is told once the scan has passed the whole frame.
 TEST(ModbusReplyParser, CorruptHeadFrameIsAFalseStart) {
   ModbusReplyParser p(kPtCode, kSlave);
-  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kPtStatus1, 20), kPtStatus2}))),
-            "drop(crc,1) pop(crc) drop(slave,54) poll(25)");
+  AskWrite(p, 6);
+  AskWrite(p, 16);
+  // A damaged status block is the poll's: no panel request pays for it.
+  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kPtStatus1, 20), kPtStatus2}))), "drop(crc,1) drop(slave,54) poll(25)");
 
   // A damaged write echo costs its request and does not block the
   // buffer: the status block behind it, even one arriving later, is read.
-  EXPECT_EQ(Describe(Feed(p, Corrupt(kEcho6, 4))), "drop(crc,1) pop(crc) drop(slave,1) drop(function,1) drop(slave,5)");
+  EXPECT_EQ(Describe(Feed(p, Corrupt(kEcho6, 4))), "drop(crc,1) drop(slave,1) drop(function,1) drop(slave,5) pop(crc)");
   EXPECT_EQ(p.HeldCount(), 0u);
-  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kEcho16, 7), kPtStatus1}))), "drop(crc,1) pop(crc) drop(slave,7) poll(25)");
+  EXPECT_EQ(Describe(Feed(p, Cat({Corrupt(kEcho16, 7), kPtStatus1}))), "drop(crc,1) drop(slave,7) pop(crc) poll(25)");
 }
 
 // A function byte hit by noise (04 to 05), or another slave's reply whose
@@ -264,27 +273,34 @@ TEST(ModbusReplyParser, DamagedHeadCostsNoReplyBehindIt) {
 }
 
 // What a CRC failure costs the family dialog's pending requests: a panel
-// read or echo costs its request (UM reads go to the head-kind rule); a
-// damaged status block costs none, it is left to the reply time-out.
+// read or echo that a request in flight asked for tells its request (UM
+// reads go to the read-failure rule); a damaged status block costs none, it
+// is left to the reply time-out; nor does a frame of a shape nobody asked for.
 TEST(ModbusReplyParser, CrcFailureRules) {
   const struct {
     uint32_t code;
+    uint16_t readRegisters;  // the panel read in flight (0: none)
+    uint8_t writeFunction;   // the panel write in flight (0: none)
     Bytes frame;
     const char* outcome;
   } cases[] = {
-      {kPtCode, Corrupt(kPtRead, 4), "drop(crc,1) pop(crc) drop(slave,8)"},
-      {kPtCode, Corrupt(kPtStatus1, 54), "drop(crc,1) pop(crc) drop(slave,54)"},
-      {kTbxCode, Corrupt(kPtRead, 8), "drop(crc,1) pop(crc) drop(slave,8)"},
-      {kTbxCode, Corrupt(kTbxStatus, 3), "drop(crc,1) pop(crc) drop(slave,30)"},
-      {kUmCode, Corrupt(kUmRead, 3), "drop(crc,1) umfail drop(slave,6)"},
-      {kUmCode, Corrupt(kUmStatus, 10), "drop(crc,1) drop(slave,40)"},
-      {kUmCode, Corrupt(kEcho6, 5), "drop(crc,1) pop(crc) drop(slave,1) drop(function,1) drop(slave,5)"},
-      {kLedCode, Corrupt(kLedStatus, 10), "drop(crc,1) drop(slave,42)"},
-      {kShakerCode, Corrupt(kLedEcho, 6), "drop(crc,1) drop(slave,7)"},
+      {kPtCode, 2, 0, Corrupt(kPtRead, 4), "drop(crc,1) drop(slave,8) pop(crc)"},
+      {kPtCode, 3, 0, Corrupt(kPtRead, 4), "drop(crc,1) drop(slave,8)"},
+      {kPtCode, 2, 6, Corrupt(kPtStatus1, 54), "drop(crc,1) drop(slave,54)"},
+      {kTbxCode, 2, 0, Corrupt(kPtRead, 8), "drop(crc,1) drop(slave,8) pop(crc)"},
+      {kTbxCode, 2, 0, Corrupt(kTbxStatus, 3), "drop(crc,1) drop(slave,30)"},
+      {kUmCode, 1, 0, Corrupt(kUmRead, 3), "drop(crc,1) drop(slave,6) umfail"},
+      {kUmCode, 2, 0, Corrupt(kUmRead, 3), "drop(crc,1) drop(slave,6)"},
+      {kUmCode, 1, 0, Corrupt(kUmStatus, 10), "drop(crc,1) drop(slave,40)"},
+      {kUmCode, 0, 6, Corrupt(kEcho6, 5), "drop(crc,1) drop(slave,1) drop(function,1) drop(slave,5) pop(crc)"},
+      {kUmCode, 0, 16, Corrupt(kEcho6, 5), "drop(crc,1) drop(slave,1) drop(function,1) drop(slave,5)"},
+      {kLedCode, 0, 6, Corrupt(kLedStatus, 10), "drop(crc,1) drop(slave,42)"},
+      {kShakerCode, 0, 6, Corrupt(kLedEcho, 6), "drop(crc,1) drop(slave,7)"},
   };
   for (const auto& c : cases) {
     ModbusReplyParser p(c.code, kSlave);
-    AskRead(p, 2);
+    if (c.readRegisters) AskRead(p, c.readRegisters);
+    if (c.writeFunction) AskWrite(p, c.writeFunction);
     EXPECT_EQ(Describe(Feed(p, c.frame)), c.outcome) << std::hex << c.code;
     EXPECT_EQ(p.HeldCount(), 0u);
   }
@@ -379,12 +395,17 @@ TEST(ModbusReplyParser, ReceiveBufferIsBounded) {
   big.resize(5000, 0x00);
   auto dropped = Feed(q, big);
   ASSERT_GE(dropped.size(), 3u);
-  EXPECT_EQ(Describe({dropped[0], dropped[1]}), "drop(crc,1) pop(crc)");
-  uint32_t skipped = 0;
-  for (size_t i = 2; i < dropped.size(); ++i) {
+  EXPECT_EQ(Describe({dropped[0]}), "drop(crc,1)");
+  uint32_t skipped = 0, pops = 0;
+  for (size_t i = 1; i < dropped.size(); ++i) {
+    if (dropped[i].kind == ParseActionKind::kPopPending) {
+      ++pops;
+      continue;
+    }
     EXPECT_EQ(dropped[i].dropReason, core::DropReason::kNotSlaveAddress);
     skipped += dropped[i].droppedBytes;
   }
+  EXPECT_EQ(pops, 1u);
   EXPECT_EQ(skipped, 5000u - 1u);
   EXPECT_EQ(q.HeldCount(), 0u);
 
@@ -570,14 +591,15 @@ TEST(ModbusReplyParser, ReplyTimeoutTakesWhatAHeadHeldBack) {
   EXPECT_EQ(pt.HeldCount(), 0u);
 }
 
-// A damaged frame is charged once however many false heads lie inside it:
-// one pending request for PT and TBX, none for a UM or LED status block.
+// A damaged frame is charged once however many false heads lie inside it,
+// and false heads inside a damaged status block are its data: none of them
+// costs a pending request.
 TEST(ModbusReplyParser, DamagedFrameIsChargedOnce) {
   const struct {
     uint32_t code;
     uint8_t statusBytes;
     const char* pops;
-  } cases[] = {{kPtCode, 50, "pop(crc)"}, {kTbxCode, 26, "pop(crc)"}, {kUmCode, 36, ""}, {kLedCode, 38, ""}};
+  } cases[] = {{kPtCode, 50, ""}, {kTbxCode, 26, ""}, {kUmCode, 36, ""}, {kLedCode, 38, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     // False heads of every kind inside the damaged reply.
@@ -586,6 +608,7 @@ TEST(ModbusReplyParser, DamagedFrameIsChargedOnce) {
     Bytes bad = Cat({{kSlave, 4, c.statusBytes}, data, {0x00, 0x00}});
     ModbusReplyParser p(c.code, kSlave);
     AskRead(p, 1);
+    AskWrite(p, 6);
     std::string pops;
     for (const ParseAction& a : Feed(p, Cat({bad, GoodStatus({"", c.code, c.statusBytes}, 1)}))) {
       if (a.kind == ParseActionKind::kPopPending || a.kind == ParseActionKind::kUmReadFailure) pops += Describe({a});

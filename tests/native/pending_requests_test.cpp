@@ -177,7 +177,7 @@ TEST(PendingRequests, OneFrameWrittenStartsOneRequest) {
   EXPECT_EQ(pending.Size(), 1u);
 }
 
-TEST(PendingRequests, ADamagedReplyTakesTheRequestItAnswered) {
+TEST(PendingRequests, AnExceptionTakesOutTheRequestItRefused) {
   PendingRequests pending;
   const PanelRequest write = PanelRequest::WriteRegister(2, 992, 1);
   auto written = [&](const PanelRequest& r, uint32_t at) {
@@ -185,31 +185,95 @@ TEST(PendingRequests, ADamagedReplyTakesTheRequestItAnswered) {
     pending.OnWritten(f.data(), f.size(), at, kBaud);
   };
   for (const PanelRequest& r : {kOnRead, write, kOffRead}) pending.Append(r);
-  EXPECT_FALSE(pending.DropAnsweredByDamage(0));  // nothing went out yet
+  EXPECT_FALSE(pending.DropRefused(0, 4));  // nothing went out yet
   written(kOnRead, 100);
   written(write, 100);
-  // An exception refusing function 6 answered the write, not the read.
-  EXPECT_EQ(pending.DamagedRequestKind(110, 6), 2);
-  EXPECT_TRUE(pending.DropAnsweredByDamage(110, 6));
+  // Refusing function 6 answers the write, not the read.
+  EXPECT_TRUE(pending.DropRefused(110, 6));
   EXPECT_EQ(pending.Kinds(), (PendingRequestList{4, 6}));
-  EXPECT_EQ(pending.DamagedRequestKind(110), 4);
-  EXPECT_TRUE(pending.DropAnsweredByDamage(110));
-  // The one left was never written.
-  EXPECT_EQ(pending.DamagedRequestKind(120), kRequestKindNone);
-  EXPECT_FALSE(pending.DropAnsweredByDamage(120));
+  EXPECT_TRUE(pending.DropRefused(110, 4));
+  EXPECT_FALSE(pending.DropRefused(120, 4));  // the one left was never written
   EXPECT_EQ(pending.Kinds(), (PendingRequestList{6}));
-
-  // The first reply was lost, the second comes damaged: it is the second's,
-  // still within its reply time; the first waits on for its time-out.
+  // The first read's reply was lost, the second is refused within its
+  // reply time: the refusal is the second's.
   written(kOffRead, 1000);
   pending.Append(kOnRead);
   written(kOnRead, 1500);
-  EXPECT_TRUE(pending.DropAnsweredByDamage(1510, 4));
+  EXPECT_TRUE(pending.DropRefused(1510, 4));
   EXPECT_EQ(pending.Kinds(), (PendingRequestList{6}));
-  // Late damage with every request past its reply time: the oldest.
-  pending.Append(kOnRead);
-  written(kOnRead, 1600);
-  EXPECT_EQ(pending.DamagedRequestKind(2500, 4), 6);
+}
+
+// A damaged frame says nothing sure about whose it was. It marks a request
+// of its shape only; the marked request still takes its own reply when
+// that comes whole after all, and gives way at once to a newer request of
+// its shape when the next reply is theirs.
+TEST(PendingRequests, DamageMarksARequestOfItsShapeOnly) {
+  const PanelRequest range = PanelRequest::Read(pt_kind::kRange, 1030, 8);
+  const PanelRequest write = PanelRequest::WriteRegister(2, 992, 1);
+  const Reply on = ReadReply(4, 0x11);
+  struct DamageCase {
+    const char* name;
+    uint8_t function;
+    uint32_t count;
+    uint32_t at;              // when the damaged frame came
+    uint16_t charged;         // the kind it marks (0: none)
+    uint32_t secondWriteAt;   // kOffRead written then (0: never)
+    uint32_t replyAt;         // a whole 4-byte read reply comes then
+    uint16_t replyGoesTo;     // the kind it answers
+  };
+  const DamageCase cases[] = {
+      // The damaged frame was noise: the ON read's own reply still lands.
+      {"noise of the ON read's shape, then its reply", 4, 4, 20, pt_kind::kOnTimeRead, 0, 40, pt_kind::kOnTimeRead},
+      {"noise of the ON read's shape, its reply late", 4, 4, 20, pt_kind::kOnTimeRead, 0, 2500, pt_kind::kOnTimeRead},
+      // Other shapes mark nothing of the reads.
+      {"a damaged 16-byte read", 4, 16, 20, pt_kind::kRange, 0, 40, pt_kind::kOnTimeRead},
+      {"a damaged 6-byte read nobody asked for", 4, 6, 20, 0, 0, 40, pt_kind::kOnTimeRead},
+      {"a damaged echo", 6, 0, 20, 2, 0, 40, pt_kind::kOnTimeRead},
+      {"a damaged block-write echo nobody asked for", 16, 0, 20, 0, 0, 40, pt_kind::kOnTimeRead},
+      // The ON read's reply really was damaged, and the OFF read went out
+      // at once behind it: the next reply is the OFF read's, even within
+      // the ON read's reply time.
+      {"the ON reply damaged, the OFF read right behind", 4, 4, 20, pt_kind::kOnTimeRead, 30, 60,
+       pt_kind::kOffTimeRead},
+      // Damage before the write answered nothing.
+      {"damage before the write", 4, 4, 0, 0, 0, 40, pt_kind::kOnTimeRead},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PendingRequests pending;
+    for (const PanelRequest& r : {kOnRead, range, write, kOffRead}) pending.Append(r);
+    for (const PanelRequest& r : {kOnRead, range, write}) {
+      const std::vector<uint8_t> f = FrameOf(r);
+      pending.OnWritten(f.data(), f.size(), 10, kBaud);
+    }
+    EXPECT_EQ(pending.DamagedRequestKind(c.at, c.function, c.count), c.charged);
+    EXPECT_EQ(pending.ChargeDamage(c.at, c.function, c.count), c.charged != 0);
+    if (c.secondWriteAt) {
+      const std::vector<uint8_t> f = FrameOf(kOffRead);
+      pending.OnWritten(f.data(), f.size(), c.secondWriteAt, kBaud);
+    }
+    const PendingRequests::Answer a = pending.TakeReply(4, on.data.data(), 4, c.replyAt);
+    EXPECT_TRUE(a.matched);
+    EXPECT_EQ(a.kind, c.replyGoesTo);
+  }
+  // One damaged frame marks one request: a second of the same shape marks
+  // the next one, and none is left to mark after that.
+  PendingRequests pending;
+  for (const PanelRequest& r : {kOnRead, kOffRead}) {
+    pending.Append(r);
+    const std::vector<uint8_t> f = FrameOf(r);
+    pending.OnWritten(f.data(), f.size(), 10, kBaud);
+  }
+  EXPECT_TRUE(pending.ChargeDamage(20, 4, 4));
+  EXPECT_TRUE(pending.Requests()[0].damaged);
+  EXPECT_FALSE(pending.Requests()[1].damaged);
+  EXPECT_TRUE(pending.ChargeDamage(20, 4, 4));
+  EXPECT_FALSE(pending.ChargeDamage(20, 4, 4));
+  EXPECT_EQ(pending.Size(), 2u);
+  // A read whose queue was emptied before it went out goes; the written stay.
+  pending.Append(range);
+  pending.DropUnwritten();
+  EXPECT_EQ(pending.Kinds(), (PendingRequestList{pt_kind::kOnTimeRead, pt_kind::kOffTimeRead}));
 }
 
 // The Program page asks for program 3's block, then (the device changed
