@@ -15,6 +15,7 @@
 //     button strips 104-108.
 //   um_faces notify OUTPUT_DIR    "FaceUmNotify.dll": background 101, the
 //     message pictures 102-110 (each names its notice code), OK strip 111.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -104,9 +105,15 @@ Canvas Digit(const SetLook& s, int d) {
   return c;
 }
 
+// "RPM" in the small font at its own pitch: the ink of its three letters.
+constexpr int kUnitInkWidth = 3 * 6 - 1;
+
 Canvas SignPicture(const SetLook& s, Sign sign) {
   const bool narrow = sign == Sign::kColon || sign == Sign::kColonOff || sign == Sign::kPoint;
-  Canvas c(narrow ? s.width / 2 : s.width, s.height, s.back);
+  // The unit takes the room its letters need, with a clear column on each
+  // side, where a digit of the set is narrower than that.
+  const int width = narrow ? s.width / 2 : sign == Sign::kUnit ? std::max(s.width, kUnitInkWidth + 2) : s.width;
+  Canvas c(width, s.height, s.back);
   const double w = c.Width(), h = c.Height(), dot = s.width * 0.1;
   switch (sign) {
     case Sign::kColon:
@@ -130,13 +137,9 @@ Canvas SignPicture(const SetLook& s, Sign sign) {
         faces::InkStroke(c, l, h / 2, r * 0.9, h / 2, th, s.lit);
       break;
     }
-    case Sign::kUnit: {  // rpm, drawn small
-      const int scale = s.height >= 28 ? 2 : 1;
-      const int x = (c.Width() - 3 * 4 * scale) / 2;
-      for (int i = 0; i < 3; ++i)
-        Text(c, x + i * 4 * scale, c.Height() - 8 * scale, std::string(1, "RPM"[i]), s.lit, scale > 1 ? 1 : 1);
+    case Sign::kUnit:  // rpm, drawn small at the foot of the place
+      Text(c, (c.Width() - kUnitInkWidth) / 2, c.Height() - (s.height >= 28 ? 16 : 8), "RPM", s.lit);
       break;
-    }
     case Sign::kBlank: break;
   }
   return c;

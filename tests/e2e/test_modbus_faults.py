@@ -19,13 +19,12 @@ import time
 import pytest
 
 from test_data_logs import decode, save_log
-from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
+from test_detection import deliver, found_model_name, mdi_titles, wait_for
 from test_pt_panel import click, open_pt, requests, text_of
 from winprobe import dialog_texts, wait_for_window, wintool
 
 MODEL = 0x2201           # PT series: status read of 25 input registers from 993
 POLL_START, POLL_COUNT = 993, 25
-BLOCK_BYTES = 2 * POLL_COUNT
 COM = 11                 # and so slave address 11
 TIME_SPAN_MS = 200
 REPLY_TIMEOUT_S = 3.0
@@ -62,16 +61,18 @@ def crc16(data):
 
 
 class PollTraffic:
-    """The status polls and their replies in the simulator's log, in order on the line."""
+    """The status polls (of count registers from start, to slave com) and their replies in the simulator's
+    log, in order on the line."""
 
-    def __init__(self, sim):
+    def __init__(self, sim, com=COM, start=POLL_START, count=POLL_COUNT):
+        self.com, self.block_bytes = com, 2 * count
         self.polls = []     # arrival times of poll requests
         self.replies = []   # (time, bytes) of whole replies to polls, noise taken off
         current = None      # whether the last request was a poll
         for r in sim.read_log("rx", "tx"):  # file order: a reply follows its request
             data = bytes.fromhex(r["hex"])
             if r["dir"] == "rx":
-                current = data[1] == 4 and struct.unpack(">HH", data[2:6]) == (POLL_START, POLL_COUNT)
+                current = data[1] == 4 and struct.unpack(">HH", data[2:6]) == (start, count)
                 if current and "skip" not in r:
                     self.polls.append(r["t"])
             elif current:
@@ -82,9 +83,8 @@ class PollTraffic:
                     self.replies.append((r["t"], data))
         self.polls.sort()
 
-    @staticmethod
-    def is_good(reply):
-        return (len(reply) == BLOCK_BYTES + 5 and reply[:3] == bytes((COM, 4, BLOCK_BYTES))
+    def is_good(self, reply):
+        return (len(reply) == self.block_bytes + 5 and reply[:3] == bytes((self.com, 4, self.block_bytes))
                 and crc16(reply[:-2]) == reply[-2] | reply[-1] << 8)
 
     def good(self):
@@ -100,28 +100,34 @@ class PollTraffic:
 
 def logged_values(reply):
     """Set and process value as the log stores them: hundredths, cut toward zero."""
-    data = reply[3:3 + BLOCK_BYTES]
+    data = reply[3:]
     sv, pv = struct.unpack("<d", data[0:8])[0], struct.unpack("<d", data[8:16])[0]
     return int(sv * 1000.0 / 10.0), int(pv * 1000.0 / 10.0)
 
 
 @pytest.fixture
-def pt_window(wine_env, program, com_sim):
-    """Lumovant polling a PT controller every 200 ms in its device window: (link, process)."""
+def polling(wine_env, program):
+    """Lumovant started with a poll every 200 ms; its process."""
     config = program.folder / "Config"
     config.mkdir(exist_ok=True)
     (config / "Setup.ini").write_bytes(b"[GENERAL]\r\nTIME_SPAN=%d\r\nTEMP_SCALE=0\r\n" % TIME_SPAN_MS)
     proc = program()
     assert wait_for_window(wine_env, "Lumova"), "the main window never appeared"
+    yield proc
+    if proc.poll() is None:
+        wintool(wine_env, "close", "Lumova")
+
+
+@pytest.fixture
+def pt_window(wine_env, polling, com_sim):
+    """Lumovant polling a PT controller every 200 ms in its device window: (link, process)."""
     # A set value far off and a slow rise: every sample holds another process value.
     link = com_sim(com=COM, model=MODEL, slave=COM, sv=90.0, pv=25.0, rate=0.5)
     deliver(wine_env, "arrival", "COM%d" % COM)
     found_model_name(wine_env)
     assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
     wait_for(lambda: mdi_titles(wine_env), 15, "the device window")
-    yield link, proc
-    if proc.poll() is None:
-        wintool(wine_env, "close", "Lumova")
+    yield link, polling
 
 
 def wait_good_replies(sim, count, timeout):
@@ -153,15 +159,21 @@ def test_line_fault_against_the_device_window(wine_env, pt_window, tmp_path, swi
         traffic = PollTraffic(sim)
         assert traffic.resends() == resends, "%s: %d resends" % (behaviour, traffic.resends())
 
-    before_save = len(PollTraffic(sim).good())
-    log = decode(save_log(wine_env, tmp_path / "run"))
-    sent = [reply for _, reply in PollTraffic(sim).good()]
+    assert_log_holds_the_good_polls(wine_env, tmp_path, lambda: PollTraffic(sim), MODEL)
+    assert proc.poll() is None
+
+
+def assert_log_holds_the_good_polls(env, tmp_path, traffic, model):
+    """The data log saved now holds every good poll reply until the save, none other, in order.
+
+    traffic: () -> PollTraffic of the device's simulator, read afresh."""
+    before_save = len(traffic().good())
+    log = decode(save_log(env, tmp_path / "run"))
+    sent = [reply for _, reply in traffic().good()]
     records = log["records"]
-    assert log["header"]["model"] == MODEL
-    # Every good reply until the save, none other, in order.
+    assert log["header"]["model"] == model
     assert before_save <= len(records) <= len(sent), (before_save, len(records), len(sent))
     assert [(r["set_value"], r["present_value"]) for r in records] == [logged_values(s) for s in sent[:len(records)]]
-    assert proc.poll() is None
 
 
 # ---- Replies to panel requests -------------------------------------------------
@@ -171,16 +183,29 @@ def test_line_fault_against_the_device_window(wine_env, pt_window, tmp_path, swi
 # on time from 994, then the off time from 996 (ModelGroupA). A fault on the
 # first reply must cost that reply at most: the second lands in its own
 # field, and a later pair of reads, with the line clean again, fills both.
+# Noise ahead of the first reply costs only itself: the reply lands. The
+# device is polled every 200 ms meanwhile, and its saved log holds every
+# good poll reply.
 
-PANEL_COM = 12
 TIMER_KEY, TIMER_ON, TIMER_OFF, TIMER_CLOSE = 2121, 2210, 2211, 2221
 ON_TIME, OFF_TIME = 994, 996
 ON_SECONDS, OFF_SECONDS = 5400, 7200  # 01:30 and 02:00
+PANEL_MODEL = 0x1101     # group A: status read of 25 input registers from 1003
+PANEL_POLL_START = 1003
 
+# id, COM port (and so slave address), fault switches for the on time's reply, whether that reply lands.
+# The slave address is the port's number, so the same stray byte means another thing on another port: on
+# slave 6 an address byte ahead of the reply starts "06 06", the head of a write echo, on slave 3 "03 03
+# 04", a read of holding registers no request asked for; the address followed by 04 04 is the head of a
+# read of 4 bytes, the length of the reply behind it.
 PANEL_CASES = [
-    ("first-of-two-lost", {"silence": True}),
-    ("first-of-two-bad-crc", {"bad_crc": True}),
-    ("first-of-two-refused", {"exception": 2}),
+    ("first-of-two-lost", 12, {"silence": True}, False),
+    ("first-of-two-bad-crc", 12, {"bad_crc": True}, False),
+    ("first-of-two-refused", 12, {"exception": 2}, False),
+    ("stray-address-byte-com6", 6, {"noise": "06"}, True),
+    ("stray-address-byte-com3", 3, {"noise": "03"}, True),
+    ("false-read-head-com6", 6, {"noise": "060404"}, True),
+    ("false-read-head-com3", 3, {"noise": "030404"}, True),
 ]
 
 
@@ -190,11 +215,10 @@ def time_registers(seconds):
     return low, high
 
 
-@pytest.mark.parametrize("switches", [pytest.param(c[1], id=c[0]) for c in PANEL_CASES])
-def test_panel_reply_fault_costs_only_its_own_reply(wine_env, com_sim, started, switches):
-    com = PANEL_COM
+@pytest.mark.parametrize("com, switches, lands", [pytest.param(*c[1:], id=c[0]) for c in PANEL_CASES])
+def test_panel_reply_fault_costs_only_its_own_reply(wine_env, com_sim, polling, tmp_path, com, switches, lands):
     on, off = time_registers(ON_SECONDS), time_registers(OFF_SECONDS)
-    sim, _, title = open_pt(wine_env, com_sim, com, 0x1101, running=False,
+    sim, _, title = open_pt(wine_env, com_sim, com, PANEL_MODEL, running=False,
                             registers={ON_TIME: on[0], ON_TIME + 1: on[1], OFF_TIME: off[0], OFF_TIME + 1: off[1]})
     wait_for(lambda: requests(sim, bytes([com, 4, 0x04, 0x10, 0, 8])), 10, "the range read at 1040")
     on_read, off_read = bytes([com, 4, ON_TIME >> 8, ON_TIME & 0xFF, 0, 2]), bytes([com, 4, OFF_TIME >> 8,
@@ -205,10 +229,13 @@ def test_panel_reply_fault_costs_only_its_own_reply(wine_env, com_sim, started, 
     wait_for(lambda: requests(sim, on_read), 10, "the wait-on read")
     wait_for(lambda: requests(sim, off_read), 10, "the wait-off read")
     sim.wait_for_record(lambda r: r.get("event") == "lapsed", 10)
-    # The off time in its own field; the on time's reply was lost to the fault.
+    # The off time in its own field; the on time in its own, or lost to the fault.
     wait_for(lambda: text_of(wine_env, title, TIMER_OFF) == "02:00", 10, "the off time in its own field")
-    assert text_of(wine_env, title, TIMER_ON) != "02:00"
-    assert text_of(wine_env, title, TIMER_ON) != "01:30"
+    if lands:
+        wait_for(lambda: text_of(wine_env, title, TIMER_ON) == "01:30", 10, "the on time past the noise")
+    else:
+        assert text_of(wine_env, title, TIMER_ON) != "02:00"
+        assert text_of(wine_env, title, TIMER_ON) != "01:30"
 
     # Opened again on a clean line: each time in its field, nothing shifted.
     click(wine_env, title, TIMER_CLOSE)
@@ -218,4 +245,6 @@ def test_panel_reply_fault_costs_only_its_own_reply(wine_env, com_sim, started, 
     wait_for(lambda: len(requests(sim, on_read)) > reads, 10, "the wait-on read again")
     wait_for(lambda: text_of(wine_env, title, TIMER_ON) == "01:30" and text_of(wine_env, title, TIMER_OFF) == "02:00",
              10, "both times in their fields")
-    assert started.poll() is None
+
+    assert_log_holds_the_good_polls(wine_env, tmp_path, lambda: PollTraffic(sim, com, PANEL_POLL_START), PANEL_MODEL)
+    assert polling.poll() is None

@@ -155,4 +155,28 @@ TEST(UmImageLibraries, PicturesFitTheFieldsTheyAreDrawnIn) {
   ::FreeLibrary(common);
 }
 
+// The unit sign "RPM" of sets A, A' and C' is drawn whole: its picture's
+// outer columns carry only the set's fill, so no letter runs over an edge.
+// Set C' holds the key pad header's speed, four digits and the unit, in its
+// field of 50 pixels.
+TEST(UmImageLibraries, UnitSignsAreDrawnWhole) {
+  const std::wstring folder = GetProgramFolder() + L"ResourceDLL\\";
+  HMODULE common = ::LoadLibraryExW((folder + L"FaceUmCommon.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(common, nullptr);
+  const struct {
+    int id;
+    uint32_t fill;
+  } units[] = {{116, 0xF5F5F5}, {133, 0xF5F5F5}, {212, 0x044759}};
+  for (const auto& unit : units) {
+    const Pixels c = ReadBitmap(common, unit.id);
+    ASSERT_GT(c.width, 0) << unit.id;
+    for (int y = 0; y < c.height; ++y) {
+      EXPECT_EQ(c.At(0, y), unit.fill) << "unit " << unit.id << " row " << y;
+      EXPECT_EQ(c.At(c.width - 1, y), unit.fill) << "unit " << unit.id << " row " << y;
+    }
+  }
+  EXPECT_LE(4 * ReadBitmap(common, 196).width + ReadBitmap(common, 212).width, 50);
+  ::FreeLibrary(common);
+}
+
 }  // namespace
