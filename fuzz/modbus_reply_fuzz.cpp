@@ -16,7 +16,9 @@
 // read sizes) taken from the input. Invariant: no good reply that the
 // faults left whole on the line is lost, and the panel replies handed out
 // are the untouched ones in the order sent, apart from what a frame whose
-// CRC held by chance explains.
+// CRC held by chance explains; and at the dialog's pending requests, every
+// untouched panel reply reaches its own request, apart from what such a
+// frame or two waiting requests of its shape explain.
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +67,8 @@ void FuzzLine(fuzz::Input& in) {
   fuzz::Check(device.Parser().HeldCount() == 0, "nothing held once the line is idle");
   fuzz::Check(t.lost == 0, "no untouched good reply lost");
   fuzz::Check(t.misreadUnexplained == 0, "panel replies handed out in the order sent");
+  fuzz::Check(t.panelLostUnexplained == 0 && t.panelMisreadUnexplained == 0,
+              "every untouched panel reply reaches its own request");
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // went idle; the parser's actions are mapped back onto the stream, so that
 // each frame it took is known by the bytes it came from.
 //
+// Panel requests go through the family dialog's pending requests as the
+// document drives them (core::RoutePanelAction), on one clock: requests are
+// written 500 ms apart, the device answers at 9600 baud, and each read is
+// stamped by when the reader took it. So the count also says, for every
+// untouched panel reply, whether it reached the request it answers.
+//
 // What it counts:
 // - lost: a good reply the damage did not touch that was never taken;
 // - invented: a frame taken that is no good reply (its CRC held by chance:
@@ -12,7 +18,12 @@
 // - lost to a collision: a good reply never taken with an invented frame
 //   over some of its bytes or at most a receive buffer before it;
 // - misread: the n-th panel reply handed out is not the n-th untouched
-//   panel reply sent (a dialog would read it against the wrong request).
+//   panel reply sent (a dialog would read it against the wrong request);
+// - panel replies lost or misread at the requests: an untouched panel reply
+//   the parser took that reached no request, or another request than its
+//   own. Explained when an invented frame lay over or close before it, or
+//   when it came with two requests of its shape waiting (the line cannot
+//   tell them apart: its own request's time had run out).
 #pragma once
 
 #include <algorithm>
@@ -20,9 +31,12 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/modbus_parser.h"
+#include "panels/panel_reply_route.h"
+#include "panels/pending_requests.h"
 
 namespace line {
 
@@ -40,6 +54,7 @@ struct Reply {
   ReplyKind kind = ReplyKind::kStatus;
   bool intact = true;  // its bytes reached the line whole and in one run, whatever the faults did
   bool clean = true;   // its round had no fault at all
+  uint16_t tag = 0;    // a panel reply: the tag of the request it answers (0: none)
 };
 
 // A frame the parser took, by the stream bytes it came from.
@@ -47,6 +62,8 @@ struct Taken {
   size_t offset = 0;
   size_t length = 0;
   ReplyKind kind = ReplyKind::kStatus;
+  uint16_t deliveredTag = 0;  // a panel reply: the tag of the request that took it (0: none)
+  bool ambiguous = false;     // it answered two requests waiting
 };
 
 struct Tally {
@@ -64,6 +81,14 @@ struct Tally {
   uint64_t pops = 0;                // pending-request pops for damaged frames (kBadCrc) and UM read failures
   uint64_t chanceFrames = 0;        // clean replies with a frame of good CRC inside their own bytes
   uint64_t timeouts = 0;
+  // At the requests: untouched panel replies with a request, and those the
+  // parser took that reached no request or another one.
+  uint64_t panelAsked = 0;
+  uint64_t panelLost = 0;
+  uint64_t panelLostUnexplained = 0;
+  uint64_t panelMisread = 0;
+  uint64_t panelMisreadUnexplained = 0;
+  uint64_t panelAmbiguous = 0;  // of the lost and misread, those that came with two requests of their shape waiting
 
   void Add(const Tally& t) {
     replies += t.replies;
@@ -80,6 +105,12 @@ struct Tally {
     misreadUnexplained += t.misreadUnexplained;
     pops += t.pops;
     timeouts += t.timeouts;
+    panelAsked += t.panelAsked;
+    panelLost += t.panelLost;
+    panelLostUnexplained += t.panelLostUnexplained;
+    panelMisread += t.panelMisread;
+    panelMisreadUnexplained += t.panelMisreadUnexplained;
+    panelAmbiguous += t.panelAmbiguous;
   }
   std::string Line() const {
     return "replies " + std::to_string(replies) + " (clean " + std::to_string(clean) + ", untouched " +
@@ -87,7 +118,11 @@ struct Tally {
            " (in clean rounds " + std::to_string(lostClean) + "), invented " + std::to_string(invented) +
            " (good ones lost to them " + std::to_string(lostToCollision) + "), misread " + std::to_string(misread) +
            " (beyond collisions " + std::to_string(misreadUnexplained) + "), pops " + std::to_string(pops) + " for " +
-           std::to_string(damagedPanels) + " damaged panel replies, reply time-outs " + std::to_string(timeouts);
+           std::to_string(damagedPanels) + " damaged panel replies, reply time-outs " + std::to_string(timeouts) +
+           "; at the requests: " + std::to_string(panelAsked) + " untouched panel replies, lost " +
+           std::to_string(panelLost) + " (unexplained " + std::to_string(panelLostUnexplained) + "), misread " +
+           std::to_string(panelMisread) + " (unexplained " + std::to_string(panelMisreadUnexplained) +
+           "), with two requests of their shape waiting " + std::to_string(panelAmbiguous);
   }
 };
 
@@ -95,11 +130,21 @@ struct Tally {
 // Timeout() where the line went idle with the poll unanswered; then Score().
 class Run {
 public:
-  explicit Run(core::ModbusReplyParser& parser) : m_parser(parser) {}
+  // pending: the family dialog's requests, or null for families without one.
+  Run(core::ModbusReplyParser& parser, core::PendingRequests* pending) : m_parser(parser), m_pending(pending) {}
 
-  void Feed(const uint8_t* bytes, size_t count) { Account(m_parser.OnReceive(bytes, count, true)); }
+  void Feed(const uint8_t* bytes, size_t count, uint32_t arrivalMs = 0) {
+    Account(m_parser.OnReceive(bytes, count, true, arrivalMs));
+  }
   void Timeout() {
     ++m_timeouts;
+    Account(m_parser.OnReplyTimeout(true));
+  }
+  // The line was quiet for the document's idle time with bytes held: what
+  // the document does then (a head that may be the awaited status block is
+  // left to the poll's time-out).
+  void Idle(bool pollWaiting) {
+    if (m_parser.HeldCount() == 0 || (pollWaiting && m_parser.HeldHeadMayBeStatus())) return;
     Account(m_parser.OnReplyTimeout(true));
   }
 
@@ -121,6 +166,7 @@ public:
     constexpr size_t kNone = SIZE_MAX;
     constexpr size_t kCollisionShadow = core::ModbusReplyParser::kBufferSize;
     Tally t;
+    std::vector<const Taken*> takenAs(sent.size(), nullptr);
     t.pops = m_pops;
     t.timeouts = m_timeouts;
     std::vector<bool> matched(sent.size(), false), collided(sent.size(), false);
@@ -133,6 +179,7 @@ public:
           sent[j].kind == f.kind) {
         index = j;
         matched[j] = true;
+        takenAs[j] = &f;
       } else {
         ++t.invented;
         // What it took bytes of, and what lies close behind it: a frame taken
@@ -162,6 +209,31 @@ public:
         if (r.clean) ++t.lostClean;
       }
     }
+    // Which reply took each request: a reply whose request another one took
+    // is explained as that one is.
+    std::vector<size_t> takerOf(size_t{UINT16_MAX} + 1, kNone);
+    for (size_t i = 0; i < sent.size(); ++i) {
+      if (takenAs[i] && takenAs[i]->deliveredTag != 0) takerOf[takenAs[i]->deliveredTag] = i;
+    }
+    for (size_t i = 0; i < sent.size(); ++i) {
+      const Reply& r = sent[i];
+      if (!m_pending || r.kind != ReplyKind::kPanel || !r.intact || r.tag == 0) continue;
+      ++t.panelAsked;
+      if (!matched[i]) continue;  // lost at the parser, counted above
+      const Taken& f = *takenAs[i];
+      if (f.deliveredTag == r.tag) continue;
+      const size_t taker = takerOf[r.tag];
+      const bool takenByAnother = taker != kNone && taker != i && (collided[taker] || takenAs[taker]->ambiguous);
+      const bool explained = collided[i] || f.ambiguous || takenByAnother;
+      if (f.ambiguous || takenByAnother) ++t.panelAmbiguous;
+      if (f.deliveredTag == 0) {
+        ++t.panelLost;
+        if (!explained) ++t.panelLostUnexplained;
+      } else {
+        ++t.panelMisread;
+        if (!explained) ++t.panelMisreadUnexplained;
+      }
+    }
     t.misread = Mismatches(handed, expected);
     // What collisions do not explain: invented frames taken out of the
     // handed ones, the good replies they took out of the expected ones.
@@ -187,6 +259,17 @@ private:
         case core::ParseActionKind::kPanelReply:
           f.length = a.form == core::ReplyForm::kRead ? a.size + 5 : 8;
           f.kind = ReplyKind::kPanel;
+          if (m_pending) {
+            size_t answering = 0;
+            for (const core::PanelRequest& r : m_pending->Requests()) {
+              const bool out = r.written && static_cast<int32_t>(a.arrivalMs - r.writtenAtMs) >= 0 &&
+                               static_cast<int32_t>(a.arrivalMs - r.writtenAtMs) <= static_cast<int32_t>(r.timeoutMs);
+              if (out && r.IsAnsweredBy(a.function, a.data.data(), a.size)) ++answering;
+            }
+            f.ambiguous = answering > 1;
+            const core::PanelRoute route = core::RoutePanelAction(a, *m_pending);
+            if (route.what == core::PanelRoute::Do::kDeliver) f.deliveredTag = route.tag;
+          }
           break;
         case core::ParseActionKind::kException:
           f.length = 5;
@@ -205,8 +288,12 @@ private:
           // deliverable); a pop without bytes is a damaged frame's charge.
           m_consumed += a.droppedBytes;
           if (a.popReason == core::PopReason::kBadCrc) ++m_pops;
+          if (m_pending) core::RoutePanelAction(a, *m_pending);
           continue;
-        case core::ParseActionKind::kUmReadFailure: ++m_pops; continue;
+        case core::ParseActionKind::kUmReadFailure:
+          ++m_pops;
+          if (m_pending) core::RoutePanelAction(a, *m_pending);
+          continue;
       }
       m_consumed += f.length;
       m_taken.push_back(f);
@@ -214,6 +301,7 @@ private:
   }
 
   core::ModbusReplyParser& m_parser;
+  core::PendingRequests* m_pending;
   size_t m_consumed = 0;
   uint64_t m_pops = 0;
   uint64_t m_timeouts = 0;
@@ -273,6 +361,8 @@ struct Segment {
   bool reply = false;
   ReplyKind kind = ReplyKind::kStatus;
   bool intact = true;
+  uint16_t tag = 0;        // a panel reply: its request's tag
+  double notBefore = 0.0;  // a reply: when the device has its request and has answered (ms)
 };
 
 // The faults a round may carry.
@@ -284,40 +374,66 @@ enum class Fault : uint8_t {
   kDroppedBytes,  // 1..3 bytes missing inside a reply
   kOtherSlave,    // another slave's whole reply, its data sometimes holding our address and a function
   kLostReply,     // a reply never sent
+  kFlood,         // 100..2000 bytes of noise before a reply: seconds of line time
   kCount
 };
 
+// The clock of the line: 9600 baud, 11 bits a byte; the document's poll
+// and panel writes 500 ms apart (the dialogs' pace between two requests of
+// one reply length), a round every 1500 ms.
+constexpr double kByteMs = 11.0 * 1000.0 / 9600.0;
+constexpr uint32_t kWriteGapMs = 500;
+constexpr uint32_t kRoundMs = 1500;
+constexpr uint32_t kBaud = 9600;
+
 // A device of one family at one slave address, and the document driving
-// the parser: each round writes the poll and some panel requests, the device
-// answers them in order, half the rounds (faultPercent) carry faults, the
-// reader cuts the bytes into reads of 1 to 400, and a poll left unanswered
-// at the end of a round runs into the reply time-out.
+// the parser and the family dialog's pending requests: each round writes
+// the poll and panel requests 500 ms apart, the device answers each in
+// order once it has it, half the rounds (faultPercent) carry faults, the
+// reader cuts the bytes into reads of 1 to 400 stamped by when they were
+// read, a line quiet for the document's idle time with bytes held frees
+// them, and a poll left unanswered at the end of a round runs into the reply
+// time-out.
 class Device {
 public:
   Device(uint32_t modelCode, uint8_t slave, Source& source, uint32_t faultPercent = 50)
       : m_parser(modelCode, slave),
-        m_run(m_parser),
-        m_slave(slave),
         m_family(core::LinkFamilyOf(modelCode)),
+        m_run(m_parser, core::HasReplyDialog(m_family) ? &m_pending : nullptr),
+        m_slave(slave),
         m_status(core::StatusBlockBytes(m_family)),
         m_source(source),
         m_faultPercent(faultPercent) {}
 
   // One round on the line.
   void Round() {
-    std::vector<Segment> segments = Answers();
+    std::vector<Write> writes;
+    std::vector<Segment> segments = Answers(writes);
     const bool faulty = m_source.Chance(m_faultPercent);
     if (faulty) {
       const uint32_t faults = 1 + m_source.Below(3);
-      for (uint32_t i = 0; i < faults; ++i)
-        Apply(static_cast<Fault>(m_source.Below(uint32_t(Fault::kCount))), segments);
+      bool flooded = false;  // one flood a round: seconds of noise, never more than a reply may wait
+      for (uint32_t i = 0; i < faults; ++i) {
+        Fault fault = static_cast<Fault>(m_source.Below(uint32_t(Fault::kCount)));
+        if (fault == Fault::kFlood && std::exchange(flooded, true)) fault = Fault::kNoiseBurst;
+        Apply(fault, segments);
+      }
     }
+    // The bytes on the line and when each one has arrived.
     std::vector<uint8_t> bytes;
+    std::vector<double> times;
     std::vector<size_t> starts;
+    double at = std::max(m_lineFree, double(m_now));
     for (const Segment& s : segments) {
       starts.push_back(bytes.size());
-      bytes.insert(bytes.end(), s.bytes.begin(), s.bytes.end());
+      if (s.reply) at = std::max(at, s.notBefore);
+      for (uint8_t b : s.bytes) {
+        at += kByteMs;
+        bytes.push_back(b);
+        times.push_back(at);
+      }
     }
+    m_lineFree = at;
     size_t poll = SIZE_MAX;
     for (size_t i = 0; i < segments.size(); ++i) {
       const Segment& s = segments[i];
@@ -327,6 +443,7 @@ public:
       r.length = s.bytes.size();
       r.kind = s.kind;
       r.clean = !faulty;
+      r.tag = s.tag;
       // A fault may leave the reply whole on the line all the same: a bit
       // flipped twice, a stray address byte beside the address, a dropped
       // first byte with a stray address before it.
@@ -353,14 +470,38 @@ public:
       if (!faulty) CountChanceFrames(s.bytes);
       m_sent.push_back(r);
     }
-    for (size_t at = 0; at < bytes.size();) {
-      const size_t n = std::min(bytes.size() - at, size_t{ReadSize()});
-      m_run.Feed(bytes.data() + at, n);
-      at += n;
+    // Writes and reads in the order of the clock.
+    size_t w = 0;
+    bool pollWaiting = false;
+    for (size_t from = 0; from < bytes.size();) {
+      // The reader takes what has come within one of its 100 ms turns, in
+      // pieces of any size.
+      size_t n = std::min(bytes.size() - from, size_t{ReadSize()});
+      for (size_t k = 1; k < n; ++k) {
+        if (times[from + k] > times[from] + 100) {
+          n = k;
+          break;
+        }
+      }
+      const uint32_t stamp = std::max(m_lastRead, static_cast<uint32_t>(times[from + n - 1]) + m_source.Below(100));
+      for (; w < writes.size() && writes[w].at <= stamp; ++w) pollWaiting = Do(writes[w]) || pollWaiting;
+      if (m_lastRead != 0 && stamp - m_lastRead >= core::kLineIdleReleaseMs) m_run.Idle(pollWaiting);
+      m_run.Feed(bytes.data() + from, n, stamp);
+      if (poll != SIZE_MAX && m_run.WasTaken(m_sent[poll])) pollWaiting = false;
+      m_lastRead = stamp;
+      from += n;
     }
+    for (; w < writes.size(); ++w) pollWaiting = Do(writes[w]) || pollWaiting;
+    if (poll == SIZE_MAX || !m_run.WasTaken(m_sent[poll])) m_run.Timeout();
+    // Now and then the line stays quiet longer than the idle time. The next
+    // round starts once the device has sent what it owes: the window polls
+    // again only when the poll is answered, and a line that carries seconds
+    // of noise is not asked more on top of it.
+    m_now += m_source.Chance(12) ? 2 * kRoundMs : kRoundMs;
+    m_now = std::max(m_now, static_cast<uint32_t>(m_lineFree) + 100);
+    if (m_now - m_lastRead >= core::kLineIdleReleaseMs) m_run.Idle(false);
     if (m_keepStream) m_stream.insert(m_stream.end(), bytes.begin(), bytes.end());
     m_offset += bytes.size();
-    if (poll == SIZE_MAX || !m_run.WasTaken(m_sent[poll])) m_run.Timeout();
   }
 
   // The line goes idle for good: what is held runs into the time-out.
@@ -378,6 +519,26 @@ public:
   const Run& Parsed() const { return m_run; }
 
 private:
+  // A request the document writes at `at`: the frame (CRC included) and,
+  // for a family dialog's request, what the dialog keeps for it.
+  struct Write {
+    uint32_t at = 0;
+    std::vector<uint8_t> frame;
+    bool panel = false;
+    core::PanelRequest request;
+  };
+
+  // Carries a write out; true for the poll.
+  bool Do(const Write& w) {
+    m_parser.OnRequestSent(w.frame.data(), w.frame.size());
+    if (w.panel && core::HasReplyDialog(m_family)) {
+      m_pending.Append(w.request);
+      m_pending.Settle(true, core::FrameFate::kQueued);
+      m_pending.OnWritten(w.frame.data(), w.frame.size(), w.at, kBaud);
+    }
+    return !w.panel;
+  }
+
   uint32_t ReadSize() {
     // Most reads take a reply whole or more; many cut replies into small pieces.
     return m_source.Chance(50) ? 1 + m_source.Below(400) : 1 + m_source.Below(24);
@@ -389,62 +550,94 @@ private:
     return b;
   }
 
-  Segment Frame(std::vector<uint8_t> bytes, ReplyKind kind) {
+  Segment Frame(std::vector<uint8_t> bytes, ReplyKind kind, uint32_t writtenAt) {
     AppendCrc(bytes);
     Segment s;
     s.bytes = std::move(bytes);
     s.original = s.bytes;
     s.reply = true;
     s.kind = kind;
+    // The device answers 5 to 40 ms after the request's last byte.
+    s.notBefore = writtenAt + 8 * kByteMs + 5 + m_source.Below(36);
     return s;
   }
 
-  void Send(std::vector<uint8_t> request) {
+  Write Request(std::vector<uint8_t> request, uint32_t at) {
     AppendCrc(request);
-    m_parser.OnRequestSent(request.data(), request.size());
+    Write w;
+    w.at = at;
+    w.frame = std::move(request);
+    return w;
+  }
+
+  // Tags tell requests apart in the score; 0 is none.
+  uint16_t NextTag() {
+    if (++m_tag == 0) ++m_tag;
+    return m_tag;
+  }
+  // The panel request's kind: for UM, now and then one whose damaged reply
+  // starts the settings read over.
+  uint16_t Kind() {
+    if (m_family == core::LinkFamily::kUm && m_source.Chance(20)) return 6;
+    return static_cast<uint16_t>(1 + m_source.Below(5));
   }
 
   // The poll and the panel requests of a round, as the device answers them.
-  std::vector<Segment> Answers() {
+  std::vector<Segment> Answers(std::vector<Write>& writes) {
     std::vector<Segment> out;
     const bool dialog = core::HasReplyDialog(m_family);
-    const uint32_t panels = m_source.Below(dialog ? 4 : 2);
+    const uint32_t panels = dialog ? 2 : m_source.Below(2);
     const uint32_t pollAt = m_source.Below(panels + 1);
     for (uint32_t i = 0; i <= panels; ++i) {
+      const uint32_t at = m_now + i * kWriteGapMs;
       if (i == pollAt) {
-        Send({m_slave, 4, 0x03, 0xE1, 0, static_cast<uint8_t>(m_status / 2)});
+        writes.push_back(Request({m_slave, 4, 0x03, 0xE1, 0, static_cast<uint8_t>(m_status / 2)}, at));
         std::vector<uint8_t> f = {m_slave, 4, m_status};
         const std::vector<uint8_t> data = Random(m_status);
         f.insert(f.end(), data.begin(), data.end());
-        out.push_back(Frame(f, ReplyKind::kStatus));
+        out.push_back(Frame(f, ReplyKind::kStatus, at));
         continue;
       }
       const uint32_t what = m_source.Below(dialog ? 10 : 3);
       const uint8_t reg = m_source.Byte();
+      const uint16_t tag = NextTag();
+      Write w;
       if (what == 0) {
         // The device refuses: an exception to a read or a write.
         const uint8_t function = m_source.Chance(50) ? 4 : 6;
-        Send({m_slave, function, 0, reg, 0, 1});
+        w = Request({m_slave, function, 0, reg, 0, 1}, at);
+        w.request = function == 4 ? core::PanelRequest::Read(Kind(), reg, 1, tag)
+                                  : core::PanelRequest::WriteRegister(Kind(), reg, 1);
         out.push_back(Frame({m_slave, static_cast<uint8_t>(0x80 | function), uint8_t(1 + m_source.Below(4))},
-                            ReplyKind::kException));
+                            ReplyKind::kException, at));
       } else if (what <= 2 || !dialog) {
         // A write: its echo.
         const uint8_t function = m_source.Chance(70) ? 6 : 16;
         std::vector<uint8_t> echo = {m_slave, function, 0, reg, m_source.Byte(), m_source.Byte()};
         if (function == 16) echo[4] = 0, echo[5] = uint8_t(1 + m_source.Below(8));
-        Send(echo);
-        out.push_back(Frame(echo, dialog ? ReplyKind::kPanel : ReplyKind::kUnrouted));
+        w = Request(echo, at);
+        const uint16_t word = static_cast<uint16_t>(echo[4] << 8 | echo[5]);
+        w.request = function == 6 ? core::PanelRequest::WriteRegister(Kind(), reg, word)
+                                  : core::PanelRequest::WriteRegisters(Kind(), reg, word);
+        out.push_back(Frame(echo, dialog ? ReplyKind::kPanel : ReplyKind::kUnrouted, at));
       } else {
         // A read of 1 to 60 registers; never one of the status block's size
         // (that read would be taken for a status block).
         uint8_t registers = static_cast<uint8_t>(1 + m_source.Below(60));
         if (registers * 2 == m_status) ++registers;
-        Send({m_slave, 4, 0, reg, 0, registers});
+        w = Request({m_slave, 4, 0, reg, 0, registers}, at);
+        w.request = core::PanelRequest::Read(Kind(), reg, registers, tag);
         std::vector<uint8_t> f = {m_slave, 4, static_cast<uint8_t>(registers * 2)};
         const std::vector<uint8_t> data = Random(registers * 2u);
         f.insert(f.end(), data.begin(), data.end());
-        out.push_back(Frame(f, ReplyKind::kPanel));
+        out.push_back(Frame(f, ReplyKind::kPanel, at));
       }
+      // Writes carry no tag of their own: the score knows them by the one
+      // given here.
+      w.request.tag = tag;
+      w.panel = true;
+      writes.push_back(w);
+      out.back().tag = dialog && out.back().kind == ReplyKind::kPanel ? tag : 0;
     }
     return out;
   }
@@ -531,6 +724,14 @@ private:
         victim->bytes.clear();
         victim->reply = false;
         break;
+      case Fault::kFlood: {
+        // Mostly bytes that are no address, so that the flood costs line
+        // time more than false heads.
+        std::vector<uint8_t> noise(100 + m_source.Below(1901));
+        for (uint8_t& b : noise) b = m_source.Chance(90) ? static_cast<uint8_t>(m_slave + 1 + m_source.Below(200)) : NoiseByte();
+        segments.insert(segments.begin() + gap, Insert(noise));
+        break;
+      }
       case Fault::kCount: break;
     }
   }
@@ -555,13 +756,18 @@ private:
   }
 
   core::ModbusReplyParser m_parser;
+  core::LinkFamily m_family;
+  core::PendingRequests m_pending;
   Run m_run;
   uint8_t m_slave;
-  core::LinkFamily m_family;
   uint8_t m_status;
   Source& m_source;
   uint32_t m_faultPercent;
   size_t m_offset = 0;
+  uint32_t m_now = 1000;      // the round's first write
+  uint32_t m_lastRead = 0;    // the stamp of the last read
+  double m_lineFree = 0.0;    // when the line is free for the device's next byte
+  uint16_t m_tag = 0;
   std::vector<Reply> m_sent;
   uint64_t m_chanceFrames = 0;
   bool m_keepStream = false;
@@ -571,6 +777,6 @@ private:
 // The model codes the stress test and the fuzz target drive: one of each family.
 constexpr uint32_t kFamilyCodes[] = {0x0401, 0x0601, 0x1101, 0x1601, 0xA120};
 constexpr const char* kFamilyNames[] = {"LED", "shaker", "PT", "UM", "TBX"};
-constexpr uint8_t kSlaves[] = {3, 4, 6, 16};
+constexpr uint8_t kSlaves[] = {3, 4, 6, 16, 132};
 
 }  // namespace line

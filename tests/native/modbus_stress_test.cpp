@@ -1,5 +1,6 @@
-// The reply parser as the document drives it, under line faults: every
-// family at slave addresses 3, 4, 6 and 16, faults in half the rounds. A
+// The reply parser and the family dialog's pending requests as the document
+// drives them, under line faults: every family at slave addresses 3, 4, 6,
+// 16 and 132, faults in half the rounds. A
 // fixed seed keeps the run the same every time; the long run with its
 // figures is the modbus_stress program (README).
 #include <gtest/gtest.h>
@@ -22,6 +23,10 @@ TEST(ModbusStress, NoGoodReplyLostNoneInventedNoneMisread) {
       // misread.
       EXPECT_EQ(t.lost, 0u) << t.Line();
       EXPECT_EQ(t.misreadUnexplained, 0u) << t.Line();
+      // Every untouched panel reply reaches its own request, but where an
+      // invented frame or a second request of its shape explains it.
+      EXPECT_EQ(t.panelLostUnexplained, 0u) << t.Line();
+      EXPECT_EQ(t.panelMisreadUnexplained, 0u) << t.Line();
       EXPECT_LE(t.invented * 1000, t.replies) << t.Line();
       total.Add(t);
     }
