@@ -111,6 +111,7 @@ class FakeDataServer:
         # (a malformed or unexpected reply); None for the real answer.
         self.next_account_answer = None
         self.conn = None
+        self.flood_sent = 0  # frames of the last flood sent so far
         self.connections = 0
         self._stop = threading.Event()
         self._threads = []
@@ -198,9 +199,9 @@ class FakeDataServer:
         data = frame(0x40, device, model, payload[:size])
 
         def run():
-            sent = 0
+            sent = self.flood_sent = 0
             while sent < count and self.conn is conn and not self._stop.is_set() and self.send(data):
-                sent += 1
+                sent = self.flood_sent = sent + 1
             self._record("ctl", event="flooded", frames=sent)
         self._spawn(run)
 
