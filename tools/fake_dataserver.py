@@ -111,6 +111,7 @@ class FakeDataServer:
         # (a malformed or unexpected reply); None for the real answer.
         self.next_account_answer = None
         self.conn = None
+        self.flood_sent = 0  # frames of the last flood sent so far
         self.connections = 0
         self._stop = threading.Event()
         self._threads = []
@@ -158,7 +159,9 @@ class FakeDataServer:
             return [r for r in self.log if r["dir"] == direction and (command is None or r["command"] == command)]
 
     def send(self, data):
-        """Bytes to the program (one by one when split is on); nothing while silent."""
+        """Bytes to the program (one by one when split is on); nothing while silent.
+        Waits for as long as the program takes to make room, while the
+        connection lasts."""
         conn = self.conn
         if conn is None or self.silent:
             return False
@@ -166,12 +169,26 @@ class FakeDataServer:
             with self._send_lock:
                 if self.split:
                     for b in data:
-                        conn.sendall(bytes([b]))
+                        if not self._send_all(conn, bytes([b])):
+                            return False
                         time.sleep(0.002)
-                else:
-                    conn.sendall(data)
+                    return True
+                return self._send_all(conn, data)
         except OSError:
             return False
+
+    def _send_all(self, conn, data):
+        # The socket's time-out is the reading loop's; it bounds each wait for
+        # room, not the send. A program that reads slowly, or not at all for a
+        # while, gets every byte; only a closed or replaced connection (the
+        # program's watchdog), or the server's end, stops a send.
+        view = memoryview(data)
+        while view:
+            try:
+                view = view[conn.send(view):]
+            except socket.timeout:
+                if self.conn is not conn or self._stop.is_set():
+                    return False
         return True
 
     def send_command(self, device, command, argument, model=0, kind=0x40):
@@ -198,9 +215,9 @@ class FakeDataServer:
         data = frame(0x40, device, model, payload[:size])
 
         def run():
-            sent = 0
+            sent = self.flood_sent = 0
             while sent < count and self.conn is conn and not self._stop.is_set() and self.send(data):
-                sent += 1
+                sent = self.flood_sent = sent + 1
             self._record("ctl", event="flooded", frames=sent)
         self._spawn(run)
 

@@ -5,11 +5,13 @@ graph, and the Server page's account work against tools/fake_dataserver.py
 (a master created, a login, slaves added, modified and deleted, a password
 changed, a wrong password refused), with the server's faults as tables: what
 the page shows while a slave is modified, and peers that stall or flood (a
-server that stops reading, an answer longer than one fetch, a re-login with
-the sheet open, a slow user on a message box, a command for a window without
-a port).
+server that stops reading, also while the program is held up, an answer
+longer than one fetch, a re-login with the sheet open, a slow user on a
+message box, a command for a window without a port).
 """
 
+import os
+import signal
 import subprocess
 import sys
 import time
@@ -24,6 +26,7 @@ from winprobe import dialog_texts, wintool
 TOOLS = Path(__file__).resolve().parents[2] / "tools"
 sys.path.insert(0, str(TOOLS))
 import fake_dataserver  # noqa: E402
+from load_driver import processes  # noqa: E402
 
 ID_TOOLS_OPTIONS = 32784
 SHEET = "Options"
@@ -429,6 +432,33 @@ def stops_reading(env, server, program, com_sim, screenshot):
     del link
 
 
+def flood_held_up(server, looks):
+    """The flood is over, or it has sent nothing more over the last looks (every
+    buffer on the way is full)."""
+    looks.append(server.flood_sent)
+    flooded = [r for r in server.log if r.get("event") == "flooded"]
+    return flooded or (looks[-1] > 0 and len(looks) >= 5 and len(set(looks[-5:])) == 1)
+
+
+def stops_reading_while_held_up(env, server, program, com_sim, screenshot):
+    """The program is held up (stopped, as a machine too busy to run it would
+    hold it) while a server that stops reading floods it, until nothing more
+    goes in: the server waits for it, and once the program runs again it takes
+    the whole flood on the same link."""
+    (pid,) = processes(env, "Lumovant.exe")
+    server.stop_reading = True
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        server.flood_commands(1001, 6000, model=0x0101)
+        looks = []
+        wait_for(lambda: flood_held_up(server, looks), 60, "the flood held up by the stopped program")
+    finally:
+        os.kill(pid, signal.SIGCONT)
+    flooded = wait_for(lambda: [r for r in server.log if r.get("event") == "flooded"], 120, "the flood sent")
+    assert flooded[0]["frames"] == 6000, "the server waited, and the program read everything it sent"
+    assert len(connections(server)) == 1, "on the same link"
+
+
 def long_answer_in_one_burst(env, server, program, com_sim, screenshot):
     """A slave list of about 1100 bytes sent in one piece, more than one
     fetch takes: it is answered at once, without a resend or "No response"."""
@@ -510,6 +540,7 @@ def command_for_a_window_without_a_port(env, server, program, com_sim, screensho
 
 SERVER_FAULTS = {
     "stops reading": stops_reading,
+    "stops reading while the program is held up": stops_reading_while_held_up,
     "answer longer than a fetch": long_answer_in_one_burst,
     "re-login with Options open": relogin_with_options_open,
     "slow user on a message box": slow_user_on_a_box,

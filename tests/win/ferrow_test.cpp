@@ -1,8 +1,9 @@
 // Ferrow.dll and the network client window against a listener of this
 // process on 127.0.0.1: connect and its refusal, the notice, fetches of at
 // most 1024 bytes with the rest announced again, the nothing-waiting value,
-// sends that never wait on a peer that stops reading, the 'G' rule, and
-// closing every connection.
+// sends that never wait on a peer that stops reading, a flood past every
+// store taken whole by a slow handler beside a busy thread, the 'G' rule,
+// and closing every connection.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -161,6 +162,65 @@ TEST(Ferrow, SendsNeverWaitOnAPeerThatStopsReading) {
   ::closesocket(peer);
   ::DestroyWindow(window);
   NetMngr_DeleteeManager();
+}
+
+// A peer that stops reading floods the client window past the library's
+// store while the handler is slow (it sleeps now and then, and a thread
+// spins beside it) and sends every fetch back, as the program echoes
+// commands: reading never ends and no notice is lost, so every byte arrives
+// in order, however long the handler took.
+TEST(Ferrow, FloodPastTheStoreReachesASlowHandlerWhole) {
+  fw::CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr));
+  CTCPMngrClient client;
+  constexpr size_t kFlood = 3u << 20;  // three times the store
+  std::vector<uint8_t> got;
+  got.reserve(kFlood);
+  int32_t id = -1;
+  size_t fetches = 0;
+  ASSERT_TRUE(client.Create(&parent, [&](const uint8_t* b, size_t n) {
+    got.insert(got.end(), b, b + n);
+    client.SendData(id, b, static_cast<uint32_t>(n));
+    if (++fetches % 8 == 0) ::Sleep(2);
+  }));
+  Listener listener(16384);
+  id = client.Connect(L"127.0.0.1", listener.port);
+  ASSERT_GT(id, 0);
+  SOCKET peer = ::accept(listener.s, nullptr, nullptr);
+  ASSERT_NE(peer, INVALID_SOCKET);
+
+  std::atomic<bool> stop{false};
+  std::thread spinner([&] {
+    volatile unsigned x = 0;
+    while (!stop) x = x + 1;
+  });
+  std::thread sender([&] {
+    std::vector<char> chunk(8192);
+    for (size_t at = 0; at < kFlood && !stop; at += chunk.size()) {
+      for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>((at + i) * 13 / 7);
+      if (::send(peer, chunk.data(), static_cast<int>(chunk.size()), 0) != static_cast<int>(chunk.size())) return;
+    }
+  });
+  // Until all is in, or nothing came for 10 s.
+  size_t seen = 0;
+  DWORD lastGrowth = ::GetTickCount();
+  MSG msg;
+  while (got.size() < kFlood && ::GetTickCount() - lastGrowth < 10000) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    if (got.size() != seen) seen = got.size(), lastGrowth = ::GetTickCount();
+  }
+  stop = true;
+  NetMngr_Disconnect(id);  // a sender still waiting fails now
+  ::closesocket(peer);
+  sender.join();
+  spinner.join();
+  client.DestroyWindow();
+  parent.DestroyWindow();
+  ASSERT_EQ(got.size(), kFlood) << "the intake stalled";
+  size_t wrong = 0;
+  for (size_t b = 0; b < got.size(); ++b) wrong += got[b] != static_cast<uint8_t>(b * 13 / 7);
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(Ferrow, RefusedConnectionAndTheGRule) {
