@@ -7,11 +7,9 @@
 // - a reply takes out at most its own request and those that timed out or
 //   gave way (never a request not yet written);
 // - no request past its time-out is left after a reply or Expire;
-// - a request answered (a reply or a refusal) takes the written requests
-//   before it out with it, never a later or an unwritten one; damage takes
-//   out none and marks at most one written request of its shape;
+// - a refusal takes out at most one written request; damage takes out
+//   none and marks at most one written request of its shape;
 // - a request whose queue was emptied is gone, the written ones stay.
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -98,22 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t before = pending.Size();
         const uint8_t function = in.U8() % 3 == 0 ? 4 : static_cast<uint8_t>(in.U8() % 2 ? 6 : 16);
         if (in.U8() & 1) {
-          std::vector<uint32_t> orders;  // of the written requests before
-          for (const core::PanelRequest& r : pending.Requests())
-            if (r.written) orders.push_back(r.writeOrder);
           const bool dropped = pending.DropRefused(now, function);
-          fuzz::Check(dropped == (pending.Size() < before), "a refusal takes out requests only when it answers one");
+          fuzz::Check(pending.Size() + (dropped ? 1 : 0) == before, "a refusal takes out at most one request");
           fuzz::Check(Unwritten(pending) == unwritten, "a refusal takes out no request not yet written");
-          // What went is the oldest written ones: each one left is later than each one gone.
-          uint32_t oldestLeft = UINT32_MAX, newestGone = 0;
-          for (const core::PanelRequest& r : pending.Requests())
-            if (r.written) oldestLeft = std::min(oldestLeft, r.writeOrder);
-          for (uint32_t o : orders) {
-            bool left = false;
-            for (const core::PanelRequest& r : pending.Requests()) left = left || (r.written && r.writeOrder == o);
-            if (!left) newestGone = std::max(newestGone, o);
-          }
-          fuzz::Check(newestGone < oldestLeft, "a refusal takes out the requests before the one it refused");
           break;
         }
         const uint32_t count = in.U8() % 10;

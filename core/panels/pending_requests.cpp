@@ -84,7 +84,6 @@ void PendingRequests::OnWritten(const uint8_t* frame, size_t length, uint32_t no
     if (r.written || !r.IsFrame(frame, length)) continue;
     r.written = true;
     r.writtenAtMs = nowMs;
-    r.writeOrder = ++m_writes;
     r.replyMs = PanelReplyTimeMs(r.ReplyFrameBytes(), baud);
     r.timeoutMs = PanelReplyTimeoutMs(r.ReplyFrameBytes(), baud);
     return;
@@ -125,7 +124,7 @@ PendingRequests::Answer PendingRequests::TakeReply(uint8_t function, const uint8
     answer.matched = true;
     answer.kind = it->kind;
     answer.tag = it->tag;
-    answer.dropped += Answered(it) - 1;
+    m_list.erase(it);
     break;
   }
   return answer;
@@ -168,22 +167,10 @@ bool PendingRequests::DropRefused(uint32_t arrivalMs, uint8_t function) {
   const auto it = std::find_if(m_list.begin(), m_list.end(),
                                [&](const PanelRequest& r) { return Out(r, arrivalMs) && r.function == function; });
   if (it == m_list.end()) return false;
-  Answered(it);
+  m_list.erase(it);
   return true;
 }
 
-uint32_t PendingRequests::Answered(std::deque<PanelRequest>::iterator it) {
-  const uint32_t order = it->writeOrder;
-  const size_t before = m_list.size();
-  m_list.erase(it);
-  // The counter may wrap: "older" is a small positive distance back.
-  m_list.erase(std::remove_if(m_list.begin(), m_list.end(),
-                              [&](const PanelRequest& r) {
-                                return r.written && static_cast<int32_t>(order - r.writeOrder) > 0;
-                              }),
-               m_list.end());
-  return static_cast<uint32_t>(before - m_list.size());
-}
 
 void PendingRequests::DropUnwritten() {
   m_list.erase(std::remove_if(m_list.begin(), m_list.end(), [](const PanelRequest& r) { return !r.written; }),

@@ -3,8 +3,7 @@
 //
 // One request, one answer: a reply is taken by the oldest waiting request
 // it can answer (the device answers in the order it was asked), never by
-// whatever waits first; and since the device answers in order, the requests
-// written before the one answered will get no reply any more. A read is answered by a function-4 reply with two
+// whatever waits first. A read is answered by a function-4 reply with two
 // bytes per register asked for; a write by the echo of its own register and
 // value (function 6) or register and count (function 16). A request can be
 // answered only once it has been written to the port. A reply that answers
@@ -46,7 +45,6 @@ struct PanelRequest {
   bool written = false;
   bool damaged = false;  // a damaged frame of its shape came while it waited
   uint32_t writtenAtMs = 0;
-  uint32_t writeOrder = 0;  // requests written later have larger numbers
   uint32_t replyMs = 0;    // from the write: its reply time
   uint32_t timeoutMs = 0;  // from the write: its time-out
 
@@ -103,8 +101,7 @@ public:
   // then are taken out, then the oldest written request it answers takes
   // it, unless that one is past its reply time or marked damaged and a
   // newer one it answers was written (the older is taken out: its reply
-  // was lost). The requests written before the one it answers are taken out
-  // too. matched false: it answers nothing waiting.
+  // was lost). matched false: it answers nothing waiting.
   Answer TakeReply(uint8_t function, const uint8_t* data, uint32_t count, uint32_t arrivalMs);
 
   // A frame of this function (a read: of count data bytes) came damaged at
@@ -118,10 +115,9 @@ public:
   uint16_t DamagedRequestKind(uint32_t arrivalMs, uint8_t function, uint32_t count);
 
   // An exception reply at arrivalMs refused a written request of this
-  // function: the oldest one (the device answers in order; a reply held up
-  // by a busy line may come past its reply time). It is taken out, with the
-  // ones written before it and those whose time-out passed. False when none
-  // was written.
+  // function: the oldest one (the device answers in order; a refusal held
+  // up by a busy line may come past its reply time). It is taken out, after
+  // the ones whose time-out passed. False when none was written.
   bool DropRefused(uint32_t arrivalMs, uint8_t function);
 
   // Takes out the requests whose frames were never written (their queue was
@@ -145,12 +141,8 @@ private:
   template <typename Pred>
   std::deque<PanelRequest>::iterator Oldest(uint32_t arrivalMs, Pred takes);
   std::deque<PanelRequest>::iterator ChargeTarget(uint32_t arrivalMs, uint8_t function, uint32_t count);
-  // The request at `it` was answered: it goes, and the written ones older
-  // than it, whose replies will not come any more; returns how many went.
-  uint32_t Answered(std::deque<PanelRequest>::iterator it);
 
   std::deque<PanelRequest> m_list;
-  uint32_t m_writes = 0;
 };
 
 }  // namespace core

@@ -55,6 +55,10 @@ struct Reply {
   bool intact = true;  // its bytes reached the line whole and in one run, whatever the faults did
   bool clean = true;   // its round had no fault at all
   uint16_t tag = 0;    // a panel reply: the tag of the request it answers (0: none)
+  // Whole in the stream, but not in one run in time (a stray address byte
+  // long before a reply that lost its first byte): not untouched, yet no
+  // invented frame when taken.
+  bool split = false;
 };
 
 // A frame the parser took, by the stream bytes it came from.
@@ -63,6 +67,7 @@ struct Taken {
   size_t length = 0;
   ReplyKind kind = ReplyKind::kStatus;
   uint16_t deliveredTag = 0;  // a panel reply: the tag of the request that took it (0: none)
+  uint16_t refusedTag = 0;    // an exception: the tag of the request it took out (0: none)
   bool ambiguous = false;     // it answered two requests waiting
 };
 
@@ -167,6 +172,7 @@ public:
     constexpr size_t kCollisionShadow = core::ModbusReplyParser::kBufferSize;
     Tally t;
     std::vector<const Taken*> takenAs(sent.size(), nullptr);
+    std::vector<const Taken*> invented;
     t.pops = m_pops;
     t.timeouts = m_timeouts;
     std::vector<bool> matched(sent.size(), false), collided(sent.size(), false);
@@ -175,20 +181,23 @@ public:
     for (const Taken& f : m_taken) {
       while (j < sent.size() && sent[j].offset + sent[j].length <= f.offset) ++j;
       size_t index = kNone;
-      if (j < sent.size() && sent[j].intact && sent[j].offset == f.offset && sent[j].length == f.length &&
-          sent[j].kind == f.kind) {
+      if (j < sent.size() && (sent[j].intact || sent[j].split) && sent[j].offset == f.offset &&
+          sent[j].length == f.length && sent[j].kind == f.kind) {
         index = j;
         matched[j] = true;
         takenAs[j] = &f;
       } else {
         ++t.invented;
+        invented.push_back(&f);
         // What it took bytes of, and what lies close behind it: a frame taken
         // by chance may also have used up the read count a later reply needs.
         for (size_t k = j; k < sent.size() && sent[k].offset < f.offset + f.length + kCollisionShadow; ++k) {
           collided[k] = true;
         }
       }
-      if (IsPanel(f.kind)) handed.push_back(index);
+      // A reassembled reply is neither handed out as an untouched one nor
+      // expected.
+      if (IsPanel(f.kind) && (index == kNone || sent[index].intact)) handed.push_back(index);
     }
     std::vector<size_t> expected;  // untouched panel replies in the order sent
     for (size_t i = 0; i < sent.size(); ++i) {
@@ -215,6 +224,13 @@ public:
     for (size_t i = 0; i < sent.size(); ++i) {
       if (takenAs[i] && takenAs[i]->deliveredTag != 0) takerOf[takenAs[i]->deliveredTag] = i;
     }
+    // Requests an invented frame took, as a reply or as a refusal, however
+    // long before their own replies came.
+    std::vector<bool> takenByInvented(size_t{UINT16_MAX} + 1, false);
+    for (const Taken* f : invented) {
+      takenByInvented[f->deliveredTag] = f->deliveredTag != 0;
+      if (f->refusedTag != 0) takenByInvented[f->refusedTag] = true;
+    }
     for (size_t i = 0; i < sent.size(); ++i) {
       const Reply& r = sent[i];
       if (!m_pending || r.kind != ReplyKind::kPanel || !r.intact || r.tag == 0) continue;
@@ -224,7 +240,7 @@ public:
       if (f.deliveredTag == r.tag) continue;
       const size_t taker = takerOf[r.tag];
       const bool takenByAnother = taker != kNone && taker != i && (collided[taker] || takenAs[taker]->ambiguous);
-      const bool explained = collided[i] || f.ambiguous || takenByAnother;
+      const bool explained = collided[i] || f.ambiguous || takenByAnother || takenByInvented[r.tag];
       if (f.ambiguous || takenByAnother) ++t.panelAmbiguous;
       if (f.deliveredTag == 0) {
         ++t.panelLost;
@@ -283,13 +299,25 @@ private:
           }
           m_consumed += a.droppedBytes;
           continue;
-        case core::ParseActionKind::kPopPending:
+        case core::ParseActionKind::kPopPending: {
           // Undeliverable replies never occur here (every reply is
           // deliverable); a pop without bytes is a damaged frame's charge.
           m_consumed += a.droppedBytes;
           if (a.popReason == core::PopReason::kBadCrc) ++m_pops;
-          if (m_pending) core::RoutePanelAction(a, *m_pending);
+          if (!m_pending) continue;
+          std::vector<uint16_t> before;
+          for (const core::PanelRequest& r : m_pending->Requests()) before.push_back(r.tag);
+          core::RoutePanelAction(a, *m_pending);
+          if (a.popReason == core::PopReason::kException && !m_taken.empty()) {
+            // Which request the refusal took out.
+            for (uint16_t tag : before) {
+              bool left = false;
+              for (const core::PanelRequest& r : m_pending->Requests()) left = left || r.tag == tag;
+              if (!left) m_taken.back().refusedTag = tag;
+            }
+          }
           continue;
+        }
         case core::ParseActionKind::kUmReadFailure:
           ++m_pops;
           if (m_pending) core::RoutePanelAction(a, *m_pending);
@@ -446,7 +474,7 @@ public:
       r.tag = s.tag;
       // A fault may leave the reply whole on the line all the same: a bit
       // flipped twice, a stray address byte beside the address, a dropped
-      // first byte with a stray address before it.
+      // first byte with a stray address right before it.
       // Looked for among its own bytes and the bytes between it and its
       // neighbour replies, never in theirs.
       size_t from = 0, to = bytes.size();
@@ -463,6 +491,13 @@ public:
       if (found != bytes.begin() + long(to)) {
         r.offset = m_offset + size_t(found - bytes.begin());
         r.length = s.original.size();
+        // In one run on the line also in time: a stray address byte sent
+        // long before a reply that lost its own first byte only looks like it.
+        const size_t first = size_t(found - bytes.begin());
+        for (size_t k = first + 1; k < first + s.original.size(); ++k) {
+          if (times[k] - times[k - 1] > 2 * kByteMs) r.split = true;
+        }
+        r.intact = !r.split;
       } else {
         r.intact = false;
       }

@@ -102,13 +102,9 @@ TEST(PendingRequests, EachReplyGoesToTheRequestItAnswersOrNowhere) {
       {"bytes read before the write", {Ask(kOnRead), Write(100, kOnRead), Arrive(99, ReadReply(4), 0)}, {4}},
       {"a read never takes an echo", {Ask(kOnRead), Write(0, kOnRead), Arrive(20, Echo(6, 994, 2), 0)}, {4}},
       // Echoes say which write they answer: the switch write whose echo
-      // was lost is passed over, and goes, since an in-order device will not
-      // answer it after a later one.
+      // was lost is passed over, and times out later.
       {"lost echo before another write's", {Ask(switchOn), Ask(switchOff), Write(0, switchOn), Write(5, switchOff),
-                                            Arrive(40, Echo(6, 999, 0), 5)}, {}},
-      {"a later request's reply ends the wait of the ones before",
-       {Ask(rangeB), Ask(kOnRead), Ask(switchOn), Write(0, rangeB), Write(10, kOnRead), Write(20, switchOn),
-        Arrive(60, ReadReply(4), 4)}, {3}},
+                                            Arrive(40, Echo(6, 999, 0), 5)}, {3}},
       {"an echo of another value answers nothing", {Ask(switchOn), Write(0, switchOn), Arrive(20, Echo(6, 998, 0), 0)},
        {3}},
       {"block write echo by its register", {Ask(timeWrite), Ask(switchOn), Write(0, timeWrite), Write(3, switchOn),
@@ -192,11 +188,12 @@ TEST(PendingRequests, AnExceptionTakesOutTheRequestItRefused) {
   EXPECT_FALSE(pending.DropRefused(0, 4));  // nothing went out yet
   written(write, 100);
   written(kOnRead, 100);
-  // Refusing function 4 answers the read, not the write before it, whose
-  // echo then will not come any more.
+  // Refusing function 4 answers the read, not the write before it.
   EXPECT_TRUE(pending.DropRefused(110, 4));
+  EXPECT_EQ(pending.Kinds(), (PendingRequestList{2, 6}));
+  EXPECT_FALSE(pending.DropRefused(120, 4));  // the read left was never written
+  EXPECT_TRUE(pending.DropRefused(120, 6));
   EXPECT_EQ(pending.Kinds(), (PendingRequestList{6}));
-  EXPECT_FALSE(pending.DropRefused(120, 4));  // the one left was never written
   // A refusal held up by a busy line past its reply time is still the
   // oldest read's: the device answers in order.
   written(kOffRead, 1000);

@@ -317,6 +317,28 @@ TEST_F(DeviceWindows, ReplyTimeoutTakesTheReplyAFalseHeadHeldBack) {
   SetPortOpen(9, false);
 }
 
+// With no poll waiting, a head held for its rest is given up once the line
+// has been quiet for a while: the reply it held back is taken without a
+// reply time-out or a next poll.
+TEST_F(DeviceWindows, QuietLineFreesTheReplyAFalseHeadHeldBack) {
+  SetPortOpen(9, true);
+  Open(1001, 0x0101, 9);
+  auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->Link().Ready());
+  std::vector<uint8_t> bytes = {9, 4, 58};
+  const std::vector<uint8_t> reply = LedStatusReply(9, 25.37, 24.5);
+  bytes.insert(bytes.end(), reply.begin(), reply.end());
+  const DWORD start = ::GetTickCount();
+  doc->OnReceive(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  EXPECT_EQ(doc->Samples().Count(), 0u);
+  for (int i = 0; i < 200 && doc->Samples().Count() == 0; ++i) fw::WaitWithMessagePump(50);
+  EXPECT_EQ(doc->Samples().Count(), 1u);
+  EXPECT_GE(::GetTickCount() - start, core::kLineIdleReleaseMs - 20);
+  EXPECT_EQ(doc->Link().RetryCount(), 0u);
+  SetPortOpen(9, false);
+}
+
 TEST_F(DeviceWindows, ClosingWaitsForTheThreadsThatHoldTheDocument) {
   Open(1001, 0x0101);
   auto* doc = dynamic_cast<CGraphDoc*>(m_frame->FindDeviceWindow(1001));
