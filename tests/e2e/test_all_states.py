@@ -3,8 +3,6 @@ per device, a tile's RUN and STOP reaching its own simulator, a disconnected
 device's tile gone, and the last one's going closing the overview.
 """
 
-import time
-
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
 from winprobe import dialog_texts, wintool
 
@@ -25,6 +23,18 @@ def run_writes(sim, com, value):
     return out
 
 
+def status_replies(sim):
+    """The status replies (function 4) the simulator sent: each one a sample the tiles show."""
+    return sum(1 for r in sim.read_log("tx") if bytes.fromhex(r["hex"])[1:2] == b"\x04")
+
+
+def wait_for_samples(devices, count):
+    """Waits for count more status replies to every device."""
+    for _, sim, tile in devices:
+        before = status_replies(sim)
+        wait_for(lambda s=sim, b=before: status_replies(s) >= b + count, 10 + 3 * count, "samples for " + tile)
+
+
 def tile_shown(env, tile):
     return wintool(env, "has-window", OVERVIEW, tile).returncode == 0
 
@@ -43,7 +53,7 @@ def test_overview_tiles_run_stop_and_removal(wine_env, com_sim, started, screens
     assert dialog_texts(wine_env, OVERVIEW, 10000) is not None, "no overview"
     for _, _, tile in devices:
         wait_for(lambda t=tile: tile_shown(wine_env, t), 10, "the tile " + tile)
-    time.sleep(3.0)  # a few samples fill the tiles
+    wait_for_samples(devices, 3)  # a few samples fill the tiles
     screenshot("overview-three-devices.png")
 
     # RUN on the stopped first device reaches its simulator only.
@@ -56,7 +66,7 @@ def test_overview_tiles_run_stop_and_removal(wine_env, com_sim, started, screens
     com, sim, tile = devices[1]
     assert wintool(wine_env, "click-in", OVERVIEW, tile, STOP).returncode == 0
     wait_for(lambda: run_writes(sim, com, 0), 10, "the STOP write")
-    time.sleep(2.5)
+    wait_for_samples(devices, 2)  # the tiles show the states after the writes
     screenshot("overview-after-run-stop.png")
 
     # A disconnected device's tile goes; the others stay.

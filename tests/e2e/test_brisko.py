@@ -413,10 +413,18 @@ def test_a_second_brisko_is_refused(wine_env, brisko):
     install, server, www, start = brisko
     write_info(www, {})
     first = start()
-    wait_for(lambda: wintool(wine_env, "window-rect", TITLE).returncode == 0, what="the first window")
+    wait_for(lambda: wintool(wine_env, "window-rect", TITLE).returncode == 0, 90, "the first window")
     second = start()
-    texts = dialog_texts(wine_env, "ERROR", 30000)
-    assert texts and "Brisko is already running." in texts
+    # The refusal is the second process's state: its box shows while it runs. A start on busy
+    # cores can take long, so the wait ends with the box, or with the second process's end.
+    def refusal():
+        texts = dialog_texts(wine_env, "ERROR", 2000)
+        if texts is None and second.poll() is not None:
+            pytest.fail("the second Brisko ended (code %d) without its box" % second.returncode)
+        return texts
+
+    texts = wait_for(refusal, 120, "the second Brisko's refusal")
+    assert "Brisko is already running." in texts, texts
     assert wintool(wine_env, "press", "ERROR", IDOK).returncode == 0
     assert second.wait(30) == 0
     assert first.poll() is None

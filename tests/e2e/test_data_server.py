@@ -106,9 +106,12 @@ def test_reports_and_remote_commands_over_the_link(wine_env, com_sim, linked, sc
     wait_for(lambda: frames(server, 0x40, 1001), 5, "the echo")
     wait_for(lambda: bytes.fromhex(frames(server, 0x20, 1001)[-1]["payload"])[3] == 0, 10, "the stopped state reported")
 
-    # No window 1005: nothing is carried out, nothing echoed.
+    # No window 1005: nothing is carried out, nothing echoed. The stop sent again behind it is
+    # read after it on the same link: once that is echoed, the 1005 command has had its turn.
+    echoed = len(frames(server, 0x40, 1001))
     server.send_command(1005, 1, 1)
-    time.sleep(2)
+    assert server.send_command(1001, 1, 0, model=0x0101)
+    wait_for(lambda: len(frames(server, 0x40, 1001)) > echoed, 10, "the echo of the command behind it")
     assert not frames(server, 0x40, 1005)
     screenshot("data-server-link.png")
 

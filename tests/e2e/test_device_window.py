@@ -7,7 +7,7 @@ import time
 import pytest
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
-from winprobe import dialog_texts, wintool
+from winprobe import count_while_quiet, dialog_texts, wintool
 
 ID_YES = 6
 ID_OK = 1
@@ -44,8 +44,10 @@ def test_window_polls_and_feeds_its_panel(wine_env, com_sim, started, screenshot
     wait_for(lambda: len(polls(link.sim, request)) >= first + 4, 15, "four polls")
     times = [r["t"] for r in polls(link.sim, request)][first:]
     gaps = [b - a for a, b in zip(times, times[1:])]
-    # One poll per tick of the one-second clock (answered, so never resent).
-    assert all(0.5 < gap < 1.8 for gap in gaps), gaps
+    # One poll per tick of the one-second clock (answered, so never resent). A tick
+    # handled late on a busy machine makes one gap long and the next short: the
+    # rate is judged over the span.
+    assert 0.8 < (times[-1] - times[0]) / len(gaps) < 1.25, gaps
     time.sleep(0.5)
     screenshot("device-polling.png")
 
@@ -69,7 +71,6 @@ def test_silent_device_is_given_up_after_four_resends(wine_env, com_sim, started
     assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
     # Disconnected: no panel, no more polls; the window stays.
     wait_for(lambda: dialog_texts(wine_env, name + " - Controller", 500) is None, 15, "the panel to close")
-    before = len(link.sim.read_log("rx"))
-    time.sleep(2.5)  # two ticks of the poll clock, in which no request may come
-    assert len(link.sim.read_log("rx")) == before
+    # Two ticks of the poll clock or more, in which no request may come.
+    assert count_while_quiet(wine_env, lambda: len(link.sim.read_log("rx")), 2.5) == 0
     assert mdi_titles(wine_env) == [name + " - 1"]

@@ -178,11 +178,11 @@ def choose(env, at, entries):
     xdotool(env, "mousemove", x, y)
     time.sleep(0.2)
     xdotool(env, "click", 3)
-    time.sleep(0.8)
+    wait_for(lambda: menus_open(env) >= 1, 20, "the menu")
     entry, sub_entry = entries
     row = y + 14 + 23 * entry
     xdotool(env, "mousemove", x + 60, row)
-    time.sleep(0.8)  # the submenu opens after a pause
+    wait_for(lambda: menus_open(env) >= 2, 20, "the submenu")  # it opens after a pause
     # Into the submenu on the same row, then down to its entry.
     xdotool(env, "mousemove", x + 230, row)
     time.sleep(0.3)
@@ -190,7 +190,13 @@ def choose(env, at, entries):
     xdotool(env, "mousemove", x + 230, sub_row)
     time.sleep(0.3)
     xdotool(env, "click", 1)
-    time.sleep(0.8)
+    wait_for(lambda: menus_open(env) == 0, 20, "the menus to close")
+
+
+def menus_open(env):
+    """How many popup menus are on the screen (the menu class, #32768)."""
+    r = wintool(env, "count-windows", "#32768")
+    return int(r.stdout.strip() or 0) if r.returncode == 0 else 0
 
 
 def sub_entry_offset(index):
@@ -239,29 +245,54 @@ def polling_10hz(wine_env, program):
 
 
 def open_device(env, com_sim, com):
-    com_sim(com=com, model=0x0101, slave=com)
+    """(window name, the simulated link) of a device window on COMcom, slave com."""
+    link = com_sim(com=com, model=0x0101, slave=com)
     deliver(env, "arrival", "COM%d" % com)
     name = found_model_name(env)
     assert wintool(env, "press", "Equipment found", ID_YES).returncode == 0
     wait_for(lambda: mdi_titles(env), 15, "the device window")
-    return name
+    return name, link
+
+
+def status_replies(link, slave, start, end=None):
+    """How many status replies (function 4 from slave) the simulator sent from start to end (None: now):
+    each one a sample the graphs store, one column each."""
+    prefix = "%02x04" % slave
+    return sum(1 for r in link.sim.read_log("tx")
+               if r["hex"].startswith(prefix) and start <= r["t"] and (end is None or r["t"] < end))
+
+
+def wait_for_replies(link, slave, start, count, timeout=60):
+    """Waits for count status replies sent since start: that many samples stored, however slow the machine."""
+    wait_for(lambda: status_replies(link, slave, start) >= count, timeout, "%d samples" % count)
 
 
 def move_panel_aside(env, screenshot, name, model_name):
     """Drags the front panel that opens with the window off the graphs, by its caption."""
+    def panel_rect():
+        r = wintool(env, "window-rect", model_name + " - Controller")
+        return r if r.returncode == 0 else None
+
+    # The panel opens with the window's first replies.
+    r = wait_for(panel_rect, 60, "the front panel")
     screenshot(name)
-    r = wintool(env, "window-rect", model_name + " - Controller")
-    if r.returncode != 0:
-        pytest.fail("the front panel is not on the screen")
     left, top, right, bottom = (int(v) for v in r.stdout.split())
     grab = (left + 40, top + 12)
     drag(env, grab, (grab[0] + 560, grab[1] + 430), steps=4)
 
 
+def shot(screenshot, name):
+    """The screen now, with the times (time.time()) before and after the picture was taken as .taken."""
+    before = time.time()
+    screen = Screen(screenshot(name))
+    screen.taken = (before, time.time())
+    return screen
+
+
 def wait_for_screen(screenshot, name, predicate, timeout, what):
     deadline = time.monotonic() + timeout
     while True:
-        screen = Screen(screenshot(name))
+        screen = shot(screenshot, name)
         value = predicate(screen)
         if value:
             return screen, value
@@ -278,8 +309,7 @@ def graphs_of(screen):
 # ---- The tests -----------------------------------------------------------------------------
 
 def test_running_graph_zooms_moves_its_axis_and_answers_its_menu(wine_env, com_sim, polling_5hz, screenshot):
-    name = open_device(wine_env, com_sim, 3)
-    time.sleep(2)
+    name, link = open_device(wine_env, com_sim, 3)
     move_panel_aside(wine_env, screenshot, "graph-step.png", name)
 
     # Both graphs, with the process value, the set value and the heating output.
@@ -292,12 +322,15 @@ def test_running_graph_zooms_moves_its_axis_and_answers_its_menu(wine_env, com_s
     legend = screen.at(upper.right - 90, upper.top - 8)
     assert legend is not None and legend[0] > FRAME[0] + 15, legend
 
-    # The graph moves as samples arrive: 5 a second, one column each.
+    # The graph moves as samples arrive, one column each: by as many columns as samples came
+    # between the pictures (a reply takes a moment to be stored and painted).
     end = line_end(screen, upper, PV)
-    time.sleep(3)
-    later = Screen(screenshot("graph-step.png"))
+    wait_for_replies(link, 3, screen.taken[1], 15)
+    later = shot(screenshot, "graph-step.png")
+    least = status_replies(link, 3, screen.taken[1], later.taken[0]) - 3
+    most = status_replies(link, 3, screen.taken[0], later.taken[1]) + 3
     moved = line_end(later, upper, PV) - end
-    assert 5 <= moved <= 25, moved
+    assert least <= moved <= most, (least, moved, most)
     assert line_end(later, lower, HEATING) > line_end(screen, lower, HEATING)
 
     # An early sample's column: its value no longer changes.
@@ -311,50 +344,58 @@ def test_running_graph_zooms_moves_its_axis_and_answers_its_menu(wine_env, com_s
     xdotool(wine_env, "click", 1)  # a click gives the device window the focus
     time.sleep(0.3)
     xdotool(wine_env, "click", 4)
-    time.sleep(0.8)
-    zoomed = Screen(screenshot("graph-zoomed.png"))
-    row1 = line_row(zoomed, upper, x0, PV)
     expected = upper.top + upper.height * (116 - value) / 102
-    assert row1 is not None and abs(row1 - expected) <= 3, (row0, row1, expected)
+
+    def zoomed_row(s):
+        row = line_row(s, upper, x0, PV)
+        return row is not None and abs(row - expected) <= 3 and row
+
+    row1 = wait_for_screen(screenshot, "graph-zoomed.png", zoomed_row, 20,
+                           "the zoomed curve (from row %s to %.1f)" % (row0, expected))[1]
 
     # Dragging up by 10 pixels moves the axis by a tenth of its range: the curve goes up.
     drag(wine_env, (upper.left + 300, upper.middle), (upper.left + 300, upper.middle - 10))
-    dragged = Screen(screenshot("graph-step.png"))
-    row2 = line_row(dragged, upper, x0, PV)
-    assert row2 is not None and abs((row1 - row2) - upper.height / 10) <= 3, (row1, row2)
+
+    def dragged_row(s):
+        row = line_row(s, upper, x0, PV)
+        return row is not None and abs((row1 - row) - upper.height / 10) <= 3
+
+    wait_for_screen(screenshot, "graph-step.png", dragged_row, 20, "the curve a tenth higher than row %s" % row1)
 
     # The middle button places the readout cursor on sample 21: a yellow line at
     # the column and, at the plot's top left, the sample's values and time.
     xdotool(wine_env, "mousemove", upper.left + 20, upper.middle)
     xdotool(wine_env, "click", 2)
-    time.sleep(0.8)
-    cursor = Screen(screenshot("graph-cursor.png"))
-    assert len(cursor.rows_of(upper.left + 20, CURSOR, upper.top, upper.bottom)) > upper.height // 2
-    assert cursor.count(CURSOR, upper.left + 25, upper.top, upper.left + 450, upper.top + 16) > 50  # the readout
+    wait_for_screen(screenshot, "graph-cursor.png",
+                    lambda s: len(s.rows_of(upper.left + 20, CURSOR, upper.top, upper.bottom)) > upper.height // 2 and
+                    s.count(CURSOR, upper.left + 25, upper.top, upper.left + 450, upper.top + 16) > 50,  # the readout
+                    20, "the cursor and its readout")
 
     # The context menu opens where the right button went down, owner-drawn.
     at = (upper.left + 200, upper.top + 60)
     xdotool(wine_env, "mousemove", *at)
     xdotool(wine_env, "click", 3)
-    time.sleep(0.8)
-    menu = Screen(screenshot("graph-menu.png"))
-    assert menu.count(MENU_TEXT, at[0], at[1], at[0] + 190, at[1] + 70) > 10, "no menu text at the click"
+    menu = wait_for_screen(screenshot, "graph-menu.png",
+                           lambda s: s.count(MENU_TEXT, at[0], at[1], at[0] + 190, at[1] + 70) > 10, 20,
+                           "the menu text at the click")[0]
     # The right press hid the cursor and its readout.
     assert len(menu.rows_of(upper.left + 20, CURSOR, upper.top + 80, upper.bottom)) == 0
     xdotool(wine_env, "key", "Escape")
-    time.sleep(0.5)
+    wait_for(lambda: menus_open(wine_env) == 0, 20, "the menu to close")
 
     # "Zoom" (the first entry: the samples still fit) > "Default": the configured range again.
     choose(wine_env, at, (0, 0))
-    restored = Screen(screenshot("graph-step.png"))
-    row3 = line_row(restored, upper, x0, PV)
-    assert row3 is not None and abs(row3 - row0) <= 1, (row0, row3)
+
+    def default_row(s):
+        row = line_row(s, upper, x0, PV)
+        return row is not None and abs(row - row0) <= 1
+
+    wait_for_screen(screenshot, "graph-step.png", default_row, 20, "the curve back on row %s" % row0)
     assert mdi_titles(wine_env) == [name + " - 1"]
 
 
 def test_dragging_scrolls_both_graphs_and_the_menu_moves_them(wine_env, com_sim, polling_10hz, screenshot):
-    name = open_device(wine_env, com_sim, 4)
-    time.sleep(2)
+    name, link = open_device(wine_env, com_sim, 4)
     move_panel_aside(wine_env, screenshot, "graph-step.png", name)
     screen, (upper, lower) = wait_for_screen(screenshot, "graph-step.png", graphs_of, 20, "the graphs")
 
@@ -372,12 +413,12 @@ def test_dragging_scrolls_both_graphs_and_the_menu_moves_them(wine_env, com_sim,
     # Dragged 40 pixels to the right: 40 samples back, in both graphs; the
     # line now runs on into the margin with the samples after the window.
     drag(wine_env, (upper.left + 60, upper.middle), (upper.left + 100, upper.middle), steps=4)
-    scrolled = Screen(screenshot("graph-scrolled.png"))
-    assert abs(line_end(scrolled, upper, PV) - end - 40) <= 2
+    scrolled = wait_for_screen(screenshot, "graph-scrolled.png",
+                               lambda s: abs(line_end(s, upper, PV) - end - 40) <= 2, 20, "the scrolled graph")[0]
     assert abs(line_end(scrolled, lower, HEATING) - heating_end - 40) <= 2
     assert thumb_left(scrolled, upper) < thumb
     # It keeps its distance from the newest sample as samples arrive.
-    time.sleep(2)
+    wait_for_replies(link, 4, scrolled.taken[1], 20)
     later = Screen(screenshot("graph-step.png"))
     assert abs(line_end(later, upper, PV) - end - 40) <= 2
 
@@ -386,17 +427,17 @@ def test_dragging_scrolls_both_graphs_and_the_menu_moves_them(wine_env, com_sim,
     # sample with each new one, so by the screenshot it starts a few samples later.)
     at = (upper.left + 60, upper.top + 40)
     choose(wine_env, at, (0, 0))
-    oldest = Screen(screenshot("graph-oldest.png"))
-    assert line_end(oldest, upper, PV) >= upper.right - 3
-    assert thumb_left(oldest, upper) <= upper.left + (upper.right - upper.left) // 8
+    wait_for_screen(screenshot, "graph-oldest.png",
+                    lambda s: line_end(s, upper, PV) >= upper.right - 3 and
+                    thumb_left(s, upper) <= upper.left + (upper.right - upper.left) // 8, 20, "the oldest window")
     # The command went to the graph, not to the main frame, where 10001 is the
     # Control List's TIMER and would open the timer panel.
     assert dialog_texts(wine_env, name + " - Timer", 1000) is None
 
     # "Position Control" > "Go to end": following the newest again, in both graphs.
     choose(wine_env, at, (0, 1))
-    newest = Screen(screenshot("graph-newest.png"))
-    assert abs(line_end(newest, upper, PV) - end) <= 2
+    newest = wait_for_screen(screenshot, "graph-newest.png", lambda s: abs(line_end(s, upper, PV) - end) <= 2, 20,
+                             "the newest window")[0]
     assert abs(line_end(newest, lower, HEATING) - heating_end) <= 2
     assert dialog_texts(wine_env, name + " - Timer", 500) is None
 
@@ -404,8 +445,9 @@ def test_dragging_scrolls_both_graphs_and_the_menu_moves_them(wine_env, com_sim,
     thumb = thumb_left(newest, upper)
     bar = upper.bottom + 22
     drag(wine_env, (thumb + 2, bar), (upper.left + 1, bar), steps=6)
-    slid = Screen(screenshot("graph-slid.png"))
-    assert thumb_left(slid, upper) <= upper.left + (upper.right - upper.left) // 8
+    slid = wait_for_screen(screenshot, "graph-slid.png",
+                           lambda s: thumb_left(s, upper) <= upper.left + (upper.right - upper.left) // 8, 20,
+                           "the thumb at the left end")[0]
     assert line_end(slid, upper, PV) >= upper.right - 3
     assert line_end(slid, lower, HEATING) >= lower.right - 3
 
@@ -415,43 +457,34 @@ SC_MINIMIZE = 0xF020
 SC_RESTORE = 0xF120
 
 
-# Counts samples against the clock over seconds: alone, after the parallel part.
-@pytest.mark.alone
 def test_minimised_window_shows_the_newest_samples_when_restored(wine_env, com_sim, polling_5hz, screenshot):
     link = com_sim(com=5, model=0x0101, slave=5)
     deliver(wine_env, "arrival", "COM5")
     name = found_model_name(wine_env)
     assert wintool(wine_env, "press", "Equipment found", ID_YES).returncode == 0
     wait_for(lambda: mdi_titles(wine_env), 15, "the device window")
-    time.sleep(2)
     move_panel_aside(wine_env, screenshot, "graph-step.png", name)
 
-    def replies_before(t):
-        # The status replies (function 4 from slave 5) the simulator sent before t.
-        return sum(1 for r in link.sim.read_log("tx") if r["hex"].startswith("0504") and r["t"] < t)
-
-    t0 = time.time()
     screen, (upper, lower) = wait_for_screen(
         screenshot, "graph-step.png",
         lambda s: graphs_of(s) and line_end(s, graphs_of(s)[0], PV) and graphs_of(s), 20, "the graphs")
-    t1 = time.time()
     end = line_end(screen, upper, PV)
     heating_end = line_end(screen, lower, HEATING)
 
-    # Minimised for 3 s (about 15 samples at 5 a second), the window draws
+    # Minimised while 15 samples come (3 s at 5 a second), the window draws
     # nothing of its graphs; restored, it shows every sample stored meanwhile.
     assert wintool(wine_env, "post-child", "Lumova", "Lumova.DeviceFrame", WM_SYSCOMMAND, SC_MINIMIZE, 0).returncode == 0
-    time.sleep(0.5)
-    assert graphs_of(Screen(screenshot("graph-minimised.png"))) is None
-    time.sleep(2.5)
+    minimised = wait_for_screen(screenshot, "graph-minimised.png", lambda s: graphs_of(s) is None, 20,
+                                "the graphs to go")[0]
+    wait_for_replies(link, 5, minimised.taken[1], 15)
     t2 = time.time()
     assert wintool(wine_env, "post-child", "Lumova", "Lumova.DeviceFrame", WM_SYSCOMMAND, SC_RESTORE, 0).returncode == 0
-    restored, (upper2, lower2) = wait_for_screen(screenshot, "graph-restored.png", graphs_of, 10, "the graphs again")
-    t3 = time.time()
+    restored, (upper2, lower2) = wait_for_screen(screenshot, "graph-restored.png", graphs_of, 20, "the graphs again")
     assert (upper2.left, upper2.top) == (upper.left, upper.top)
     # One column a sample; a reply takes a moment to be stored and painted.
-    least, most = replies_before(t2) - replies_before(t1) - 2, replies_before(t3) - replies_before(t0) + 1
+    least = status_replies(link, 5, screen.taken[1], t2) - 3
+    most = status_replies(link, 5, screen.taken[0], restored.taken[1]) + 3
     moved = line_end(restored, upper2, PV) - end
-    assert least >= 10 and least <= moved <= most, (least, moved, most)
+    assert least <= moved <= most, (least, moved, most)
     assert least <= line_end(restored, lower2, HEATING) - heating_end <= most
     assert mdi_titles(wine_env) == [name + " - 1"]

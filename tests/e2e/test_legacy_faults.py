@@ -14,7 +14,7 @@ import pytest
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
 from test_data_logs import answer_file_dialog, decode, wait_for_file
-from winprobe import dialog_texts, wintool
+from winprobe import count_while_quiet, dialog_texts, wintool
 
 ID_YES = 6
 ID_OK = 1
@@ -86,9 +86,8 @@ def test_legacy_fault_keeps_the_good_pages(wine_env, com_sim, started, tmp_path,
         assert wintool(wine_env, "press", "No response", ID_OK).returncode == 0
         wait_for(lambda: dialog_texts(wine_env, "No response", timeout_ms=500) is None, 15, "the message to close")
         if faults is not None:
-            asked = len(sim.read_log("rx"))
-            time.sleep(2.5)  # two poll ticks, in which no request may come
-            assert len(sim.read_log("rx")) == asked, "polled after the disconnect"
+            # Two poll ticks or more, in which no request may come.
+            assert count_while_quiet(wine_env, lambda: len(sim.read_log("rx")), 2.5) == 0, "polled after the disconnect"
     else:
         time.sleep(seconds)
         if faults.get("bad_crc"):

@@ -65,12 +65,14 @@ def values_pages(sim):
 def test_legacy_window_polls_sets_its_on_time_and_runs(wine_env, com_sim, started, screenshot):
     link, name = open_legacy(wine_env, com_sim, 7)
     sim = link.sim
-    wait_for(lambda: len(queries(sim)) >= 5, 15, "four queries")
+    wait_for(lambda: len(queries(sim)) >= 8, 30, "seven queries")
     # After the detection's query, one query a tick of the one-second poll
-    # clock, each after the values page of the one before it.
+    # clock, each after the values page of the one before it. A tick handled
+    # late (the window still being built, or a busy machine) makes one gap long
+    # and the next short, so the rate is judged over the whole span.
     times = [r["t"] for r in queries(sim)][1:]
     gaps = [b - a for a, b in zip(times, times[1:])]
-    assert all(0.5 < gap < 1.8 for gap in gaps), gaps
+    assert 0.8 < (times[-1] - times[0]) / len(gaps) < 1.25, gaps
     rx = sim.read_log("rx")
     served = [r.get("page") for r in rx]
     first = served.index("1")
@@ -85,8 +87,9 @@ def test_legacy_window_polls_sets_its_on_time_and_runs(wine_env, com_sim, starte
     wait_for(lambda: sim.read_log("rx")[-1]["state"]["on_minutes"] == 90, 60, "the ON time stored")
     keys = [r["key"] for r in sim.read_log("rx")]
     assert 0xFE in keys and 0xEE in keys and 0xF7 in keys, keys
-    # Confirmed: once the device reports it, no more key presses.
-    time.sleep(4)
+    # Confirmed: once the device reports it, no more key presses (judged on the queries that came after).
+    confirmed = len(sim.read_log("rx"))
+    wait_for(lambda: len(sim.read_log("rx")) >= confirmed + 10, 60, "ten more queries")
     tail = [r["key"] for r in sim.read_log("rx")][-8:]
     assert all(k == 0xFF for k in tail), tail
 
@@ -96,7 +99,8 @@ def test_legacy_window_polls_sets_its_on_time_and_runs(wine_env, com_sim, starte
     wait_for(lambda: sim.read_log("rx")[-1]["state"]["running"] is False, 20, "the device stopped")
     presses = [r["key"] for r in sim.read_log("rx")].count(0x7F)
     assert presses == 1
-    time.sleep(3)
+    stopped = len(sim.read_log("rx"))
+    wait_for(lambda: len(sim.read_log("rx")) >= stopped + 8, 60, "eight more queries")
     assert [r["key"] for r in sim.read_log("rx")].count(0x7F) == 1
 
 

@@ -7,7 +7,7 @@ start is a real first start (no Config\\) and nothing is left in LUMO_BIN.
 import re
 import time
 
-from winprobe import wait_for_window, wintool
+from winprobe import count_while_quiet, wait_for_window, wintool
 
 SETUP_DEFAULTS = re.compile(rb"\A\[GENERAL\]\r\nVERSION=\d+\.\d+\.\d+\.\d+\r\nTIME_SPAN=1000\r\nTEMP_SCALE=0\r\n\Z")
 
@@ -27,13 +27,13 @@ def test_first_start_shows_the_frame_writes_setup_and_hands_over(wine_env, progr
     proc = program()
     assert wait_for_window(wine_env, "Lumova"), "the main window never appeared"
     setup = folder / "Config" / "Setup.ini"
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 30
     while not setup.exists() and time.monotonic() < deadline:
         time.sleep(0.1)
     assert SETUP_DEFAULTS.match(setup.read_bytes()), setup.read_bytes()
 
     # The updater hand-over runs 2 s after creation.
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 30
     while (folder / "tmp").exists() and time.monotonic() < deadline:
         time.sleep(0.2)
     assert not (folder / "tmp").exists()
@@ -55,6 +55,7 @@ def test_present_setup_is_kept(wine_env, program):
     (folder / "Config" / "Setup.ini").write_bytes(text)
     proc = program()
     assert wait_for_window(wine_env, "Lumova"), "the main window never appeared"
-    time.sleep(1)
-    assert (folder / "Config" / "Setup.ini").read_bytes() == text
+    # A second or more, until the program has had its turn: nothing was written meanwhile.
+    assert count_while_quiet(wine_env, lambda: 0 if (folder / "Config" / "Setup.ini").read_bytes() == text else 1,
+                             1.0) == 0
     assert close_and_wait(wine_env, proc) == 0

@@ -5,13 +5,12 @@ test_brisko.py). Each time the program stays up (no crash dialog, the process al
 with its code) and its next action gives the right result. The windows' side of every loop is in
 tests/win/nested_loops_test.cpp."""
 
-import time
 
 import pytest
 
 from test_detection import deliver, started, wait_for  # noqa: F401  (started is a fixture)
 from test_program_editor import ID_INSERT, ID_SAVE, TITLE, list_rows, open_editor, run_log
-from winprobe import dialog_texts, wintool
+from winprobe import dialog_texts, let_run, wintool
 
 ID_YES = 6
 
@@ -41,7 +40,7 @@ def test_the_editor_file_dialog_outlives_its_port(wine_env, com_sim, started):
     deliver(wine_env, "removal", "COM3")
     wait_for(lambda: window_gone(wine_env, "Save As") and window_gone(wine_env, TITLE), 15,
              "the editor and its dialog gone")
-    time.sleep(1.0)
+    let_run(wine_env, 1.0)
     assert started.poll() is None, "the program ended"
     assert not crash_dialog(wine_env)
     # The next action: the port comes back, the window connects again and

@@ -18,7 +18,7 @@ import pytest
 import logdecode
 from test_data_logs import PASSWORD, answer_file_dialog
 from test_detection import mdi_titles, started, wait_for  # noqa: F401
-from winprobe import dialog_texts, window_state, wintool
+from winprobe import count_while_quiet, dialog_texts, window_state, wintool
 
 ID_FILE_OPEN = 57601
 WM_COMMAND = 0x111
@@ -109,10 +109,11 @@ def test_preview_pages_and_prints_each_page_as_a_landscape_job(wine_env, started
         render(pdf, "printed-%d" % n)
 
     # A second "Print Preview" shows the one already open.
-    dialogs = wintool(wine_env, "count-windows", "#32770").stdout.strip()
-    post_preview(wine_env)
-    time.sleep(1.5)
-    assert wintool(wine_env, "count-windows", "#32770").stdout.strip() == dialogs
+    def dialogs():
+        return int(wintool(wine_env, "count-windows", "#32770").stdout.strip())
+
+    # The command is posted before the window is asked twice to answer: by then it has been handled.
+    assert count_while_quiet(wine_env, dialogs, 1.5, post=lambda: post_preview(wine_env)) == 0
     assert started.poll() is None
 
 

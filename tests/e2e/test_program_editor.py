@@ -18,7 +18,7 @@ import pytest
 from test_data_logs import answer_file_dialog
 from test_detection import deliver, found_model_name, mdi_titles, wait_for  # noqa: F401
 from test_graphs import start_program, stop_program, xdotool
-from winprobe import dialog_texts, wintool
+from winprobe import dialog_texts, let_run, wintool
 
 TITLE = "Program Set/Control"
 ID_PROGRAM = 10002  # the Control List's PROGRAM
@@ -161,14 +161,19 @@ def test_stops_at_the_keys_are_answered_twice_then_end_the_run(wine_env, com_sim
     def runs():
         return [s for s in writes(link.sim) if s[0] == 5503]
 
+    def status_replies():
+        return sum(1 for r in link.sim.read_log("tx") if bytes.fromhex(r["hex"])[:2] == bytes([SLAVE, 4]))
+
     for stop in (1, 2):
         link.sim.set_fault(write={"5503": 0})
         wait_for(lambda: run_log(wine_env).count("Equipment operating force") == stop, 15, "the red line")
         wait_for(lambda: len(runs()) == 1 + stop, 10, "the run command")
-        time.sleep(3.0)  # seen running again: the next stop is a new one
+        # Seen running again (polls answered after the run command): the next stop is a new one.
+        seen = status_replies()
+        wait_for(lambda: status_replies() >= seen + 3, 20, "polls of the running device")
     link.sim.set_fault(write={"5503": 0})
     wait_for(lambda: "Operation stopped at the equipment" in run_log(wine_env), 15, "the end of the run")
-    time.sleep(1.5)
+    let_run(wine_env, 1.5)
     log = run_log(wine_env)
     assert log.count("Equipment operating force") == 2, log
     assert runs() == [(5503, 1)] * 3, runs()

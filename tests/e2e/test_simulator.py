@@ -50,10 +50,19 @@ def line(com_sim, connect):
     return link.sim, connect(link)
 
 
+def read_exactly(port, size, timeout=30):
+    """size bytes from port, however long the peer takes (a read of the port gives up after 2 s)."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while len(data) < size and time.monotonic() < deadline:
+        data += port.read(size - len(data))
+    return data
+
+
 def exchange(port, frame, expected):
     """What comes back for frame, read up to the length of the expected reply."""
     port.write(frame)
-    return port.read(len(expected))
+    return read_exactly(port, len(expected))
 
 
 @pytest.mark.parametrize("request_frame, reply", [
@@ -140,15 +149,22 @@ def test_request_during_a_delay_keeps_its_arrival_time(line):
     # A program resends while the reply is held back: the resend is read on
     # time and answered after the late reply.
     sim, port = line
-    sim.set_fault(delay_ms=600, times=1)
+    sim.set_fault(delay_ms=1000, times=1)
     request = read_input(1, 0x0F9F, 1)
     port.write(request)
-    time.sleep(0.3)
+    # The first request is logged when the simulator takes it, before it holds the reply back:
+    # the resend goes out while that reply waits.
+    sim.wait_for_record(lambda r: r.get("dir") == "rx")
+    resent_at = time.time()
     port.write(request)
-    assert port.read(2 * len(model_reply(1))) == 2 * model_reply(1)
+    assert read_exactly(port, 2 * len(model_reply(1))) == 2 * model_reply(1)
+    # Each reply is logged after its write: the log may be a step behind the line.
+    harness._wait_until(lambda: len(sim.read_log("tx")) == 2, 10, "both replies logged")
     records = sorted(sim.read_log("rx", "tx"), key=lambda r: r["t"])
     assert [r["dir"] for r in records] == ["rx", "rx", "tx", "tx"]
-    assert records[1]["t"] - records[0]["t"] < 0.5
+    # The resend keeps the time it was read, not the time it was answered.
+    assert resent_at <= records[1]["t"] < records[2]["t"], (resent_at, records)
+    assert records[2]["t"] - records[0]["t"] >= 1.0
     assert any(r.get("event") == "lapsed" for r in sim.read_log("ctl"))
 
 
@@ -249,7 +265,7 @@ def sim_line(tmp_path, request):
 def poll(port, family, address=1):
     """The register data of one status reply, after checking its length, header and CRC."""
     port.write(read_input(address, family.start, family.count))
-    reply = port.read(family.byte_count + 5)
+    reply = read_exactly(port, family.byte_count + 5)
     assert len(reply) == family.byte_count + 5, reply.hex()
     assert reply[:3] == bytes((address, 4, family.byte_count))
     assert reply[-2:] == struct.pack(">H", computeCRC(reply[:-2]))
@@ -350,7 +366,7 @@ def test_fault_limited_to_the_poll(sim_line):
 def read_data(port, start, count):
     """The register data of one function-4 reply, after checking its length and CRC."""
     port.write(read_input(1, start, count))
-    reply = port.read(2 * count + 5)
+    reply = read_exactly(port, 2 * count + 5)
     assert len(reply) == 2 * count + 5 and reply[-2:] == struct.pack(">H", computeCRC(reply[:-2])), reply.hex()
     return reply[3:-2]
 

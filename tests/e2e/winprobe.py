@@ -35,3 +35,24 @@ def dialog_texts(env, title, timeout_ms=15000):
     if r.returncode != 0:
         return None
     return [line.strip() for line in r.stdout.splitlines() if line.strip()]
+
+
+def count_while_quiet(env, count, seconds, window_class="Lumova", post=None):
+    """How much count() grew over a window of at least `seconds` on the clock that closes only once the
+    program has had its turn: the thread of its window of window_class answers two sent messages in a row,
+    so whatever was posted to it within the window (its own clock's ticks, or post(), called once the
+    window opens) has been handled (a sent message comes before a posted one, so one answer alone proves
+    nothing of them). On a busy machine the window is then longer, never emptier."""
+    before = count()
+    if post is not None:
+        post()
+    let_run(env, seconds, window_class)
+    return count() - before
+
+
+def let_run(env, seconds, window_class="Lumova"):
+    """At least `seconds` on the clock, then until the thread of the window of window_class has handled
+    what was posted to it meanwhile (it answers two sent messages in a row): time the program has had."""
+    time.sleep(seconds)
+    for _ in range(2):
+        assert wintool(env, "answers", window_class, 60000, timeout=90).returncode == 0, "the program stopped answering"

@@ -222,12 +222,13 @@ TEST_F(MainFrameTest, HandOverReplacesTheUpdaterAndRemovesTmp) {
   ASSERT_TRUE(WriteAll(m_dir + L"Brisko.exe", "old updater"));
   ASSERT_TRUE(CreateDirectoryW((m_dir + L"tmp").c_str(), nullptr));
   ASSERT_TRUE(WriteAll(m_dir + L"tmp\\Brisko.exe", "new updater"));
+  const ULONGLONG made = GetTickCount64();
   CMainFrame* f = MakeFrame();
   ASSERT_NE(f, nullptr);
-  // Nothing happens before the 2 s are up.
-  fw::WaitWithMessagePump(1000);
   EXPECT_EQ(ReadAll(m_dir + L"Brisko.exe"), "old updater");
-  EXPECT_TRUE(PumpUntil([&] { return !Exists(m_dir + L"tmp"); }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return !Exists(m_dir + L"tmp"); }, 20000));
+  // Nothing happened before the 2 s were up (the clock's steps allowed for).
+  EXPECT_GE(GetTickCount64() - made, CMainFrame::kHandoverMs - 100);
   EXPECT_EQ(ReadAll(m_dir + L"Brisko.exe"), "new updater");
 }
 
@@ -241,12 +242,15 @@ TEST_F(MainFrameTest, LockedUpdaterIsRetriedNotLost) {
   ASSERT_NE(running, INVALID_HANDLE_VALUE);
   CMainFrame* f = MakeFrame();
   ASSERT_NE(f, nullptr);
-  fw::WaitWithMessagePump(4600);  // two attempts
-  EXPECT_EQ(ReadAll(m_dir + L"Brisko.exe"), "old updater");
-  EXPECT_EQ(ReadAll(m_dir + L"tmp\\Brisko.exe"), "new updater");
+  // Two attempts, each as the clock's tick makes it: the file stays where it is.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SendMessageW(f->m_hWnd, WM_TIMER, CMainFrame::kHandoverTimer, 0);
+    EXPECT_EQ(ReadAll(m_dir + L"Brisko.exe"), "old updater");
+    EXPECT_EQ(ReadAll(m_dir + L"tmp\\Brisko.exe"), "new updater");
+  }
 
-  CloseHandle(running);  // the updater has ended
-  EXPECT_TRUE(PumpUntil([&] { return !Exists(m_dir + L"tmp"); }, 3000));
+  CloseHandle(running);  // the updater has ended: the clock the last attempt set again moves it
+  EXPECT_TRUE(PumpUntil([&] { return !Exists(m_dir + L"tmp"); }, 20000));
   EXPECT_EQ(ReadAll(m_dir + L"Brisko.exe"), "new updater");
 }
 
@@ -288,10 +292,11 @@ TEST_F(MainFrameTest, PollClockTicksAConnectedViewAtThePeriodRead) {
   ASSERT_TRUE(view.CreateEx(0, L"MainFrameTestView", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   ASSERT_TRUE(f->m_serial.Router().AddConnectedEquipment(1001, 9));
   ASSERT_TRUE(f->m_pollFanout.RegisterView(1001, view.m_hWnd));
-  fw::WaitWithMessagePump(1100);
-  // About one tick per period; the bounds only rule out "none" and "flooded".
-  EXPECT_GE(view.ticks, 3);
-  EXPECT_LE(view.ticks, 8);
+  // About one tick per period, against the time that passed; the bounds only rule out "none" and "flooded".
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(PumpUntil([&] { return view.ticks >= 3; }, 20000));
+  const ULONGLONG took = GetTickCount64() - start;
+  EXPECT_LE(view.ticks, static_cast<int>(took / 200) + 3) << took << " ms";
 
   SendMessageW(f->m_hWnd, WM_CLOSE, 0, 0);
   const int atClose = view.ticks;

@@ -522,7 +522,14 @@ TEST_F(NestedLoops, TheGraphAndItsPreviewOutliveTheirLoops) {
     };
     if (box) {
       // The box comes with the thread's notice, which the loop delivers.
-      RunInsideLoop([] { fw::WaitWithMessagePump(3000); }, [] { return BoxShown(L"ERROR"); }, closeWindow);
+      // Pumped until the owner has acted inside the box and the box is gone.
+      RunInsideLoop(
+          [] {
+            const ULONGLONG deadline = ::GetTickCount64() + 10000;
+            do fw::WaitWithMessagePump(20);
+            while ((g_inside || BoxShown(L"ERROR")) && ::GetTickCount64() < deadline);
+          },
+          [] { return BoxShown(L"ERROR"); }, closeWindow);
       EXPECT_TRUE(previewPending) << "the preview was deleted under its box";
     } else {
       RunInsideLoop([&] { ::SendMessageW(graph->m_hWnd, WM_KEY_STATE, 0, CDlgFullScreen::kClosedNotice); },

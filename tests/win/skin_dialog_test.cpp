@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -362,7 +363,8 @@ TEST(SkinDialog, PressOnTheBodyDragsThePopup) {
   // system's move loop, this thread is inside it until the button is up.
   const int sx = ::GetSystemMetrics(SM_CXSCREEN) - 1, sy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
   const int x0 = before.left + 200, y0 = before.top + 250;  // body, no control
-  std::thread mouse([=] {
+  std::atomic<bool> sent{false};
+  std::thread mouse([=, &sent] {
     auto at = [&](int x, int y, DWORD flags) {
       INPUT in{};
       in.type = INPUT_MOUSE;
@@ -376,11 +378,18 @@ TEST(SkinDialog, PressOnTheBodyDragsThePopup) {
     at(x0, y0, MOUSEEVENTF_LEFTDOWN);
     for (int i = 1; i <= 5; ++i) at(x0 + 10 * i, y0 + 8 * i, 0);
     at(x0 + 50, y0 + 40, MOUSEEVENTF_LEFTUP);
+    sent = true;
   });
-  fw::WaitWithMessagePump(900);
-  mouse.join();
-  fw::WaitWithMessagePump(100);
+  // Pumped until the input is all sent and the move loop has let go of the window where it ends.
   RECT after{};
+  const ULONGLONG deadline = ::GetTickCount64() + 20000;
+  do {
+    fw::WaitWithMessagePump(20);
+    popup.GetWindowRect(&after);
+  } while (!(sent && ::GetCapture() == nullptr && after.left - before.left == 50 && after.top - before.top == 40) &&
+           ::GetTickCount64() < deadline);
+  mouse.join();
+  fw::WaitWithMessagePump(20);
   popup.GetWindowRect(&after);
   EXPECT_EQ(popup.drags, 1);
   EXPECT_EQ(after.left - before.left, 50);

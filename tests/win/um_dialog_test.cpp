@@ -12,6 +12,7 @@
 #include "panels/WndUMTypeNotify.h"
 #include "panels/WndUMTypeSysSet.h"
 #include "panel_fixture.h"
+#include "skin_test_util.h"
 #include "window_picture.h"
 
 namespace {
@@ -147,8 +148,10 @@ TEST_F(UmDialogTest, DeviceNoticeShowsItsPictureAndOkAcknowledges) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->PictureId(), 107);
   EXPECT_FALSE(::IsWindowVisible(m_um->GetMainDisplay()->m_hWnd));
+  const ULONGLONG pressed = ::GetTickCount64();
   popup->SendMessage(WM_COMMAND, MAKEWPARAM(CWndUMTypeNotify::kOkId, BN_CLICKED), 0);
-  Pump(400);
+  // The acknowledgement goes out a moment after the press, and the popup closes a moment after that.
+  ASSERT_TRUE(skintest::PumpUntil([this] { return !g_captured.empty() && m_um->GetNotifyPopup() == nullptr; }, 20000));
   ASSERT_EQ(g_captured.size(), 1u);
   EXPECT_EQ(Sent(0), (Bytes{0x01, 0x06, 0x00, 0x40, 0x00, 0x01}));
   EXPECT_EQ(m_um->GetNotifyPopup(), nullptr);
@@ -156,9 +159,11 @@ TEST_F(UmDialogTest, DeviceNoticeShowsItsPictureAndOkAcknowledges) {
   // The acknowledged code left the list; the next one waits.
   ASSERT_FALSE(m_um->Notices().Empty());
   EXPECT_EQ(m_um->Notices().Head(), 2);
-  EXPECT_TRUE(m_um->IsNoticeHoldOff());
-  Pump(1100);
-  EXPECT_FALSE(m_um->IsNoticeHoldOff());
+  // For a second after the acknowledgement no notice shows (unless a stalled machine let it pass already).
+  EXPECT_TRUE(m_um->IsNoticeHoldOff() || ::GetTickCount64() - pressed >= 1000);
+  EXPECT_TRUE(skintest::PumpUntil([this] { return !m_um->IsNoticeHoldOff(); }, 20000));
+  EXPECT_GE(::GetTickCount64() - pressed, 1000u);
+  EXPECT_EQ(g_captured.size(), 1u) << "acknowledged once";
 }
 
 TEST_F(UmDialogTest, KeyPadNoticeClosesWithoutWriteAndKeepsTheWaitingCode) {

@@ -2,9 +2,12 @@
 // Wine server as the program under test: it finds windows, reads their texts
 // and presses dialog buttons, so a test can see and answer a message box.
 //
-//   wintool find-dialog TITLE [TIMEOUT_MS]   prints the dialog's static texts
+//   wintool find-dialog TITLE [TIMEOUT_MS]   prints the dialog's static texts (once it shows: a dialog
+//                                            is found by its title before WM_INITDIALOG fills it in)
 //   wintool press TITLE ID [TIMEOUT_MS]      sends BN_CLICKED of button ID
 //   wintool window-exists CLASS              exit 0 when a top-level window of CLASS exists
+//   wintool answers CLASS [TIMEOUT_MS]       exit 0 when the thread of the top-level window of CLASS
+//                                            answers a sent message (it is pumping, not stalled)
 //   wintool foreground                       prints the foreground window's class
 //   wintool count-windows CLASS              prints how many top-level windows of CLASS exist
 //   wintool close CLASS                      posts WM_CLOSE to the top-level window of CLASS
@@ -288,8 +291,13 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   const std::wstring cmd = argv[1];
   if (cmd == L"find-dialog" && argc >= 3) {
-    HWND h = WaitForDialog(argv[2], argc >= 4 ? static_cast<DWORD>(_wtoi(argv[3])) : 5000);
+    const DWORD start = GetTickCount();
+    const DWORD timeoutMs = argc >= 4 ? static_cast<DWORD>(_wtoi(argv[3])) : 5000;
+    HWND h = WaitForDialog(argv[2], timeoutMs);
     if (!h) return 1;
+    // A message box has its title before its text: the dialog becomes visible only after
+    // WM_INITDIALOG, so its texts are read once it shows (or when the time is up).
+    while (IsWindow(h) && !IsWindowVisible(h) && GetTickCount() - start < timeoutMs) Sleep(20);
     EnumChildWindows(h, PrintStatic, 0);
     fflush(stdout);
     return 0;
@@ -310,6 +318,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"window-exists" && argc >= 3) return FindWindowW(argv[2], nullptr) ? 0 : 1;
+  if (cmd == L"answers" && argc >= 3) {
+    HWND h = FindWindowW(argv[2], nullptr);
+    DWORD_PTR result = 0;
+    const UINT timeoutMs = argc >= 4 ? static_cast<UINT>(_wtoi(argv[3])) : 30000;
+    return h && SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) ? 0 : 1;
+  }
   if (cmd == L"parent-exe" && argc >= 3) {
     HWND h = FindWindowW(argv[2], nullptr);
     DWORD pid = 0;
