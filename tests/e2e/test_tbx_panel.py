@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
-from winprobe import dialog_texts, let_run, wintool
+from winprobe import dialog_texts, seen_status, wintool
 
 ID_YES = 6
 VK_RETURN, VK_RIGHT = 0x0D, 0x27
@@ -46,18 +46,6 @@ def click(env, title, key):
 
 def keys(env, title, panel, *vks):
     assert wintool(env, "keys-id", title, panel, *[str(v) for v in vks]).returncode == 0
-
-
-def status_replies(sim):
-    """The replies to status reads (function 4) the simulator sent."""
-    return sum(1 for r in sim.read_log("tx") if bytes.fromhex(r["hex"])[1:2] == b"\x04")
-
-
-def seen_status(env, sim, count=2):
-    """Waits for count more status replies, then for the program to have handled them."""
-    before = status_replies(sim)
-    wait_for(lambda: status_replies(sim) >= before + count, 10 + 3 * count, "%d status replies" % count)
-    let_run(env, 0.3)
 
 
 def lamp3_is_red(env, title, shot):
