@@ -107,6 +107,17 @@ def single_writes(sim, reg, value):
     return [w for w in writes(sim, reg) if w[1].get("value") == value]
 
 
+def most_up_steps(held_s):
+    """The most a held Up adds in held_s seconds, each timer firing on time: the first wait of 0.2 s,
+    then 25 steps of 0.1 every 80 ms, 100 of 0.1 every 30 ms, then 0.5 every 10 ms (with a quarter
+    second for the release to reach the program)."""
+    ms = held_s * 1000 + 250
+    slow = min(25, max(0, int((ms - 280) // 80) + 1))
+    middle = min(100, max(0, int((ms - 2230) // 30) + 1))
+    fast = max(0, int((ms - 5210) // 10) + 1)
+    return 0.1 * (slow + middle) + 0.5 * fast
+
+
 def panel_shot(env, screenshot, title, name):
     """The whole screen, and the panel cut out of it, to look at."""
     shot = screenshot(name + "-screen.png")
@@ -145,9 +156,11 @@ def test_controller_and_timer_panels_write_each_key_once(wine_env, com_sim, lumo
     time.sleep(3.0)
     panel_shot(wine_env, screenshot, title, "led-controller-set-mode")
     assert held.wait(30) == 0, held.stdout.read()
+    held_s = int(held.stdout.read().split()[-1]) / 1000.0
     edited = float(wait_for(lambda: shown(wine_env, title, SV_DISPLAY), 5, "the edited value"))
-    # One step is 20.1; a held key repeats (25 steps of 0.1 take 2.2 s with the first wait).
-    assert 21.0 <= edited <= 40.0, edited
+    # One step is 20.1; a held key repeats: more than one step, and never more than its timers
+    # can give in the time the button was down (a starved program gives fewer, never more).
+    assert 20.15 < edited <= 20.0 + most_up_steps(held_s) + 0.001, (edited, held_s)
     mouse(wine_env, title, SET)
     wait_for(lambda: writes(sim, 5999), 10, "the set-value write")
     assert abs(writes(sim, 5999)[0][1]["set_value"] - edited) < 0.051

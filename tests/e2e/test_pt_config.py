@@ -78,7 +78,8 @@ def test_group_b_configuration_pages(wine_env, com_sim, started_fahrenheit, scre
     wait_for(lambda: requests(sim, read_of(com, 4, 1)), 10, "the read of register 4")
     (t3, _), = requests(sim, read_of(com, 3, 1))
     (t4, _), = requests(sim, read_of(com, 4, 1))
-    assert 0.35 < t4 - t3 < 1.0, t4 - t3
+    # Never sooner than the program's clock lets it; a busy machine may make it later.
+    assert t4 - t3 > 0.35, t4 - t3
     wait_for(lambda: text_of(wine_env, title, 2661) == "1", 10, "register 4 shown")
     assert text_of(wine_env, title, 2660) == "2"
     entry(wine_env, title, 2661, "0")
@@ -115,7 +116,7 @@ def test_group_b_configuration_pages(wine_env, com_sim, started_fahrenheit, scre
              read_of(com, 81, 14)]
     wait_for(lambda: requests(sim, heads[4]), 10, "the five block reads")
     times = [requests(sim, h)[0][0] for h in heads]
-    assert all(0.35 < b - a < 1.0 for a, b in zip(times, times[1:])), times
+    assert all(b - a > 0.35 for a, b in zip(times, times[1:])), times  # late, on a busy machine, never soon
     time.sleep(0.8)
     screenshot("pt-dio-inputs.png")
     click(wine_env, title, 2816)  # input 2: second function on

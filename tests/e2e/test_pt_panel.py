@@ -12,7 +12,7 @@ from pathlib import Path
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
 from test_tbx_panel import click, keys, requests, write_of
-from winprobe import dialog_texts, wait_for_window, wintool
+from winprobe import dialog_texts, seen_status, wait_for_window, wintool
 
 ID_YES = 6
 VK_RETURN, VK_RIGHT, VK_F9, VK_PERIOD = 0x0D, 0x27, 0x78, 0xBE
@@ -154,7 +154,7 @@ def test_timer_window_saves_time_and_switch(wine_env, com_sim, started, screensh
 def test_notice_shown_and_acknowledged(wine_env, com_sim, started, screenshot):
     com = 7
     sim, _, title = open_pt(wine_env, com_sim, com, 0x1101, running=False)
-    time.sleep(2.5)
+    seen_status(wine_env, sim)
     # Notice 2: byte 59 bit 7 of the record, register 15 of the block.
     sim.set_fault(write={str(1003 + 15): 0x0080})
     wait_for(lambda: wintool(wine_env, "text-id", title, NOTICE).returncode == 0, 10, "the notice popup")
@@ -163,8 +163,8 @@ def test_notice_shown_and_acknowledged(wine_env, com_sim, started, screenshot):
     click(wine_env, title, NOTICE_OK)
     wait_for(lambda: requests(sim, write_of(com, 1047, 1)), 10, "1047 := 1")
     wait_for(lambda: wintool(wine_env, "text-id", title, NOTICE).returncode != 0, 10, "the popup closed")
-    # The acknowledgement cleared the condition: no second notice.
-    time.sleep(3.0)
+    # The acknowledgement cleared the condition: no second notice, over the statuses that came after it.
+    seen_status(wine_env, sim, 3)
     assert wintool(wine_env, "text-id", title, NOTICE).returncode != 0
     assert len(requests(sim, write_of(com, 1047, 1))) == 1
 

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from simctl import device as simdevice  # noqa: E402
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: E402,F401
 from test_tbx_panel import requests, write_of  # noqa: E402
-from winprobe import dialog_texts, wintool  # noqa: E402
+from winprobe import dialog_texts, let_run, wintool  # noqa: E402
 
 ID_YES = 6
 MENU, SHAKE_RUN, UP, SET = 1314, 1315, 1317, 1319
@@ -104,7 +104,11 @@ def test_menu_key_items_set_and_turning(wine_env, com_sim, started, screenshot):
     # Shaking run: the device turns, F/WARD (item 6) lit, the display animated.
     click(wine_env, title, SHAKE_RUN)
     wait_for(lambda: requests(sim, write_of(com, 5517, 1)), 10, "the shaking-run write")
-    time.sleep(3.0)
+
+    def turning():
+        speeds = [r for r in sim.read_log("tx") if bytes.fromhex(r["hex"])[:3] == bytes([com, 4, 58])]
+        return speeds and bytes.fromhex(speeds[-1]["hex"])[3 + 42:3 + 44] == bytes([0, 100])
+
+    wait_for(turning, 20, "a status of the turning device")
+    let_run(wine_env, 1.0)  # the display animated a while
     screenshot("shaker-turning.png")
-    speeds = [r for r in sim.read_log("tx") if bytes.fromhex(r["hex"])[:3] == bytes([com, 4, 58])]
-    assert speeds and bytes.fromhex(speeds[-1]["hex"])[3 + 42:3 + 44] == bytes([0, 100])

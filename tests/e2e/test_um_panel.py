@@ -7,7 +7,7 @@ temperature fields.
 import time
 
 from test_detection import deliver, found_model_name, mdi_titles, started, wait_for  # noqa: F401
-from winprobe import dialog_texts, wintool
+from winprobe import count_while_quiet, dialog_texts, let_run, seen_status, wintool
 
 ID_YES = 6
 VK_RETURN = 0x0D
@@ -67,12 +67,11 @@ def test_1601_reads_its_range_then_35_and_writes_key_3120(wine_env, com_sim, sta
 
     # Status bit 0.6 shows key 3120; a press writes 65 := 1 once.
     sim.set_fault(write={"60": 0x4000})
-    time.sleep(2.5)
+    seen_status(wine_env, sim)
     screenshot("um-1601-main-display.png")
     assert wintool(wine_env, "click-id", title, 3120, "Button").returncode == 0
     wait_for(lambda: requests(sim, write_of(com, 65, 1)), 10, "the write of register 65")
-    time.sleep(1.5)
-    assert len(requests(sim, write_of(com, 65, 1))) == 1
+    assert count_while_quiet(wine_env, lambda: len(requests(sim, write_of(com, 65, 1))), 1.5) == 0
 
 
 def test_2701_reads_two_range_registers_and_shows_no_temperature(wine_env, com_sim, started, screenshot):
@@ -80,7 +79,7 @@ def test_2701_reads_two_range_registers_and_shows_no_temperature(wine_env, com_s
     link, title = open_um(wine_env, com_sim, com, 0x2701)
     sim = link.sim
     wait_for(lambda: requests(sim, read_of(com, 3, 2)), 10, "the range read")
-    time.sleep(2.5)
+    seen_status(wine_env, sim, 3)  # the statuses after it, in which a read of 35 would have come
     screenshot("um-2701-main-display.png")
     found = controls(wine_env, title)
     assert 3110 not in found and 3111 not in found, found
@@ -129,8 +128,7 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
     setpoint = wait_for(lambda: requests(sim, block_write_of(com, 36, 4)), 10, "the setpoint write")
     import struct
     assert int(struct.unpack("<d", setpoint[0][1][7:15])[0]) == 42
-    time.sleep(1.0)
-    assert 3500 not in controls(wine_env, title), "the key pad stayed open"
+    wait_for(lambda: 3500 not in controls(wine_env, title), 10, "the key pad to close")
 
     # Mode 1 with limits 30 and 300, typed on the keyboard into the entry
     # box: 5 then Enter writes 40 := 30, then 45 := 1 about 500 ms later.
@@ -162,7 +160,7 @@ def test_1601_key_pad_writes_setpoints_timer_start_and_stop_once(wine_env, com_s
     open_key_pad(wine_env, title, 3112)
     click(wine_env, title, 3535)
     wait_for(lambda: requests(sim, write_of(com, 45, 0)), 10, "the speed stop write")
-    time.sleep(1.5)
+    let_run(wine_env, 1.5)
     for frame in (write_of(com, 40, 30), write_of(com, 45, 1), timer, write_of(com, 43, 1), write_of(com, 45, 0)):
         assert len(requests(sim, frame)) == 1, frame.hex()
     assert len(requests(sim, block_write_of(com, 36, 4))) == 1
@@ -182,7 +180,7 @@ def test_1601_device_notice_shows_its_picture_and_ok_acknowledges(wine_env, com_
     click(wine_env, title, 3570)
     wait_for(lambda: requests(sim, write_of(com, 64, 1)), 10, "the acknowledgement")
     wait_for(lambda: 3550 not in controls(wine_env, title), 10, "the popup to close")
-    time.sleep(2.0)
+    let_run(wine_env, 2.0)
     assert len(requests(sim, write_of(com, 64, 1))) == 1
     assert 3100 in controls(wine_env, title)
 
@@ -209,7 +207,7 @@ def test_1601_settings_pages_read_and_write_their_registers(wine_env, com_sim, s
     click(wine_env, general, 3211)
     wait_for(lambda: requests(sim, write_of(com, 27, 1)), 10, "the write of 27")
     wait_for(lambda: len(requests(sim, read_of(com, 27))) >= 2, 10, "27 read back")
-    time.sleep(1.0)
+    let_run(wine_env, 1.0)
     assert len(requests(sim, write_of(com, 27, 1))) == 1
     assert len(requests(sim, read_of(com, 24))) == 1
 
@@ -227,7 +225,7 @@ def test_1601_settings_pages_read_and_write_their_registers(wine_env, com_sim, s
     reads = requests(sim, read_of(com, 28, 4))
     assert len(reads) == 2, reads
     assert 0.4 < reads[1][0] - reads[0][0] < 2.5
-    time.sleep(1.0)
+    let_run(wine_env, 1.0)
     screenshot("um-deviation-limits.png")
     for reg in (32, 33, 34):
         assert len(requests(sim, read_of(com, reg))) == 1, reg
@@ -291,7 +289,7 @@ def test_1601_settings_pages_survive_damaged_and_refused_replies(wine_env, com_s
         if key is not None:
             time.sleep(0.5)
             click(wine_env, page, key)
-        time.sleep(3.0)
+        let_run(wine_env, 3.0)
         for r, count, times in reads:
             assert len(requests(sim, read_of(com, r, count))) == times, (what, r)
         # Back to the main display, which keeps being fed.

@@ -56,3 +56,19 @@ def let_run(env, seconds, window_class="Lumova"):
     time.sleep(seconds)
     for _ in range(2):
         assert wintool(env, "answers", window_class, 60000, timeout=90).returncode == 0, "the program stopped answering"
+
+
+def status_replies(sim):
+    """The replies to reads (function 4) the simulated device sent: each one a status the program is fed."""
+    return sum(1 for r in sim.read_log("tx") if bytes.fromhex(r["hex"])[1:2] == b"\x04")
+
+
+def seen_status(env, sim, count=2):
+    """Waits for count more replies to reads, then for the program to have handled them (let_run): the
+    state the device holds by now has reached the program, however busy the machine."""
+    before = status_replies(sim)
+    deadline = time.monotonic() + 15 + 3 * count
+    while status_replies(sim) < before + count:
+        assert time.monotonic() < deadline, "%d replies to reads never came" % count
+        time.sleep(0.2)
+    let_run(env, 0.3)

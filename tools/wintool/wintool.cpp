@@ -44,7 +44,8 @@
 //   wintool mouse-id TITLE ID [HOLD_MS] [CLASS]
 //                                            real mouse input: the pointer moves to the middle of
 //                                            child ID, the left button goes down, stays down for
-//                                            HOLD_MS (default 0: a click) and comes up; exit 3 when
+//                                            HOLD_MS (default 0: a click) and comes up, then prints
+//                                            "held MS", the time it was down; exit 3 when
 //                                            another window covers that point
 //   wintool open-ports CLASS FIRST LAST [TIMEOUT_MS]
 //                                            for each port COMFIRST..COMLAST in turn: delivers its
@@ -243,9 +244,14 @@ int MouseOn(HWND child, DWORD holdMs) {
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   if (SendInput(1, &input, sizeof input) != 1) return 1;
+  const ULONGLONG down = GetTickCount64();
   Sleep(holdMs);
   input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  return SendInput(1, &input, sizeof input) == 1 ? 0 : 1;
+  if (SendInput(1, &input, sizeof input) != 1) return 1;
+  // How long the button was down: a busy machine holds it longer than asked.
+  wprintf(L"held %llu\n", GetTickCount64() - down);
+  fflush(stdout);
+  return 0;
 }
 
 BOOL CALLBACK CountMdiChild(HWND child, LPARAM lp) {
