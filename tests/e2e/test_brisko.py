@@ -14,7 +14,7 @@ from pathlib import Path
 import pytest
 
 from conftest import artifacts_dir, copy_program
-from winprobe import dialog_texts, wintool
+from winprobe import dialog_texts, reg, wintool
 
 IDOK, IDYES, IDNO = 1, 6, 7
 TITLE = "Korvanta Starter"
@@ -27,11 +27,6 @@ USER_KEY = r"HKCU\Software\Brisko\Brisko"
 
 def sha1(data):
     return hashlib.sha1(data).hexdigest()
-
-
-def reg(env, *args):
-    subprocess.run(["wine", "reg", *args], env=env, check=True, capture_output=True, timeout=60,
-                   stdin=subprocess.DEVNULL)
 
 
 def free_port():

@@ -14,7 +14,7 @@ from pathlib import Path
 import pytest
 
 from test_detection import deliver, found_model_name, started, wait_for  # noqa: F401
-from winprobe import wintool
+from winprobe import reg, wintool
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 import fake_dataserver  # noqa: E402
@@ -22,11 +22,6 @@ import fake_dataserver  # noqa: E402
 KEY = r"HKCU\Software\Lumova\Lumovant"
 LOGIN, PASSWORD = "lab@example.com", "pw123456"
 LOCAL_OFF = "127.0.0.1:1"
-
-
-def reg(env, *args):
-    subprocess.run(["wine", "reg", *args], env=env, check=True, capture_output=True, timeout=60,
-                   stdin=subprocess.DEVNULL)
 
 
 def free_port():

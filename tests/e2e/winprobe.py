@@ -11,6 +11,22 @@ def wintool(env, *args, timeout=30):
                           timeout=timeout, stdin=subprocess.DEVNULL)
 
 
+# Wine now and then fails to start a program at all; the command then never
+# ran, and running it again is safe.
+WINE_START_FAILED = b"could not be started"
+
+
+def reg(env, *args):
+    """`wine reg ARGS`, which must succeed; run once more (twice at most) only when Wine could not start it."""
+    for _ in range(3):
+        r = subprocess.run(["wine", "reg", *args], env=env, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+        if r.returncode == 0:
+            return r
+        if WINE_START_FAILED not in r.stdout + r.stderr:
+            break
+    raise subprocess.CalledProcessError(r.returncode, r.args, r.stdout, r.stderr)
+
+
 def wait_for_window(env, window_class, timeout=90.0):
     # Generous: on two cores shared by parallel workers a start has not shown its window within 30 s.
     deadline = time.monotonic() + timeout
