@@ -40,7 +40,7 @@ public:
   const core::PendingRequests& PendingRequests() const { return m_pending; }
   // During OnReadReply: the tag of the request the reply answers.
   uint16_t ReplyTag() const { return m_nReplyTag; }
-  // The document empties the list in some tests.
+  // Empties the list (the Windows tests start from a known one).
   void ClearPendingRequests() { m_pending.Clear(); }
   // A panel action of the reply parser (a reply, a refusal, a damaged frame,
   // a reply the dialog cannot take now, a damaged UM read) carried out on
