@@ -91,6 +91,26 @@ LONG_CASES = (
 )
 
 
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """A failed case leaves a picture of its screen, taken before its fixtures close the programs: a box
+    that a case waited for in vain shows there if it was up, hidden or behind another window."""
+    outcome = yield
+    report = outcome.get_result()
+    if report.when != "call" or not report.failed or not os.environ.get("DISPLAY"):
+        return
+    name = "".join(c if c.isalnum() or c in "-_." else "_" for c in item.name)[:120]
+    target = artifacts_dir() / ("failed-%s.png" % name)
+    try:
+        target.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["/usr/bin/import", "-window", "root", str(target)], timeout=30, capture_output=True,
+                       stdin=subprocess.DEVNULL)
+    except (OSError, subprocess.SubprocessError):
+        return
+    if target.is_file():
+        report.sections.append(("screen at the failure", str(target)))
+
+
 @pytest.hookimpl(trylast=True)  # after -m has deselected: the order of what runs
 def pytest_collection_modifyitems(session, config, items):
     workers = getattr(config, "workerinput", {}).get("workercount")

@@ -49,6 +49,7 @@ def window_state(env, window_class, title="-"):
 def dialog_texts(env, title, timeout_ms=15000):
     r = wintool(env, "find-dialog", title, timeout_ms, timeout=timeout_ms / 1000 + 30)
     if r.returncode != 0:
+        print(r.stderr, end="")  # which dialogs there were instead, shown with a failure
         return None
     return [line.strip() for line in r.stdout.splitlines() if line.strip()]
 

@@ -69,12 +69,30 @@
 
 namespace {
 
+BOOL CALLBACK PrintDialogTitle(HWND h, LPARAM) {
+  wchar_t cls[64] = {}, text[256] = {};
+  GetClassNameW(h, cls, 64);
+  if (lstrcmpW(cls, L"#32770") != 0) return TRUE;
+  GetWindowTextW(h, text, 256);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  fwprintf(stderr, L"  \"%ls\" (process %lu, %ls)\n", text, pid, IsWindowVisible(h) ? L"visible" : L"hidden");
+  return TRUE;
+}
+
+// On a time-out it says so on stderr, with the dialogs that do exist, so that
+// a case failing on a missing box tells "not there" from a probe that never ran.
 HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     HWND h = FindWindowW(L"#32770", title);
     if (h) return h;
-    if (GetTickCount() - start >= timeoutMs) return nullptr;
+    if (GetTickCount() - start >= timeoutMs) {
+      fwprintf(stderr, L"wintool: no dialog \"%ls\" within %lu ms; dialogs now:\n", title, timeoutMs);
+      EnumWindows(PrintDialogTitle, 0);
+      fflush(stderr);
+      return nullptr;
+    }
     Sleep(50);
   }
 }
