@@ -91,6 +91,17 @@ LONG_CASES = (
 )
 
 
+def save_screen(path):
+    """The whole X screen saved as path (relative paths go to the artefacts folder) -> its Path."""
+    target = Path(path)
+    if not target.is_absolute():
+        target = artifacts_dir() / target
+    target.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["/usr/bin/import", "-window", "root", str(target)], check=True, timeout=30,
+                   stdin=subprocess.DEVNULL)
+    return target
+
+
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
     """A failed case leaves a picture of its screen, taken before its fixtures close the programs: a box
@@ -100,15 +111,11 @@ def pytest_runtest_makereport(item, call):
     if report.when != "call" or not report.failed or not os.environ.get("DISPLAY"):
         return
     name = "".join(c if c.isalnum() or c in "-_." else "_" for c in item.name)[:120]
-    target = artifacts_dir() / ("failed-%s.png" % name)
     try:
-        target.parent.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["/usr/bin/import", "-window", "root", str(target)], timeout=30, capture_output=True,
-                       stdin=subprocess.DEVNULL)
+        target = save_screen("failed-%s.png" % name)
     except (OSError, subprocess.SubprocessError):
-        return
-    if target.is_file():
-        report.sections.append(("screen at the failure", str(target)))
+        return  # the failure itself is what the report is for
+    report.sections.append(("screen at the failure", str(target)))
 
 
 @pytest.hookimpl(trylast=True)  # after -m has deselected: the order of what runs
@@ -221,16 +228,7 @@ def screenshot():
     if not os.environ.get("DISPLAY"):
         pytest.skip("DISPLAY is unset: no screen to take")
 
-    def take(path):
-        target = Path(path)
-        if not target.is_absolute():
-            target = artifacts_dir() / target
-        target.parent.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["/usr/bin/import", "-window", "root", str(target)], check=True, timeout=30,
-                       stdin=subprocess.DEVNULL)
-        return target
-
-    return take
+    return save_screen
 
 
 def copy_program(bin_dir, target):
