@@ -48,6 +48,7 @@ ROOT = os.path.dirname(TOOLS)
 if TOOLS not in sys.path:
     sys.path.insert(0, TOOLS)
 
+import wintoolrun  # noqa: E402
 from loadsim import ControllerPool, PtyController  # noqa: E402
 
 # Current-generation models of each family the program polls: LED (double and
@@ -170,7 +171,7 @@ class Program:
         self.pid = None
 
     def wintool(self, *args, timeout=60):
-        return run_wine(self.env, self.tool, *args, timeout=timeout)
+        return wintoolrun.run(self.env, self.tool, *args, timeout=timeout)
 
     def start(self):
         self.proc = subprocess.Popen(["wine", self.exe], env=self.env, cwd=os.path.dirname(self.exe),

@@ -4,15 +4,17 @@ import subprocess
 import time
 from pathlib import Path
 
+import wintoolrun
+
 
 def wintool(env, *args, timeout=30):
-    exe = Path(env["LUMO_BIN"]) / "wintool.exe"
-    return subprocess.run(["wine", str(exe), *map(str, args)], env=env, capture_output=True, text=True, errors="replace",
-                          timeout=timeout, stdin=subprocess.DEVNULL)
+    """The probe's answer; a start that Wine lost is made again (tools/wintoolrun.py), never one that ran."""
+    return wintoolrun.run(env, Path(env["LUMO_BIN"]) / "wintool.exe", *args, timeout=timeout)
 
 
-# Wine now and then fails to start a program at all; the command then never
-# ran, and running it again is safe.
+# Wine now and then fails to start a program at all: it says it could not
+# start it, or it says nothing (reg itself always says how it ended). The
+# command then never ran, and running it again is safe.
 WINE_START_FAILED = b"could not be started"
 
 
@@ -22,7 +24,8 @@ def reg(env, *args):
         r = subprocess.run(["wine", "reg", *args], env=env, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
         if r.returncode == 0:
             return r
-        if WINE_START_FAILED not in r.stdout + r.stderr:
+        said = r.stdout + r.stderr
+        if said.strip() and WINE_START_FAILED not in said:
             break
     raise subprocess.CalledProcessError(r.returncode, r.args, r.stdout, r.stderr)
 

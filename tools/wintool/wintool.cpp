@@ -56,6 +56,8 @@
 //   wintool parent-exe CLASS                 prints the executable name of the process that started
 //                                            the owner of the top-level window of CLASS ("-" when
 //                                            that process has ended); exit 1 when there is no window
+//
+// With LUMO_WINTOOL_MARK set, the first line on stderr is "wintool: started" (tools/wintoolrun.py).
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
@@ -68,6 +70,8 @@
 #include <string>
 
 namespace {
+
+const wchar_t kStartedMark[] = L"wintool: started\n";
 
 BOOL CALLBACK PrintDialogTitle(HWND h, LPARAM) {
   wchar_t cls[64] = {}, text[256] = {};
@@ -312,6 +316,14 @@ int OpenPorts(HWND frame, int first, int last, DWORD timeoutMs) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Under Wine a process now and then ends before its first line runs, with nothing said and an
+  // exit code like a probe's own "not found". A caller that sets LUMO_WINTOOL_MARK gets this line
+  // first on stderr, so it can tell a probe that never ran (and may safely run it again) from one
+  // that ran and answered.
+  if (_wgetenv(L"LUMO_WINTOOL_MARK")) {
+    fputws(kStartedMark, stderr);
+    fflush(stderr);
+  }
   if (argc < 2) return 2;
   const std::wstring cmd = argv[1];
   if (cmd == L"find-dialog" && argc >= 3) {
