@@ -6,7 +6,7 @@ The simulator's log tells each write with what it carries; every write must arri
 
 import subprocess
 import time
-from pathlib import Path
+from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
@@ -150,13 +150,15 @@ def test_controller_and_timer_panels_write_each_key_once(wine_env, com_sim, lumo
     # Set mode, Up held for 3.5 s: the slow steps and some of the middle ones.
     mouse(wine_env, title, SET_MODE)
     wait_for(lambda: state(wine_env, title, UP)[1], 5, "Up enabled in set mode")
-    # The picture is taken while the key is held: set mode ends 8 s after the key's release.
-    held = subprocess.Popen(["wine", str(Path(wine_env["LUMO_BIN"]) / "wintool.exe"), "mouse-id", title, str(UP),
-                             "3500"], env=wine_env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
-    time.sleep(3.0)
-    panel_shot(wine_env, screenshot, title, "led-controller-set-mode")
-    assert held.wait(30) == 0, held.stdout.read()
-    held_s = int(held.stdout.read().split()[-1]) / 1000.0
+    # The picture is taken while the key is held: set mode ends 8 s after the key's release. The press
+    # runs on a thread of its own through the probe runner, so a probe start that Wine loses is made again.
+    with ThreadPoolExecutor(1) as pool:
+        held = pool.submit(wintool, wine_env, "mouse-id", title, UP, 3500)
+        time.sleep(3.0)
+        panel_shot(wine_env, screenshot, title, "led-controller-set-mode")
+        pressed = held.result(60)
+    assert pressed.returncode == 0, (pressed.stdout, pressed.stderr)
+    held_s = int(pressed.stdout.split()[-1]) / 1000.0
     edited = float(wait_for(lambda: shown(wine_env, title, SV_DISPLAY), 5, "the edited value"))
     # One step is 20.1; a held key repeats: more than one step, and never more than its timers
     # can give in the time the button was down (a starved program gives fewer, never more).
