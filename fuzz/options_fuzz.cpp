@@ -6,8 +6,9 @@
 //   non-empty local part and a domain holding a '.', and no byte outside
 //   33..126 except an escaped space;
 // - after any typing the range edits hold only digits and a leading minus,
-//   and every pending bound lies in -200..300 (a minimum below 300) and is
-//   the number its edit shows.
+//   every pending bound lies in -200..300 (a minimum below 300), the kept
+//   minimum lies below the kept maximum, and once settled each pending
+//   bound is the number its edit shows.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -79,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() <= core::kRangeHighest, "maximum at most 300");
     fuzz::Check(!page.rules.MinChanged() || page.rules.Min() < core::kRangeHighest, "minimum below 300");
     fuzz::Check(!page.rules.MaxChanged() || page.rules.Max() > core::kRangeLowest, "maximum above -200");
+    const int min = page.rules.MinChanged() ? page.rules.Min() : page.rules.LoadedMin();
+    const int max = page.rules.MaxChanged() ? page.rules.Max() : page.rules.LoadedMax();
+    fuzz::Check(min < max, "the kept minimum lies below the kept maximum");
   };
   inRange();
   // Saving settles a number still being typed: then every kept bound is

@@ -10,8 +10,10 @@
 // - every request the pages make is one the dialog can send, and a block
 //   request addresses one of the ten programs;
 // - the Program page's run-command state stays one of its four;
-// - a block is kept only as one of the ten programs, the one its read
-//   asked for.
+// - a reply that changes the kept block keeps it as one of the ten
+//   programs, the one its read asked for; a reply that changes nothing
+//   (a read that named no program, or one the page ignores) leaves the
+//   block kept before as it was.
 #include <cstdint>
 #include <vector>
 
@@ -85,9 +87,11 @@ void Pages(fuzz::Input& in) {
         // The program the dialog names for the read this answers (0: none).
         core::PtProgramHost replyHost = host;
         replyHost.blockProgram = in.U8() % 13;
+        const core::PtProgramBuffer before = buffer;
         page.OnReadReply(kind, function, b.data(), static_cast<uint32_t>(b.size()), replyHost);
-        fuzz::Check(buffer.program == 0 || buffer.program == replyHost.blockProgram || kind != 10 ||
-                        function != 4,
+        const bool changed = buffer.program != before.program ||
+                             core::BuildProgramBlock(s, buffer.block) != core::BuildProgramBlock(s, before.block);
+        fuzz::Check(!changed || buffer.program == replyHost.blockProgram,
                     "a block is kept as the program its read asked for");
         fuzz::Check(buffer.program >= 0 && buffer.program <= 10, "a kept block belongs to one of the ten programs");
         events.OnReadReply(kind, b.data(), static_cast<uint32_t>(b.size()));

@@ -9,7 +9,8 @@ const wchar_t kIntegersOnlyText[] = L"Integers can be entered.";
 namespace {
 
 bool StartsWithMinus(const std::wstring& s) { return !s.empty() && s[0] == L'-'; }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+// Wide, so that a neighbour of a bound at INT_MIN or INT_MAX is still a number.
+int Clamp(long long v, int lo, int hi) { return static_cast<int>(v < lo ? lo : v > hi ? hi : v); }
 
 }  // namespace
 
@@ -96,17 +97,39 @@ void RangeEdits::Apply(bool minEdited, const std::wstring& minText, const std::w
   int min = IniToInt(minText);
   int max = IniToInt(maxText);
   // Both bounds are decided first and then put into the edits, so what is
-  // kept is what the edits show. The minimum leaves room for a maximum
-  // above it (at most 299), the maximum for one below it (at least -199).
-  const bool minPending = min != m_loadedMin;
-  const bool maxPending = max != m_loadedMax;
-  if (minPending) {
-    min = Clamp(min, kRangeLowest, kRangeHighest - 1);
-    if (minEdited && min >= max) min = Clamp(max - 1, kRangeLowest, kRangeHighest - 1);
-  }
-  if (maxPending) {
-    max = Clamp(max, kRangeLowest + 1, kRangeHighest);
-    if (!minEdited && min >= max) max = Clamp(min + 1, kRangeLowest + 1, kRangeHighest);
+  // kept is what the edits show. A typed bound is clamped before anything
+  // is reckoned from it (a pasted number can stand at INT_MIN or INT_MAX):
+  // the minimum leaves room for a maximum above it (at most 299), the
+  // maximum for one below it (at least -199).
+  bool minPending = min != m_loadedMin;
+  bool maxPending = max != m_loadedMax;
+  if (minPending) min = Clamp(min, kRangeLowest, kRangeHighest - 1);
+  if (maxPending) max = Clamp(max, kRangeLowest + 1, kRangeHighest);
+  auto lowerMin = [&] {
+    min = Clamp(static_cast<long long>(max) - 1, kRangeLowest, kRangeHighest - 1);
+    minPending = true;
+  };
+  auto raiseMax = [&] {
+    max = Clamp(static_cast<long long>(min) + 1, kRangeLowest + 1, kRangeHighest);
+    maxPending = true;
+  };
+  if (min >= max && (minPending || maxPending)) {
+    // The bound being typed gives way; a bound typed back to its loaded
+    // value holds, and the other, still pending, gives way instead.
+    const bool minGives = minPending && (minEdited || !maxPending);
+    if (minGives) {
+      lowerMin();
+    } else {
+      raiseMax();
+    }
+    // The bound that holds came from the file beyond the range: it moves too.
+    if (min >= max) {
+      if (minGives) {
+        raiseMax();
+      } else {
+        lowerMin();
+      }
+    }
   }
   // The texts put back are our own: their notices must not decide again
   // from half-written edits.

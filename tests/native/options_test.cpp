@@ -3,6 +3,7 @@
 // edits (with the nested change notices a real edit sends).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,12 +164,19 @@ public:
 constexpr int kMin = core::kRangeMinEditId;
 constexpr int kMax = core::kRangeMaxEditId;
 
+// One change of an edit: what the user typed or pasted into it; kSave
+// stands for the page being saved (the edits are settled).
+constexpr int kSave = 0;
+struct Step {
+  int id;
+  std::wstring text;
+};
+
 TEST(RangeEdits, CleaningClampingAndWaiting) {
   struct Case {
     const char* name;
     int loadedMin, loadedMax;
-    int id;
-    std::vector<std::wstring> steps;
+    std::vector<Step> steps;  // typed or pasted, in order
     const wchar_t* minText;
     const wchar_t* maxText;
     int messages;
@@ -176,15 +184,14 @@ TEST(RangeEdits, CleaningClampingAndWaiting) {
     int min, max;
     bool modified;
   } cases[] = {
-      {"paste 1a5", -20, 150, kMax, {L"1a5"}, L"-20", L"15", 1, false, true, -20, 15, true},
-      {"paste 1ab5", -20, 150, kMax, {L"1ab5"}, L"-20", L"15", 2, false, true, -20, 15, true},
-      {"max above 300", -20, 150, kMax, {L"500"}, L"-20", L"300", 0, false, true, -20, 300, true},
-      {"min not below max", -20, 150, kMin, {L"160"}, L"149", L"150", 0, true, false, 149, 150, true},
+      {"paste 1a5", -20, 150, {{kMax, L"1a5"}}, L"-20", L"15", 1, false, true, -20, 15, true},
+      {"paste 1ab5", -20, 150, {{kMax, L"1ab5"}}, L"-20", L"15", 2, false, true, -20, 15, true},
+      {"max above 300", -20, 150, {{kMax, L"500"}}, L"-20", L"300", 0, false, true, -20, 300, true},
+      {"min not below max", -20, 150, {{kMin, L"160"}}, L"149", L"150", 0, true, false, 149, 150, true},
       {"min below -200",
        -20,
        150,
-       kMin,
-       {L"-", L"-3", L"-30", L"-300"},
+       {{kMin, L"-"}, {kMin, L"-3"}, {kMin, L"-30"}, {kMin, L"-300"}},
        L"-200",
        L"150",
        0,
@@ -193,19 +200,18 @@ TEST(RangeEdits, CleaningClampingAndWaiting) {
        -200,
        150,
        true},
-      {"wait at 2 and 25", 100, 150, kMax, {L"2", L"25"}, L"100", L"25", 0, false, false, 100, 150, false},
-      {"then 250", 100, 150, kMax, {L"2", L"25", L"250"}, L"100", L"250", 0, false, true, 100, 250, true},
-      {"5 at once", -20, 150, kMax, {L"5"}, L"-20", L"5", 0, false, true, -20, 5, true},
-      {"-0 becomes 0", -20, 150, kMin, {L"-0"}, L"0", L"150", 0, true, false, 0, 150, true},
-      {"minus inside", -20, 150, kMax, {L"1-2"}, L"-20", L"12", 1, false, true, -20, 12, true},
-      {"letter behind the loaded value", -20, 150, kMax, {L"150a"}, L"-20", L"150", 1, false, false, -20, 150, false},
-      {"back to loaded", -20, 150, kMin, {L"-2", L"-20"}, L"-20", L"150", 0, false, false, -20, 150, false},
-      {"min above 300", -20, 150, kMin, {L"2020"}, L"149", L"150", 0, true, false, 149, 150, true},
+      {"wait at 2 and 25", 100, 150, {{kMax, L"2"}, {kMax, L"25"}}, L"100", L"25", 0, false, false, 100, 150, false},
+      {"then 250", 100, 150, {{kMax, L"2"}, {kMax, L"25"}, {kMax, L"250"}}, L"100", L"250", 0, false, true, 100, 250, true},
+      {"5 at once", -20, 150, {{kMax, L"5"}}, L"-20", L"5", 0, false, true, -20, 5, true},
+      {"-0 becomes 0", -20, 150, {{kMin, L"-0"}}, L"0", L"150", 0, true, false, 0, 150, true},
+      {"minus inside", -20, 150, {{kMax, L"1-2"}}, L"-20", L"12", 1, false, true, -20, 12, true},
+      {"letter behind the loaded value", -20, 150, {{kMax, L"150a"}}, L"-20", L"150", 1, false, false, -20, 150, false},
+      {"back to loaded", -20, 150, {{kMin, L"-2"}, {kMin, L"-20"}}, L"-20", L"150", 0, false, false, -20, 150, false},
+      {"min above 300", -20, 150, {{kMin, L"2020"}}, L"149", L"150", 0, true, false, 149, 150, true},
       {"max below the min",
        -20,
        150,
-       kMax,
-       {L"-", L"-5", L"-50", L"-500"},
+       {{kMax, L"-"}, {kMax, L"-5"}, {kMax, L"-50"}, {kMax, L"-500"}},
        L"-20",
        L"-19",
        0,
@@ -217,8 +223,7 @@ TEST(RangeEdits, CleaningClampingAndWaiting) {
       {"max below -200",
        -250,
        150,
-       kMax,
-       {L"-", L"-5", L"-50", L"-500"},
+       {{kMax, L"-"}, {kMax, L"-5"}, {kMax, L"-50"}, {kMax, L"-500"}},
        L"-250",
        L"-199",
        0,
@@ -227,10 +232,107 @@ TEST(RangeEdits, CleaningClampingAndWaiting) {
        -250,
        -199,
        true},
+      // Numbers past INT_MIN and INT_MAX, pasted into one edit or read from
+      // the file: the bounds are clamped before anything is reckoned from
+      // them, and the kept range is the one shown.
+      {"min typed over a max pasted past INT_MIN",
+       -20,
+       150,
+       {{kMin, L"-"}, {kMax, L"-99999999999"}, {kMin, L"5"}},
+       L"-200",
+       L"-199",
+       0,
+       true,
+       true,
+       -200,
+       -199,
+       true},
+      {"min typed under a max pasted past INT_MIN, then saved",
+       -20,
+       150,
+       {{kMin, L"-"}, {kMax, L"-99999999999"}, {kMin, L"-200"}, {kSave, L""}},
+       L"-200",
+       L"-199",
+       0,
+       true,
+       true,
+       -200,
+       -199,
+       true},
+      {"max typed under a min pasted past INT_MAX, then saved",
+       -20,
+       150,
+       {{kMax, L"-"}, {kMin, L"99999999999"}, {kMax, L"200"}, {kSave, L""}},
+       L"299",
+       L"300",
+       0,
+       true,
+       true,
+       299,
+       300,
+       true},
+      {"max typed under a min read past INT_MAX",
+       INT_MAX,
+       150,
+       {{kMax, L"-5"}},
+       L"299",
+       L"300",
+       0,
+       true,
+       true,
+       299,
+       300,
+       true},
+      {"min typed over a max read past INT_MIN",
+       -20,
+       INT_MIN,
+       {{kMin, L"5"}},
+       L"-200",
+       L"-199",
+       0,
+       true,
+       true,
+       -200,
+       -199,
+       true},
+      {"both pasted past the limits",
+       -20,
+       150,
+       {{kMax, L"99999999999"}, {kMin, L"-99999999999"}},
+       L"-200",
+       L"300",
+       0,
+       true,
+       true,
+       -200,
+       300,
+       true},
+      {"max past INT_MIN alone", -20, 150, {{kMax, L"-99999999999"}}, L"-20", L"-19", 0, false, true, -20, -19, true},
+      {"min past INT_MAX alone", -20, 150, {{kMin, L"99999999999"}}, L"149", L"150", 0, true, false, 149, 150, true},
+      // The minimum pasted back to its loaded value above a pending maximum:
+      // the maximum gives way, or the kept range would be upside down.
+      {"min back to loaded above the max",
+       -20,
+       150,
+       {{kMin, L"-30"}, {kMax, L"-25"}, {kMin, L"-20"}},
+       L"-20",
+       L"-19",
+       0,
+       false,
+       true,
+       -20,
+       -19,
+       true},
   };
   for (const Case& c : cases) {
     FakeRangePage page(c.loadedMin, c.loadedMax);
-    page.Type(c.id, c.steps);
+    for (const Step& step : c.steps) {
+      if (step.id == kSave) {
+        page.rules.Settle();
+      } else {
+        page.SetEditText(step.id, step.text);
+      }
+    }
     EXPECT_EQ(page.text[kMin], c.minText) << c.name;
     EXPECT_EQ(page.text[kMax], c.maxText) << c.name;
     EXPECT_EQ(page.messages, c.messages) << c.name;
@@ -243,6 +345,10 @@ TEST(RangeEdits, CleaningClampingAndWaiting) {
       EXPECT_EQ(page.rules.Max(), c.max) << c.name;
     }
     EXPECT_EQ(page.modified, c.modified) << c.name;
+    // Whatever was typed, the range kept is a minimum below the maximum.
+    const int keptMin = page.rules.MinChanged() ? page.rules.Min() : page.rules.LoadedMin();
+    const int keptMax = page.rules.MaxChanged() ? page.rules.Max() : page.rules.LoadedMax();
+    EXPECT_LT(keptMin, keptMax) << c.name;
   }
 }
 
