@@ -419,7 +419,8 @@ bool DrawSysSet(const std::string& dir) {
   ok = Write(dir, 102, deviation) && ok;
   ok = Write(dir, 103, Titled(320, 240, "START STOP KEY", kPastBackKey)) && ok;
   const char* const labels[] = {"DEVIATION", "START KEY", "OFF", "START", "START STOP"};
-  for (int i = 0; i < 5; ++i) ok = Write(dir, 104 + i, KeyStrip(i < 2 ? 120 : 90, 32, labels[i], 0xFFFFFF)) && ok;
+  // The value keys (at x 36, 120 and 206) are 80 wide, so they stand apart.
+  for (int i = 0; i < 5; ++i) ok = Write(dir, 104 + i, KeyStrip(i < 2 ? 120 : 80, 32, labels[i], 0xFFFFFF)) && ok;
   return ok;
 }
 

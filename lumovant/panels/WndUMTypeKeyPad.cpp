@@ -10,10 +10,11 @@ struct FieldPlace {
   RECT rc;
   int rightEdge, top;
 };
-// The limit fields end before the entry box at x 42 begins, and each entry
-// box is as wide as its picture (113, 80 or 48), so no box hides a border.
+// The limit fields end before the entry box at x 42 begins, each entry
+// box is as wide as its picture (113, 80 or 48), so no box hides a border,
+// and the speed ends a column short of the header's right edge.
 const FieldPlace kFieldPlaces[core::UmKeyPad::kFields] = {
-    {{217, 4, 263, 16}, 0, 0},   {{263, 4, 313, 16}, 0, 0},   {{4, 45, 41, 57}, 35, 1},    {{4, 72, 41, 84}, 35, 1},
+    {{217, 4, 263, 16}, 0, 0},   {{263, 4, 313, 16}, 49, 0},  {{4, 45, 41, 57}, 35, 1},    {{4, 72, 41, 84}, 35, 1},
     {{42, 29, 155, 91}, 104, 9}, {{173, 29, 221, 91}, 40, 9}, {{68, 29, 181, 91}, 104, 9}, {{10, 29, 123, 91}, 104, 9},
     {{142, 29, 222, 91}, 72, 9}, {{42, 29, 122, 91}, 72, 9},  {{142, 29, 222, 91}, 72, 9},
 };
