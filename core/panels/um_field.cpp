@@ -13,12 +13,14 @@ namespace {
 struct CharSet {
   int zero, colon, point, celsius, fahrenheit, unit, dash, colonOff;
 };
+// Every set has a dash, so a negative value keeps its sign (A' 128, B 144,
+// C 191 and C' 206 are the ids the sets' own blocks leave free).
 constexpr CharSet kSetA{101, 112, 113, 114, 115, 116, 117, 0};
-constexpr CharSet kSetA2{118, 129, 130, 131, 132, 133, 0, 0};
-constexpr CharSet kSetB{134, 145, 147, 0, 0, 0, 0, 146};
+constexpr CharSet kSetA2{118, 129, 130, 131, 132, 133, 128, 0};
+constexpr CharSet kSetB{134, 145, 147, 0, 0, 0, 144, 146};
 constexpr CharSet kSetB2{150, 161, 162, 0, 0, 0, 165, 0};
-constexpr CharSet kSetC{181, 192, 193, 0, 0, 0, 0, 0};
-constexpr CharSet kSetC2{196, 0, 208, 209, 210, 212, 0, 0};
+constexpr CharSet kSetC{181, 192, 193, 0, 0, 0, 191, 0};
+constexpr CharSet kSetC2{196, 0, 208, 209, 210, 212, 206, 0};
 
 bool IsTime(uint16_t t) { return t == 5 || t == 12 || t == 19; }
 bool IsHms(uint16_t t) { return t == 6 || t == 13 || t == 20; }
@@ -235,7 +237,7 @@ void UmField::Layout(const std::string& text) {
     } else if (c == '.') {
       id = set.point;
     } else if (c == '-') {
-      // The sets have no minus: it shows the set's dash where there is one.
+      // The sets have no minus sign: it shows as the set's dash.
       id = set.dash;
     }
     ids_[p] = id;

@@ -16,6 +16,7 @@
 //   um_faces notify OUTPUT_DIR    "FaceUmNotify.dll": background 101, the
 //     message pictures 102-110 (each names its notice code), OK strip 111.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ constexpr uint32_t kPage = 0xF5F5F5;
 constexpr uint32_t kDisplay = 0x044759;
 constexpr uint32_t kLit = 0x7CF0E0;
 constexpr uint32_t kInk = 0x30405A;
+// The key pad's face: its labels stand on it without a block of their own.
+constexpr uint32_t kPadFace = 0xF2F4F8;
 // The present values stand on the pale face their fields are filled with
 // (245, 245, 245), so a number narrower than its field leaves no block.
 constexpr uint32_t kFaceInk = 0x163848, kFaceDim = 0xE2E6EA;
@@ -99,22 +102,82 @@ struct SetLook {
   uint32_t back, lit, dim;
 };
 
+// The two small sets (7 pixels wide) are too small for segments to read:
+// a seven-segment 1 there is a lone bar that looks like a cut digit. They
+// take the label font instead, one clear column on each side.
+bool Small(const SetLook& s) { return s.width < 10; }
+
 Canvas Digit(const SetLook& s, int d) {
   Canvas c(s.width, s.height, s.back);
-  Segments(c, kDigitSegments[d], s.lit, s.dim);
+  if (Small(s))
+    Text(c, 1, (s.height - 7) / 2, std::string(1, static_cast<char>('0' + d)), s.lit);
+  else
+    Segments(c, kDigitSegments[d], s.lit, s.dim);
   return c;
 }
 
 // "RPM" in the small font at its own pitch: the ink of its three letters.
 constexpr int kUnitInkWidth = 3 * 6 - 1;
 
+// A degree sign and its letter need more room than a digit: the sign is
+// half as wide again, so that the ring, the letter and a clear column at
+// the right (where the row meets its field's edge) all fit.
+int DegreeWidth(const SetLook& s) { return Small(s) ? 12 : s.width + s.width / 2; }
+
+void Ring(Canvas& c, double cx, double cy, double rx, double ry, double from, double to, double half,
+          uint32_t ink) {
+  const int steps = 24;
+  for (int i = 0; i < steps; ++i) {
+    const double a0 = from + (to - from) * i / steps, a1 = from + (to - from) * (i + 1) / steps;
+    faces::InkStroke(c, cx + rx * std::cos(a0), cy - ry * std::sin(a0), cx + rx * std::cos(a1),
+                     cy - ry * std::sin(a1), half, ink);
+  }
+}
+
+void DegreeSign(Canvas& c, const SetLook& s, bool fahrenheit) {
+  const char* letter = fahrenheit ? "F" : "C";
+  if (Small(s)) {
+    // A 3 x 3 ring, a clear column, then the letter, two clear columns after.
+    const int top = (s.height - 7) / 2;
+    for (int x = 1; x < 4; ++x) c.SetRaw(x, top, s.lit), c.SetRaw(x, top + 2, s.lit);
+    c.SetRaw(1, top + 1, s.lit), c.SetRaw(3, top + 1, s.lit);
+    Text(c, 5, top, letter, s.lit);
+    return;
+  }
+  const double w = c.Width(), h = c.Height(), th = std::max(1.0, s.width * 0.07);
+  // The ring at the top left, apart from the letter by a clear gap.
+  Ring(c, w * 0.14, h * 0.22, w * 0.07, w * 0.07, 0, 2 * M_PI, th * 0.8, s.lit);
+  const double l = w * 0.36, r = w * 0.86, t = h * 0.2, b = h * 0.8;
+  if (fahrenheit) {
+    faces::InkStroke(c, l, t, r, t, th, s.lit);
+    faces::InkStroke(c, l, t, l, b, th, s.lit);
+    faces::InkStroke(c, l, h / 2, r * 0.92, h / 2, th, s.lit);
+  } else {
+    // An open C: an arc from the upper right round to the lower right.
+    Ring(c, (l + r) / 2, h / 2, (r - l) / 2, (b - t) / 2, 0.25 * M_PI, 1.75 * M_PI, th, s.lit);
+  }
+}
+
 Canvas SignPicture(const SetLook& s, Sign sign) {
   const bool narrow = sign == Sign::kColon || sign == Sign::kColonOff || sign == Sign::kPoint;
+  const bool degree = sign == Sign::kCelsius || sign == Sign::kFahrenheit;
   // The unit takes the room its letters need, with a clear column on each
   // side, where a digit of the set is narrower than that.
-  const int width = narrow ? s.width / 2 : sign == Sign::kUnit ? std::max(s.width, kUnitInkWidth + 2) : s.width;
+  const int width = narrow                 ? s.width / 2
+                    : sign == Sign::kUnit  ? std::max(s.width, kUnitInkWidth + 2)
+                    : degree               ? DegreeWidth(s)
+                                           : s.width;
   Canvas c(width, s.height, s.back);
   const double w = c.Width(), h = c.Height(), dot = s.width * 0.1;
+  if (Small(s) && sign != Sign::kUnit && !degree) {
+    const int top = (s.height - 7) / 2;
+    const uint32_t ink = sign == Sign::kColonOff ? s.dim : s.lit;
+    if (sign == Sign::kPoint) c.FillRect(1, top + 5, 3, top + 7, ink);
+    if (sign == Sign::kColon || sign == Sign::kColonOff)
+      c.FillRect(1, top + 1, 3, top + 3, ink), c.FillRect(1, top + 4, 3, top + 6, ink);
+    if (sign == Sign::kDash) c.FillRect(1, top + 3, 6, top + 4, ink);
+    return c;
+  }
   switch (sign) {
     case Sign::kColon:
     case Sign::kColonOff: {
@@ -126,17 +189,7 @@ Canvas SignPicture(const SetLook& s, Sign sign) {
     case Sign::kPoint: faces::InkStroke(c, w / 2, h - s.width * 0.2, w / 2, h - s.width * 0.2, dot, s.lit); break;
     case Sign::kDash: Segments(c, 0x40, s.lit, s.dim); break;
     case Sign::kCelsius:
-    case Sign::kFahrenheit: {
-      faces::InkStroke(c, w * 0.2, h * 0.2, w * 0.2, h * 0.2, dot * 1.2, s.lit);
-      const double l = w * 0.45, r = w * 0.9, t = h * 0.2, b = h * 0.8, th = s.width * 0.07;
-      faces::InkStroke(c, l, t, r, t, th, s.lit);
-      faces::InkStroke(c, l, t, l, b, th, s.lit);
-      if (sign == Sign::kCelsius)
-        faces::InkStroke(c, l, b, r, b, th, s.lit);
-      else
-        faces::InkStroke(c, l, h / 2, r * 0.9, h / 2, th, s.lit);
-      break;
-    }
+    case Sign::kFahrenheit: DegreeSign(c, s, sign == Sign::kFahrenheit); break;
     case Sign::kUnit:  // rpm, drawn small at the foot of the place
       Text(c, (c.Width() - kUnitInkWidth) / 2, c.Height() - (s.height >= 28 ? 16 : 8), "RPM", s.lit);
       break;
@@ -172,21 +225,23 @@ Canvas Panel(int w, int h, uint32_t fill, uint32_t edge) {
   return c;
 }
 
-Canvas Titled(int w, int h, const std::string& title) {
+// titleLeft: where the title starts; a sub-page's starts right of its back
+// key, which stands at (3, 1) and is 60 pixels wide.
+Canvas Titled(int w, int h, const std::string& title, int titleLeft = 8) {
   Canvas c = Panel(w, h, kPage, 0x8C96A8);
   c.FillRect(1, 1, w - 1, 24, 0x2C5C7C);
-  Text(c, 8, 9, title, 0xFFFFFF);
+  Text(c, titleLeft, 9, title, 0xFFFFFF);
   return c;
 }
 
 bool DrawCommon(const std::string& dir) {
   const SetIds sets[] = {
       {101, 112, 113, 114, 115, 116, 117, 0, {22, 40, kPage, kFaceInk, kFaceDim}},
-      {118, 129, 130, 131, 132, 133, 0, 0, {22, 40, kPage, kFaceAltInk, kFaceAltDim}},
-      {134, 145, 147, 0, 0, 0, 0, 146, {14, 22, kDisplay, kLit, 0x0E5A6C}},
+      {118, 129, 130, 131, 132, 133, 128, 0, {22, 40, kPage, kFaceAltInk, kFaceAltDim}},
+      {134, 145, 147, 0, 0, 0, 144, 146, {14, 22, kDisplay, kLit, 0x0E5A6C}},
       {150, 161, 162, 0, 0, 0, 165, 0, {14, 22, kDisplay, 0xFFC850, 0x0E5A6C}},
-      {181, 192, 193, 0, 0, 0, 0, 0, {7, 11, 0xDBDBDB, kInk, 0xCDD0D5}},  // the limit fields, filled 219, 219, 219
-      {196, 0, 208, 209, 210, 212, 0, 0, {7, 12, kDisplay, kLit, 0x0E5A6C}},
+      {181, 192, 193, 0, 0, 0, 191, 0, {7, 11, 0xDBDBDB, kInk, 0xCDD0D5}},  // the limit fields, filled 219, 219, 219
+      {196, 0, 208, 209, 210, 212, 206, 0, {7, 12, kDisplay, kLit, 0x0E5A6C}},
   };
   std::vector<bool> done(250, false);
   bool ok = true;
@@ -216,21 +271,40 @@ bool DrawCommon(const std::string& dir) {
     return c;
   };
   put(211, label(30, 12, "PV", kDisplay, kLit));
-  put(221, label(80, 14, "SET VALUE", kPage, kInk));
-  put(222, label(80, 14, "PRESENT", kPage, kInk));
+  // The key pad's captions of what is being entered, one per mode (5 and
+  // 6 are the two times of the deviation-limit page), at its top left.
+  const char* const modeCaptions[7] = {"TEMP SETPOINT",   "SPEED SETPOINT", "TIMER HR:MIN",  "DEVIATION LIMIT",
+                                       "COUNT",           "TIME A MIN:SEC", "TIME B MIN:SEC"};
+  auto caption = [](const std::string& s) {
+    Canvas c(100, 14, kPadFace);
+    Text(c, 0, 3, s, kInk);
+    return c;
+  };
+  for (int mode = 0; mode < 5; ++mode) put(166 + mode, caption(modeCaptions[mode]));
+  put(221, caption(modeCaptions[5]));
+  put(222, caption(modeCaptions[6]));
   // The key pad's unit labels beside the tenths: degrees Celsius, Fahrenheit.
+  // A 3 x 3 ring, a clear column, then the letter.
   for (const auto& unit : {std::pair<int, const char*>{223, "C"}, std::pair<int, const char*>{224, "F"}}) {
-    Canvas c = label(20, 14, unit.second, kPage, kInk);
-    c.FillRect(5, 3, 7, 5, kInk);
+    Canvas c(20, 14, kPadFace);
+    for (int x = 4; x < 7; ++x) c.SetRaw(x, 3, kInk), c.SetRaw(x, 5, kInk);
+    c.SetRaw(4, 4, kInk), c.SetRaw(6, 4, kInk);
+    Text(c, 8, 3, unit.second, kInk);
     put(unit.first, c);
   }
   // Value backgrounds.
   put(213, Panel(85, 26, kDisplay, 0x0A6A80));
   put(214, Panel(106, 26, kDisplay, 0x0A6A80));
   put(215, Panel(106, 26, 0x0A5A46, 0x2AB070));
-  put(216, Panel(90, 26, kDisplay, 0x0A6A80));
+  put(216, Panel(86, 30, kDisplay, 0x0A6A80));  // the deviation fields, 86 x 30
   // Key pad backgrounds: the whole page area.
-  for (int id = 217; id <= 220; ++id) put(id, Panel(320, 240, 0xF2F4F8, 0x9CA2AC));
+  // Every mode but the timer's shows its lower and upper limit at the left,
+  // each under its caption.
+  for (int id = 217; id <= 220; ++id) {
+    Canvas c = Panel(320, 240, kPadFace, 0x9CA2AC);
+    if (id != 219) Text(c, 5, 36, "MIN", kInk), Text(c, 5, 63, "MAX", kInk);
+    put(id, c);
+  }
   // Entry boxes: three, two and one place, plain then active, each the size
   // of the key pad's boxes (113, 80 and 48 by 62), on the digits' pale face.
   const int boxWidths[3] = {113, 80, 48};
@@ -296,8 +370,12 @@ Canvas MainBackground(bool temperature) {
   const MainPart speedOnly[] = {{"SPEED", {52, 67, 137, 93}, {154, 70, 310, 114}}};
   const MainPart* first = temperature ? both : speedOnly;
   const MainPart* last = first + (temperature ? 2 : 1);
+  // Each field is captioned above its rim: which part, and whether it is
+  // the set value or the present one.
   for (const MainPart* p = first; p != last; ++p) {
-    Text(c, p->set.left, p->set.top - 11, p->name, kInk);
+    const int top = std::min(p->set.top, p->present.top) - 11;
+    Text(c, p->set.left, top, std::string(p->name) + " SET", kInk);
+    Text(c, p->present.left, top, std::string(p->name) + " PRESENT", kInk);
     rim(p->set, 0x1C3440);
     rim(p->present, 0x8C96A8);
   }
@@ -318,23 +396,36 @@ bool DrawMainDisp(const std::string& dir) {
   return Write(dir, 121, KeyStrip(50, 28, "KEY", 0xFFFFFF)) && ok;
 }
 
+// Two on/off settings, a row each: the row is captioned with the setting,
+// its two buttons with the values 0 (OFF) and 1 (ON).
 bool DrawGenSet(const std::string& dir) {
-  bool ok = Write(dir, 101, Titled(320, 240, "GENERAL SETTINGS"));
-  ok = Write(dir, 106, KeyStrip(90, 32, "SETTING A", 0xFFFFFF)) && ok;
-  return Write(dir, 107, KeyStrip(90, 32, "SETTING B", 0xFFFFFF)) && ok;
+  Canvas back = Titled(320, 240, "GENERAL SETTINGS");
+  Text(back, 14, 56 + 12, "SETTING A", kInk);
+  Text(back, 14, 109 + 12, "SETTING B", kInk);
+  bool ok = Write(dir, 101, back);
+  ok = Write(dir, 106, KeyStrip(80, 32, "OFF", 0xFFFFFF)) && ok;
+  return Write(dir, 107, KeyStrip(80, 32, "ON", 0xFFFFFF)) && ok;
 }
 
 bool DrawSysSet(const std::string& dir) {
   bool ok = Write(dir, 101, Titled(320, 240, "SYSTEM SETTINGS"));
-  ok = Write(dir, 102, Titled(320, 240, "DEVIATION LIMITS")) && ok;
-  ok = Write(dir, 103, Titled(320, 240, "START STOP KEY")) && ok;
+  constexpr int kPastBackKey = 72;
+  // The four values of the deviation-limit page, each captioned left of its
+  // field (the fields stand at x 180, rows 46, 82, 141 and 176, 30 high).
+  Canvas deviation = Titled(320, 240, "DEVIATION LIMITS", kPastBackKey);
+  const std::pair<int, const char*> captions[4] = {
+      {46, "DEVIATION LIMIT"}, {82, "TIME A  MIN:SEC"}, {141, "COUNT"}, {176, "TIME B  MIN:SEC"}};
+  for (const auto& cap : captions) Text(deviation, 20, cap.first + 11, cap.second, kInk);
+  ok = Write(dir, 102, deviation) && ok;
+  ok = Write(dir, 103, Titled(320, 240, "START STOP KEY", kPastBackKey)) && ok;
   const char* const labels[] = {"DEVIATION", "START KEY", "OFF", "START", "START STOP"};
-  for (int i = 0; i < 5; ++i) ok = Write(dir, 104 + i, KeyStrip(i < 2 ? 120 : 90, 32, labels[i], 0xFFFFFF)) && ok;
+  // The value keys (at x 36, 120 and 206) are 80 wide, so they stand apart.
+  for (int i = 0; i < 5; ++i) ok = Write(dir, 104 + i, KeyStrip(i < 2 ? 120 : 80, 32, labels[i], 0xFFFFFF)) && ok;
   return ok;
 }
 
 bool DrawNotify(const std::string& dir) {
-  Canvas back = Panel(320, 220, kPage, 0x8C96A8);
+  Canvas back = Panel(320, 240, kPage, 0x8C96A8);  // the whole page area
   back.FillRect(1, 1, 319, 22, kDisplay);
   Text(back, 8, 8, "NOTICE", kLit);
   bool ok = Write(dir, 101, back);

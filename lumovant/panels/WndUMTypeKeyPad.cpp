@@ -10,11 +10,17 @@ struct FieldPlace {
   RECT rc;
   int rightEdge, top;
 };
+// The limit fields end before the entry box at x 42 begins, each entry
+// box is as wide as its picture (113, 80 or 48), so no box hides a border,
+// and the speed ends a column short of the header's right edge.
 const FieldPlace kFieldPlaces[core::UmKeyPad::kFields] = {
-    {{217, 4, 263, 16}, 0, 0},   {{263, 4, 313, 16}, 0, 0},   {{4, 45, 45, 57}, 37, 1},    {{4, 72, 45, 84}, 37, 1},
-    {{42, 29, 155, 91}, 104, 9}, {{173, 29, 221, 91}, 40, 9}, {{68, 29, 180, 91}, 104, 9}, {{10, 29, 122, 91}, 104, 9},
+    {{217, 4, 263, 16}, 0, 0},   {{263, 4, 313, 16}, 49, 0},  {{4, 45, 41, 57}, 35, 1},    {{4, 72, 41, 84}, 35, 1},
+    {{42, 29, 155, 91}, 104, 9}, {{173, 29, 221, 91}, 40, 9}, {{68, 29, 181, 91}, 104, 9}, {{10, 29, 123, 91}, 104, 9},
     {{142, 29, 222, 91}, 72, 9}, {{42, 29, 122, 91}, 72, 9},  {{142, 29, 222, 91}, 72, 9},
 };
+
+// What the key pad enters, by mode, at its top left.
+const int kModeCaptions[7] = {166, 167, 168, 169, 170, 221, 222};
 
 const POINT kButtonPlaces[core::UmKeyPad::kButtons] = {
     {89, 200}, {14, 165}, {89, 165},  {164, 165}, {14, 130},  {89, 130}, {164, 130}, {14, 95},  {89, 95},
@@ -190,7 +196,7 @@ void CWndUMTypeKeyPad::Paint(HDC dc, const RECT& rc) {
   DrawUmBitmap(dc, m_hCommon, Background(mode), 0, 0);
   if (mode <= 2 || mode == 4) DrawUmBitmap(dc, m_hCommon, 211, 185, 4);
   if (mode == 0 || mode == 3) DrawUmBitmap(dc, m_hCommon, m_bFahrenheit ? 224 : 223, 221, 69);
-  if (mode == 5 || mode == 6) DrawUmBitmap(dc, m_hCommon, mode == 5 ? 221 : 222, 9, 3);
+  if (mode < 7) DrawUmBitmap(dc, m_hCommon, kModeCaptions[mode], 9, 3);
 }
 
 LRESULT CWndUMTypeKeyPad::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -10,12 +10,16 @@ struct FieldPlace {
   RECT tempSpeed, speedOnly;
 };
 // Index as core::UmMainDisplay::FieldIndex; an empty rectangle: not made.
+// The present values end 4 pixels inside their fields, so the unit sign
+// never meets the rim the page draws round them; the 22-pixel characters
+// of the 26-pixel set values and timer stand 2 pixels down, clear of their
+// field's own frame at the top and the bottom.
 const FieldPlace kFieldPlaces[core::UmMainDisplay::kFieldCount] = {
-    {7, 1, 80, 4, {52, 46, 137, 72}, {0, 0, 0, 0}},
-    {0, 0, 0, 0, {140, 49, 307, 93}, {0, 0, 0, 0}},
-    {11, 2, 80, 4, {52, 131, 137, 157}, {52, 67, 137, 93}},
-    {4, 3, 0, 0, {154, 134, 310, 178}, {154, 70, 310, 114}},
-    {12, 4, 100, 4, {136, 189, 242, 215}, {174, 125, 280, 151}},
+    {7, 1, 80, 2, {52, 46, 137, 72}, {0, 0, 0, 0}},
+    {0, 0, 163, 0, {140, 49, 307, 93}, {0, 0, 0, 0}},
+    {11, 2, 80, 2, {52, 131, 137, 157}, {52, 67, 137, 93}},
+    {4, 3, 152, 0, {154, 134, 310, 178}, {154, 70, 310, 114}},
+    {12, 4, 100, 2, {136, 189, 242, 215}, {174, 125, 280, 151}},
 };
 
 // Top-left corners of the ten lamps, by series.

@@ -28,7 +28,8 @@ bool CWndUMTypeNotify::Create(HWND parent, const RECT& rc, HMODULE commonLibrary
     m_pTemp->Field().fahrenheit = m_bFahrenheit;
     if (!m_pTemp->Create(m_hWnd, RECT{217, 4, 263, 16}, kTemperatureId, commonLibrary)) m_pTemp.reset();
   }
-  m_pSpeed = std::make_unique<CWndUMTypePanel>(18, 8, 0, 0);
+  // The speed ends a column short of the header's right edge.
+  m_pSpeed = std::make_unique<CWndUMTypePanel>(18, 8, 49, 0);
   if (!m_pSpeed->Create(m_hWnd, RECT{263, 4, 313, 16}, kSpeedId, commonLibrary)) m_pSpeed.reset();
   // Without the library's strip the key is a plain button: OK still works.
   HBITMAP strip = notifyLibrary

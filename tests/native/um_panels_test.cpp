@@ -137,7 +137,10 @@ TEST(UmField, ValuesShowAsTheirPlaces) {
       {"register 32 = 1536", 12, 6, false, 1536, "", {136, 139, 145, 137, 140}},
       {"a long number keeps its right end", 3, 11, false, 123456, "", {105, 106, 107}},
       {"huge values clamp to 2147483647", 11, 2, false, 1e300, "", {137, 140, 138, 141}},
-      {"a minus in set A shows its dash", 11, 2, false, -5, "", {0, 0, 0, 139}},
+      // A negative value keeps its sign in every set, the small ones too.
+      {"a minus in set B shows its dash", 11, 2, false, -5, "", {0, 0, 144, 139}},
+      {"a minus in set C shows its dash", 14, 9, false, -99.9, "", {191, 190, 190, 193, 190}},
+      {"a minus in set C' shows its dash", 14, 7, false, -99.9, "", {206, 205, 205, 208, 205, 209}},
       {"empty type 12 style 4", 12, 4, true, 0, "", {165, 165, 165, 161, 165, 165}},
       {"empty type 4 shows 0 and the unit", 4, 3, true, 0, "", {0, 0, 0, 101, 116}},
   };
@@ -159,8 +162,8 @@ TEST(UmField, StyleFiveShowsSecondsAndSetsFollowFlags) {
   EXPECT_EQ(Ids(f), (std::vector<int>{145, 138, 139}));
   UmField minus(4, 3);
   minus.alternate = true;
-  minus.SetValue(-12);  // the alternate set has no dash: the sign is blank
-  EXPECT_EQ(Ids(minus), (std::vector<int>{0, 0, 119, 120, 133}));
+  minus.SetValue(-12);  // the alternate set's own dash
+  EXPECT_EQ(Ids(minus), (std::vector<int>{0, 128, 119, 120, 133}));
   UmField b2(7, 1);
   b2.alternate = true;
   b2.SetValue(-5);

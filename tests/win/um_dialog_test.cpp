@@ -281,4 +281,223 @@ TEST_F(UmDialogTest, EntryBoxAndPresentValueAsTheScreenShowsThem) {
   EXPECT_EQ(count(main, m_um->GetMainDisplay()->FieldWindow(1)->m_hWnd, 0x044759), 0);
 }
 
+// ---- Drawn whole: every field, sign and caption at its widest ----------------
+
+// A child's rectangle in a picture of the dialog.
+RECT InPicture(HWND dialog, HWND child) {
+  RECT d{}, rc{};
+  ::GetWindowRect(dialog, &d);
+  ::GetWindowRect(child, &rc);
+  ::OffsetRect(&rc, -d.left, -d.top);
+  return rc;
+}
+
+// A field is drawn whole when its frame is whole (the left and right edge
+// columns alike, the top and bottom rows alike: a backdrop narrower or
+// shorter than its window, or one cut by it, breaks that) and no ink
+// reaches its two outer columns on either side (a character cut at the
+// edge leaves ink there). Returns what is wrong, empty when nothing is.
+std::string FieldWhole(const WindowPicture& p, const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  for (int y = 0; y < h; ++y)
+    if (p.At(r.left, r.top + y) != p.At(r.right - 1, r.top + y)) return "edge columns differ at row " + std::to_string(y);
+  for (int x = 0; x < w; ++x)
+    if (p.At(r.left + x, r.top) != p.At(r.left + x, r.bottom - 1)) return "edge rows differ at column " + std::to_string(x);
+  for (int x : {1, w - 2})
+    for (int y = 1; y < h - 1; ++y)
+      if (p.At(r.left + x, r.top + y) != p.At(r.left + x, r.top + 1))
+        return "ink at column " + std::to_string(x) + ", row " + std::to_string(y);
+  return "";
+}
+
+// Two windows that overlap: the later one covers part of the earlier.
+bool Overlap(HWND a, HWND b) {
+  RECT ra{}, rb{}, both{};
+  ::GetWindowRect(a, &ra);
+  ::GetWindowRect(b, &rb);
+  return ::IntersectRect(&both, &ra, &rb) != FALSE;
+}
+
+// The visible children of a window (its fields and keys).
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> out;
+  for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (::IsWindowVisible(c)) out.push_back(c);
+  return out;
+}
+
+// Pixels of r darker than the pages' pale faces: a caption's ink.
+int DarkPixels(const WindowPicture& p, const RECT& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const uint32_t c = p.At(x, y);
+      n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128;
+    }
+  return n;
+}
+
+class UmWholeTest : public UmDialogTest {
+protected:
+  // Limits as wide as the fields can show: temperatures -73.3 to 537.7
+  // (-99.9 to 999.9 in Fahrenheit), speed 30 to 9999, register 33 1 to 999.
+  void LoadWideRange() {
+    ASSERT_TRUE(m_um->RequestRangeData());
+    Bytes range(40, 0);
+    auto putDouble = [&range](size_t at, double v) { std::memcpy(&range[at], &v, 8); };
+    putDouble(0, 537.7), putDouble(8, -73.3), putDouble(16, 99.9), putDouble(24, 0.1);
+    const uint8_t words[8] = {0x27, 0x0F, 0x00, 0x1E, 0x03, 0xE7, 0x00, 0x01};
+    std::memcpy(&range[32], words, 8);
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, range.data(), 40), 1);
+    const uint8_t key[2] = {0x00, 0x02};
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, key, 2), 2);
+    ASSERT_TRUE(m_um->IsRangeLoaded());
+  }
+  // The widest status: set -73.3, present 537.7, speeds 9999, timer 999:59.
+  static core::StatusRecord WideStatus() {
+    core::StatusRecord r;
+    r.SetF64(0, -73.3);
+    r.SetF64(8, 537.7);
+    r.SetU32(20, 9999);
+    r.SetF64(24, 999 * 3600 + 59 * 60);
+    r.SetU8(44, 0x27), r.SetU8(45, 0x0F);
+    r.SetU8(43, 0x08);  // settings accepted
+    return r;
+  }
+  // Every visible child of parent drawn whole, none over another.
+  void ExpectWhole(HWND parent, const char* what) {
+    const WindowPicture p = TakeWindowPicture(m_um->m_hWnd);
+    SaveWindowPicture(p, (std::string("um-whole-") + what + ".bmp").c_str());
+    const std::vector<HWND> kids = Children(parent);
+    for (size_t i = 0; i < kids.size(); ++i) {
+      wchar_t cls[64] = {};
+      ::GetClassNameW(kids[i], cls, 64);
+      if (std::wstring(cls) == L"LumoUmValue") {
+        EXPECT_EQ(FieldWhole(p, InPicture(m_um->m_hWnd, kids[i])), "")
+            << what << ", field " << ::GetDlgCtrlID(kids[i]);
+      }
+      for (size_t j = i + 1; j < kids.size(); ++j)
+        EXPECT_FALSE(Overlap(kids[i], kids[j]))
+            << what << ": " << ::GetDlgCtrlID(kids[i]) << " and " << ::GetDlgCtrlID(kids[j]);
+    }
+  }
+};
+
+// Both series in both scales: the main display, each key pad mode the
+// series has and the notice popup, at their widest values.
+TEST_F(UmWholeTest, MainDisplayKeyPadsAndNoticeDrawEveryFieldWhole) {
+  const struct {
+    uint32_t model;
+    int scale;
+  } cases[] = {{0x1601, 0}, {0x1601, 1}, {0x2701, 0}, {0x2701, 1}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.model) + (c.scale ? "-f" : "-c");
+    g_nTempScale = c.scale;
+    Open(c.model);
+    if (c.model == 0x1601) {
+      LoadWideRange();
+    } else {
+      ASSERT_TRUE(m_um->RequestRangeData());
+      const uint8_t range[4] = {0x27, 0x0F, 0x00, 0x1E};
+      EXPECT_EQ(panel_test::Reply(*m_um, 4, range, 4), 1);
+    }
+    m_um->OnStatus(WideStatus());
+    Pump(100);
+    ExpectWhole(m_um->GetMainDisplay()->m_hWnd, (what + "-main").c_str());
+    for (uint16_t mode : {0, 1, 2}) {
+      if (c.model == 0x2701 && mode == 0) continue;
+      m_um->OpenKeyPad(mode);
+      ASSERT_NE(m_um->GetKeyPad(), nullptr) << what << " mode " << mode;
+      Pump(100);
+      ExpectWhole(m_um->GetKeyPad()->m_hWnd, (what + "-keypad" + std::to_string(mode)).c_str());
+      m_um->PostMessage(WM_USER + 1, 0, 1230);
+      ASSERT_TRUE(skintest::PumpUntil([this] { return m_um->GetKeyPad() == nullptr; }, 5000));
+    }
+    m_um->OpenNotify(0);
+    CWndUMTypeNotify* popup = m_um->GetNotifyPopup();
+    ASSERT_NE(popup, nullptr);
+    Pump(100);
+    ExpectWhole(popup->m_hWnd, (what + "-notice").c_str());
+    // The popup's page reaches the window's bottom: no white strip under OK.
+    const WindowPicture p = TakeWindowPicture(m_um->m_hWnd);
+    const RECT r = InPicture(m_um->m_hWnd, popup->m_hWnd);
+    int white = 0;
+    for (int y = r.bottom - 20; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) white += p.At(x, y) == 0xFFFFFF;
+    EXPECT_EQ(white, 0) << what;
+    m_panel.reset();
+  }
+}
+
+// The settings pages: the deviation values at their widest, each with a
+// caption left of it; the key pad of each; the sub-pages' titles clear of
+// the back key; the general settings' buttons apart from each other.
+TEST_F(UmWholeTest, SettingsPagesDrawValuesWholeCaptionedAndUncovered) {
+  for (int scale : {0, 1}) {
+    const std::string what = scale ? "f" : "c";
+    g_nTempScale = scale;
+    Open(0x1601);
+    LoadWideRange();
+    m_um->SwitchPage(1);
+    ASSERT_NE(m_um->GetGeneralPage(), nullptr);
+    Pump(100);
+    ExpectWhole(m_um->GetGeneralPage()->m_hWnd, ("general-" + what).c_str());
+
+    m_um->SwitchPage(2);
+    CWndUMTypeSysSet* page = m_um->GetSystemPage();
+    ASSERT_NE(page, nullptr);
+    m_um->ClearPendingRequests();  // the general page's reads, unanswered
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(3310, BN_CLICKED), 0);
+    ASSERT_NE(page->DeviationPage(), nullptr);
+    uint8_t limit[8];
+    const double wide = 99.9;
+    std::memcpy(limit, &wide, 8);
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, limit, 8), 10);
+    const uint8_t time3599[2] = {0x0E, 0x0F}, count999[2] = {0x03, 0xE7};
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, time3599, 2), 11);
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, count999, 2), 12);
+    EXPECT_EQ(panel_test::Reply(*m_um, 4, time3599, 2), 13);
+    CWndUMTypeSysSetDeviLimit* deviation = page->DeviationPage();
+    Pump(100);
+    ExpectWhole(deviation->m_hWnd, ("deviation-" + what).c_str());
+    const WindowPicture p = TakeWindowPicture(m_um->m_hWnd);
+    for (int i = 0; i < 4; ++i) {
+      RECT caption = InPicture(m_um->m_hWnd, deviation->FieldWindow(i)->m_hWnd);
+      caption.right = caption.left - 4, caption.left -= 170;
+      EXPECT_GT(DarkPixels(p, caption), 20) << what << ": no caption left of value " << i;
+    }
+    // Nothing of the title lies under the back key.
+    for (fw::CWnd* sub : {static_cast<fw::CWnd*>(deviation), static_cast<fw::CWnd*>(nullptr)}) {
+      if (!sub) {
+        deviation->SendMessage(WM_COMMAND, MAKEWPARAM(CWndUMTypeSysSetDeviLimit::kBackId, BN_CLICKED), 0);
+        ASSERT_TRUE(skintest::PumpUntil([page] { return page->DeviationPage() == nullptr; }, 5000));
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(3311, BN_CLICKED), 0);
+        ASSERT_NE(page->StartStopPage(), nullptr);
+        sub = page->StartStopPage();
+      }
+      HWND back = ::GetDlgItem(sub->m_hWnd, sub == deviation ? CWndUMTypeSysSetDeviLimit::kBackId
+                                                             : CWndUMTypeSysSetExStartStopKey::kBackId);
+      ASSERT_NE(back, nullptr);
+      ::ShowWindow(back, SW_HIDE);
+      const WindowPicture bare = TakeWindowPicture(m_um->m_hWnd);
+      ::ShowWindow(back, SW_SHOW);
+      const RECT under = InPicture(m_um->m_hWnd, back);
+      int title = 0;
+      for (int y = under.top; y < under.bottom; ++y)
+        for (int x = under.left; x < under.right; ++x) title += bare.At(x, y) == 0xFFFFFF;
+      EXPECT_EQ(title, 0) << what << ": the back key covers the title";
+      if (sub != deviation) ExpectWhole(sub->m_hWnd, ("start-stop-" + what).c_str());
+    }
+    for (UINT id : {3370u, 3371u, 3372u, 3373u}) {
+      m_um->OpenKeyPadForValue(id, id == 3370 ? 99.9 : id == 3372 ? 999 : 3599);
+      ASSERT_NE(m_um->GetKeyPad(), nullptr) << id;
+      Pump(100);
+      ExpectWhole(m_um->GetKeyPad()->m_hWnd, ("keypad-" + std::to_string(id) + "-" + what).c_str());
+      m_um->PostMessage(WM_USER + 1, 0, 1230);
+      ASSERT_TRUE(skintest::PumpUntil([this] { return m_um->GetKeyPad() == nullptr; }, 5000));
+    }
+    m_panel.reset();
+  }
+}
+
 }  // namespace
