@@ -1,6 +1,7 @@
 // The TBX range reply and the digit panel's text and keys. Invariants: a
 // range that is taken has its lower limit at or below the upper one; every
-// position shows a picture of the panel library (or nothing); a time entry
+// position shows a picture of the panel library (or nothing), and a time
+// the panel formats draws all six places; a time entry
 // always reads HHH:MM within its caps; an edit's notices come in pairs of
 // begin and end, and no value notice carries an edit code on the edit
 // channel.
@@ -17,9 +18,15 @@ namespace {
 void CheckPictures(const PanelModel& p) {
   for (int i = 0; i <= p.LastPosition(); ++i) {
     const uint16_t id = p.GetPictures()[i];
-    // Layout 4 draws digits from the dash on, up to 126 + 9.
-    fuzz::Check(id == 0 || (id >= 101 && id <= 135), "picture outside the panel library");
+    fuzz::Check(id == 0 || (id >= 101 && id <= 126), "picture outside the panel library");
   }
+}
+
+// A time the panel formats itself fills all six places, lit or unlit.
+void CheckTimeDrawn(const PanelModel& p) {
+  if (p.GetKind() != PanelModel::kTime || p.IsEditing()) return;
+  for (int i = 0; i <= p.LastPosition(); ++i)
+    fuzz::Check(p.GetPictures()[i] != PanelModel::kNoPicture, "a shown time draws every place");
 }
 
 void CheckTimeText(const std::string& t) {
@@ -45,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckPictures(p);
   p.SetValue(static_cast<int32_t>(in.U32()) / 7.0);
   CheckPictures(p);
+  CheckTimeDrawn(p);
 
   int open = 0;
   while (!in.Empty()) {
@@ -54,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 1: p.SetEditMode(false); break;
       case 2: p.OnBlinkTick(); break;
       case 3: p.SetTimeFormat(in.U8() % 5); break;
-      case 4: p.SetValue(static_cast<int32_t>(in.U32()) / 3.0); break;
+      case 4:
+        p.SetValue(static_cast<int32_t>(in.U32()) / 3.0);
+        CheckTimeDrawn(p);
+        break;
       default: {
         PanelKeyPress k;
         k.key = static_cast<PanelKey>(in.U8() % 12);

@@ -348,7 +348,9 @@ void BasicPageLogic::FollowTimeLayout(long seconds) {
   const uint16_t layout = t->GetLayout();
   if (seconds <= 59 && layout != PanelModel::kSecondsOnly && layout != PanelModel::kTimeEntry)
     t->SetTimeFormat(PanelModel::kSecondsOnly);
-  else if (seconds > 59 && layout == PanelModel::kSecondsOnly)
+  else if (seconds > 59 && (layout == PanelModel::kSecondsOnly || layout == PanelModel::kTimerOff))
+    // The timer-off layout draws only its dashes: a run time past a minute
+    // needs the plain one (a status lost at RUN skips the seconds).
     t->SetTimeFormat(PanelModel::kPlain);
 }
 

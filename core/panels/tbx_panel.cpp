@@ -78,7 +78,6 @@ PanelModel::PanelModel(int id, uint16_t kind, uint16_t layout) : m_nId(id), m_nK
     case kSmall3: m_nLastPosition = 2; break;
     default: m_nLastPosition = 5; break;
   }
-  if (kind == kTime && layout == kSecondsOnly) m_nLastPosition = 2;
 }
 
 long PanelModel::Number() const { return ParseWhole(m_strValue); }
@@ -143,12 +142,8 @@ void PanelModel::SetValue(double value) {
 }
 
 void PanelModel::SetTimeFormat(uint16_t layout) {
-  if (m_nKind == kTime) {
-    if (layout == kSecondsOnly)
-      m_nLastPosition = 2;
-    else if (layout == kPlain || layout == kTimeEntry || layout == kTimerOff)
-      m_nLastPosition = 5;
-  }
+  // Every layout of the timer keeps its six places: the seconds alone
+  // stand right of the colon, the places before it unlit.
   m_nLayout = layout;
 }
 
@@ -158,6 +153,13 @@ void PanelModel::ResetTime() {
     SetDisplayText("000:00");
   else
     SetDisplayText(std::string(m_strShown));
+}
+
+uint16_t PanelModel::UnusedPlace() const {
+  // A timer's place shows unlit (a dash while the timer is off), as its
+  // leading zeros do; a number's unused places stay empty.
+  if (m_nKind != kTime) return kNoPicture;
+  return m_nLayout == kTimerOff ? kDash : kSmallBlank;
 }
 
 uint16_t PanelModel::SmallOrLargeZero() const { return m_nKind == kLarge ? kLargeZero : kSmallZero; }
@@ -207,7 +209,8 @@ uint16_t PanelModel::PictureOf(char c, int position, const std::string& text) co
       if (!IsDigit(c)) return kNoPicture;
       if (m_nLayout != kTimerOff && c == '0' && (position == 0 || (position == 1 && text[0] == '0')))
         return kSmallBlank;
-      return static_cast<uint16_t>((m_nLayout == kTimerOff ? kDash : kSmallZero) + (c - '0'));
+      // The timer-off layout has no digit pictures of its own: every place is a dash.
+      return m_nLayout == kTimerOff ? kDash : static_cast<uint16_t>(kSmallZero + (c - '0'));
     default:
       // A negative whole number shows its sign as the dash.
       if (c == '-') return kDash;
@@ -228,7 +231,7 @@ void PanelModel::SetDisplayText(const std::string& given) {
     const int length = static_cast<int>(text.size());
     for (int p = 0; p <= m_nLastPosition; ++p) {
       const int index = p + length - 1 - m_nLastPosition;
-      m_pictures[p] = index < 0 ? kNoPicture : PictureOf(text[index], p, text);
+      m_pictures[p] = index < 0 ? UnusedPlace() : PictureOf(text[index], p, text);
     }
   }
   m_bRedraw = true;

@@ -126,6 +126,7 @@ private:
   bool NumberKey(const PanelKeyPress& press);
   bool TimeKey(const PanelKeyPress& press);
   uint16_t SmallOrLargeZero() const;
+  uint16_t UnusedPlace() const;
   void DrawBlank();
   void DrawEmpty();
   uint16_t PictureOf(char c, int position, const std::string& text) const;

@@ -100,7 +100,7 @@ Canvas Background(bool a120) {
   Frame(c, a120 ? 54 : 76, 208, a120 ? 150 : 132, 238, kWhite);
   Frame(c, 152, 205, 160, 240, 0xF5F5F5);  // vertical gauge
   Frame(c, 2, 278, 238, 314, 0xF2F4F8);    // timer
-  Frame(c, 40, 282, 132, 308, kWhite);  // the timer digits; its label stands left of it
+  Frame(c, 40, 282, 136, 308, kWhite);  // the timer digits; its label stands left of it
   return c;
 }
 
@@ -177,7 +177,8 @@ bool DrawBasicLibrary(const std::string& dir) {
     int id, w, h;
     uint32_t accent;
   };
-  const KeySize keys[] = {{128, 54, 24, 0x2EA043},  {129, 54, 24, 0xE0342C},  {130, 54, 24, 0xF08A24},
+  // The run key's three strips are wide enough for "RESET" in the page's bold caption.
+  const KeySize keys[] = {{128, 60, 24, 0x2EA043},  {129, 60, 24, 0xE0342C},  {130, 60, 24, 0xF08A24},
                           {131, 100, 26, 0x3C7AE0}, {132, 100, 26, 0x3C7AE0}, {133, 56, 24, 0xB4BAC4},
                           {134, 56, 24, 0x2EA043},  {135, 56, 24, 0xE0342C},  {136, 60, 24, 0x8A5AD0},
                           {137, 56, 24, 0x3C7AE0}};

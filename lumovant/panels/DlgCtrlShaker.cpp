@@ -48,14 +48,15 @@ BOOL CDlgCtrlShaker::OnInitDialog() {
 }
 
 void CDlgCtrlShaker::CreateKeys() {
+  // One row: the run pair is 48 high, every other key 40, all ending at 179.
   static const KeyPlace timerKeys[] = {{kIdRun, 101, 435, 131},
                                        {kIdStop, 102, 435, 131},
-                                       {kIdShakeRun, 113, 505, 131},
-                                       {kIdShakeStop, 114, 505, 131},
+                                       {kIdShakeRun, 113, 505, 139},
+                                       {kIdShakeStop, 114, 505, 139},
                                        {kIdApply, 112, 380, 139}};
   static const KeyPlace controllerKeys[] = {
       {kIdSetValue, 103, 113, 139}, {kIdRun, 101, 388, 131},      {kIdStop, 102, 388, 131},
-      {kIdMenu, 111, 333, 139},     {kIdShakeRun, 113, 458, 131}, {kIdShakeStop, 114, 458, 131},
+      {kIdMenu, 111, 333, 139},     {kIdShakeRun, 113, 458, 139}, {kIdShakeStop, 114, 458, 139},
       {kIdUp, 104, 168, 139},       {kIdDown, 105, 223, 139},     {kIdSet, 106, 278, 139}};
   const bool timer = m_nPanelKind == core::kPanelKindTimer;
   const KeyPlace* first = timer ? timerKeys : controllerKeys;

@@ -36,13 +36,16 @@ void CFaceTimerControls::Create(fw::CWnd* parent, const wchar_t* remaining) {
                 {L"Min.", {334, 125, 364, 145}},          {L"Wait Off Time", {115, 150, 220, 170}},
                 {L"Hr.", {264, 150, 284, 170}},           {L"Min.", {334, 150, 364, 170}},
                 {L"Time Remaining", {115, 175, 240, 195}}};
+  HFONT font = theApp.m_fontControl;
   for (const auto& l : labels) {
     auto label = std::make_unique<CColorStatic>();
     label->SetColors(kLabelText, kLabelBack);
-    if (label->Create(l.text, WS_CHILD | WS_VISIBLE | SS_LEFT, l.rc, parent)) m_labels.push_back(std::move(label));
+    if (!label->Create(l.text, WS_CHILD | WS_VISIBLE | SS_LEFT, l.rc, parent)) continue;
+    // In the edits' font: the dialog's own bold one runs "Hr." into the box beside it.
+    if (font) label->SetFont(font, FALSE);
+    m_labels.push_back(std::move(label));
   }
   const RECT edits[4] = {{222, 124, 262, 144}, {289, 124, 329, 144}, {222, 149, 262, 169}, {289, 149, 329, 169}};
-  HFONT font = theApp.m_fontControl;
   for (int i = 0; i < 4; ++i) {
     const RECT& r = edits[i];
     m_edits[i] = ::CreateWindowExW(

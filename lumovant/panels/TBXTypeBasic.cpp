@@ -20,8 +20,8 @@ struct KeyPlace {
   const wchar_t* caption;  // drawn over the strip
 };
 const KeyPlace kKeys[core::tbx::kKeyCount] = {
-    {3740, 131, 3, 248, L"TIMER END"}, {3741, 132, 120, 248, L"TIMER SET"}, {3742, 128, 181, 6, L"RUN"},
-    {3743, 129, 181, 6, L"STOP"},      {3744, 130, 181, 6, L"RESET"},       {3745, 133, 177, 283, L""},
+    {3740, 131, 3, 248, L"TIMER END"}, {3741, 132, 120, 248, L"TIMER SET"}, {3742, 128, 175, 6, L"RUN"},
+    {3743, 129, 175, 6, L"STOP"},      {3744, 130, 175, 6, L"RESET"},       {3745, 133, 177, 283, L""},
     {3746, 134, 177, 283, L"OK"},      {3747, 135, 177, 283, L"OFF"},       {3748, 136, 6, 180, L"ZERO"},
     {3749, 137, 10, 38, L"SET"},       {3750, 134, 10, 38, L"OK"},
 };
@@ -32,6 +32,9 @@ const KeyPlace kKeys[core::tbx::kKeyCount] = {
 // room above it.
 constexpr POINT kPvLabelAt = {8, 74};
 constexpr int kTimerLabelRight = 38;
+// A caption stands right of the key's coloured band and clear of its rim.
+constexpr int kCaptionLeft = 10;
+constexpr int kCaptionRim = 3;
 
 struct PanelPlace {
   int id;
@@ -40,12 +43,14 @@ struct PanelPlace {
 };
 const PanelPlace kPanels[5] = {
     {3730, 2, 1, {72, 40, 136, 62}},   {3731, 0, 0, {16, 90, 224, 160}},  {3732, 3, 0, {58, 212, 146, 234}},
-    {3733, 1, 0, {80, 212, 128, 234}}, {3734, 4, 0, {42, 284, 130, 306}},
+    {3733, 1, 0, {80, 212, 128, 234}}, {3734, 4, 0, {44, 284, 132, 306}},
 };
+// Each panel stands inside its white frame of the background with 3 pixels
+// to spare on either side, so that no digit meets the frame.
 
-const POINT kLampAt[core::tbx::kLampCount] = {{13, 11}, {153, 11}, {211, 206}, {133, 283}};
+const POINT kLampAt[core::tbx::kLampCount] = {{13, 11}, {150, 11}, {211, 206}, {137, 283}};
 const int kLampFirstBitmap[core::tbx::kLampCount] = {116, 114, 123, 108};
-const RECT kLamp3Rect = {133, 283, 229, 308};
+const RECT kLamp3Rect = {137, 283, 233, 308};
 
 }  // namespace
 
@@ -122,8 +127,8 @@ void CWndTBXTypeBasic::CreateButtons() {
       continue;
     }
     if (font) key->SetFont(font, FALSE);
-    key->SetCaption(k.caption, 10, 0, key->GetStateWidth(), key->GetStateHeight(), RGB(32, 44, 68), 8, TRUE, FALSE,
-                    TRUE);
+    key->SetCaption(k.caption, kCaptionLeft, 0, key->GetStateWidth() - kCaptionRim, key->GetStateHeight(),
+                    RGB(32, 44, 68), 8, TRUE, FALSE, TRUE);
     m_keys[i] = key;
   }
 }
@@ -168,7 +173,8 @@ const wchar_t* CWndTBXTypeBasic::LabelText(int i) const {
   switch (i) {
     case 0: return L"PV";
     case 1: return L"TIMER";
-    case 2: return m_logic.ModelCode() == core::tbx::kModelA120 ? L"TORQUE" : L"VALUE";
+    // 0xA220's second value is the power its second graph draws.
+    case 2: return m_logic.ModelCode() == core::tbx::kModelA120 ? L"TORQUE" : L"POWER";
     default: return L"";
   }
 }

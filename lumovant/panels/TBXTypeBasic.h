@@ -35,7 +35,7 @@ public:
   const core::tbx::BasicPageLogic& Logic() const { return m_logic; }
   CWndTBXTypePanel* Panel(int id) const;
   CBtnSkin* Key(int id) const;
-  // The page's drawn labels ("PV", "TIMER", "TORQUE" or "VALUE"): the
+  // The page's drawn labels ("PV", "TIMER", "TORQUE" or "POWER"): the
   // text and the page rectangle it takes in its font.
   static constexpr int kLabelCount = 3;
   const wchar_t* LabelText(int i) const;

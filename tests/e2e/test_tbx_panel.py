@@ -51,7 +51,7 @@ def keys(env, title, panel, *vks):
 def lamp3_is_red(env, title, shot):
     """Whether the timer lamp shows red, read off a screenshot around its place."""
     left, top = [int(v) for v in wintool(env, "window-rect", title).stdout.split()[:2]]
-    x, y = left + 6 + 133, top + 32 + 283
+    x, y = left + 6 + 137, top + 32 + 283
     out = subprocess.run(["/usr/bin/convert", str(shot), "-crop", "60x40+%d+%d" % (x - 10, y - 8), "-format", "%c",
                           "histogram:info:"], capture_output=True, text=True, check=True, timeout=30).stdout
     for m in re.finditer(r"#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})", out):

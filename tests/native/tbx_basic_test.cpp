@@ -130,6 +130,22 @@ TEST(TbxBasic, RunTimeWhileRunning) {
   short_.logic.UpdateStatus(s.Record());
   EXPECT_EQ(short_.Time().GetLayout(), PanelModel::kSecondsOnly);
   EXPECT_EQ(short_.Time().GetText(), ":45");
+
+  // Stopped with the timer off, then running past its first minute (the
+  // status of the RUN itself lost): the run time shows in digits, every
+  // place drawn from the panel's pictures.
+  Page late(kModelA120);
+  Status stopped;
+  late.logic.UpdateStatus(stopped.Record());
+  ASSERT_EQ(late.Time().GetLayout(), PanelModel::kTimerOff);
+  s.runTime = 7325;
+  late.logic.UpdateStatus(s.Record());
+  EXPECT_EQ(late.Time().GetLayout(), PanelModel::kPlain);
+  EXPECT_EQ(late.Time().GetText(), "002:02");
+  for (int i = 0; i <= late.Time().LastPosition(); ++i) {
+    const uint16_t id = late.Time().GetPictures()[i];
+    EXPECT_TRUE(id >= 101 && id <= 126) << i << ": " << id;
+  }
 }
 
 TEST(TbxBasic, RangeSetsGaugesAndEntryLimits) {

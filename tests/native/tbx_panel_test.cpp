@@ -30,7 +30,12 @@ TEST(TbxPanelDisplay, PicturesByKindAndLayout) {
   const uint16_t b = P::kSmallBlank, c = P::kColon, d = P::kDash, pt = P::kPoint;
   const Case cases[] = {
       {"3725 s: 001:02", P::kTime, P::kPlain, 3725, {b, b, 113, c, 112, 114}},
-      {"45 s seconds only", P::kTime, P::kSecondsOnly, 45, {c, 116, 117}},
+      // The timer at its widest and in each layout: all six places drawn,
+      // unlit where the time has no digit.
+      {"999:59, the widest time", P::kTime, P::kPlain, 999 * 3600 + 59 * 60, {121, 121, 121, c, 117, 121}},
+      {"45 s seconds only", P::kTime, P::kSecondsOnly, 45, {b, b, b, c, 116, 117}},
+      {"1 s seconds only", P::kTime, P::kSecondsOnly, 1, {b, b, b, c, 112, 113}},
+      {"timer off, a run time", P::kTime, P::kTimerOff, 7325, {d, d, d, c, d, d}},
       {"12.3", P::kOneDecimal, P::kPlain, 12.3, {0, 0, 113, 114, pt, 115}},
       {"-1.5", P::kOneDecimal, P::kPlain, -1.5, {0, 0, d, 113, pt, 117}},
       {"large 7", P::kLarge, P::kPlain, 7, {0, 0, 0, 108}},

@@ -23,6 +23,8 @@
 #include "panels/DlgShowAllStates.h"
 #include "panels/DlgTBXTypeBase.h"
 #include "panels/TBXTypeBasic.h"
+#include "panels/TBXTypePanel.h"
+#include "skin/BtnSkin.h"
 #include "panels/DlgUMTypeBase.h"
 #include "panels/PanelFactory.h"
 #include "app/LumovaApp.h"
@@ -150,6 +152,14 @@ TEST_F(PanelTest, PanelOnShowComesToTheFront) {
   EXPECT_FALSE(other->IsWindowVisible());
 }
 
+// A child's rectangle in the coordinates of the window it stands in.
+static RECT RectIn(HWND child, HWND parent) {
+  RECT rc{};
+  ::GetWindowRect(child, &rc);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
 // The basic page's labels stand clear of its value panels and keys, in
 // the fonts the program draws them with (the TIMER label was covered by
 // the timer panel).
@@ -159,16 +169,11 @@ TEST_F(PanelTest, TbxLabelsStandClearOfThePanelsAndKeys) {
   for (int model : {0xA120, 0xA220}) {
     std::unique_ptr<CPanelDialog> panel(CreateMainPanel(1001, model, 1));
     auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(panel.get());
-    ASSERT_NE(tbx, nullptr);
-    CWndTBXTypeBasic* page = tbx->GetBasicPage();
-    ASSERT_NE(page, nullptr);
+    CWndTBXTypeBasic* page = tbx ? tbx->GetBasicPage() : nullptr;
+    ASSERT_NE(page, nullptr) << std::hex << model;
     std::vector<RECT> children;
     for (HWND child = ::GetWindow(page->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-      if (!::IsWindowVisible(child)) continue;
-      RECT rc{};
-      ::GetWindowRect(child, &rc);
-      ::MapWindowPoints(nullptr, page->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
-      children.push_back(rc);
+      if (::IsWindowVisible(child)) children.push_back(RectIn(child, page->m_hWnd));
     }
     ASSERT_GE(children.size(), 5u);
     SaveWindowPicture(TakeWindowPicture(panel->m_hWnd), model == 0xA120 ? "tbx-a120-basic.bmp" : "tbx-a220-basic.bmp");
@@ -181,6 +186,75 @@ TEST_F(PanelTest, TbxLabelsStandClearOfThePanelsAndKeys) {
         EXPECT_FALSE(::IntersectRect(&meet, &label, &c))
             << std::hex << model << std::dec << " label " << i << " meets a child at " << c.left << "," << c.top;
       }
+    }
+  }
+}
+
+// Read back from the screen: each key's caption ink stays inside the key,
+// clear of its band and rim ("RESET" lost its T); each digit panel stands
+// inside its white frame with room to spare (the timer's last digit met
+// the frame); and the running timer's six places are all drawn, the
+// unused ones unlit (the seconds alone showed without the places before
+// the colon).
+TEST_F(PanelTest, TbxCaptionsAndDigitsStayInsideTheirFields) {
+  if (!theApp.m_fontControl) theApp.m_fontControl.CreatePointFont(100, L"Microsoft Sans Serif");
+  const auto ink = [](uint32_t px) { return ((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF) < 250; };
+  for (int model : {0xA120, 0xA220}) {
+    std::unique_ptr<CPanelDialog> panel(CreateMainPanel(1001, model, 1));
+    auto* tbx = dynamic_cast<CDlgTBXTypeBase*>(panel.get());
+    CWndTBXTypeBasic* page = tbx ? tbx->GetBasicPage() : nullptr;
+    ASSERT_NE(page, nullptr) << std::hex << model;
+    // Running for two seconds: the timer shows its seconds alone.
+    core::StatusRecord running;
+    running.SetU8(52, 0x01);
+    running.SetU8(46, 2);
+    tbx->OnStatus(running);
+
+    // Keys one at a time: RUN, STOP and RESET share a place.
+    for (int id = core::tbx::kFirstKey; id < core::tbx::kFirstKey + core::tbx::kKeyCount; ++id)
+      if (CBtnSkin* key = page->Key(id)) key->ShowWindow(SW_HIDE);
+    for (int id = core::tbx::kFirstKey; id < core::tbx::kFirstKey + core::tbx::kKeyCount; ++id) {
+      CBtnSkin* key = page->Key(id);
+      if (!key || id == core::tbx::kKeyBlank) continue;
+      key->ShowWindow(SW_SHOWNA);
+      const WindowPicture p = TakeWindowPicture(key->m_hWnd);
+      key->ShowWindow(SW_HIDE);
+      int inked = 0;
+      for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+          if (!ink(p.At(x, y))) continue;
+          ++inked;
+          EXPECT_TRUE(x >= 9 && x < p.width - 3 && y >= 2 && y < p.height - 2)
+              << std::hex << model << std::dec << " key " << id << " has caption ink at " << x << "," << y;
+        }
+      EXPECT_GT(inked, 10) << "key " << id << " shows its caption";
+    }
+
+    const WindowPicture shot = TakeWindowPicture(page->m_hWnd);
+    SaveWindowPicture(shot, model == 0xA120 ? "tbx-a120-running-seconds.bmp" : "tbx-a220-running-seconds.bmp");
+    for (int id = core::tbx::kPanelSetValue; id <= core::tbx::kPanelTime; ++id) {
+      CWndTBXTypePanel* digits = page->Panel(id);
+      if (!digits) continue;
+      const RECT rc = RectIn(digits->m_hWnd, page->m_hWnd);
+      const int mid = (rc.top + rc.bottom) / 2;
+      for (int d = 1; d <= 3; ++d) {
+        EXPECT_EQ(shot.At(rc.left - d, mid), 0xFFFFFFu) << "panel " << id << " meets its frame on the left";
+        EXPECT_EQ(shot.At(rc.right - 1 + d, mid), 0xFFFFFFu) << "panel " << id << " meets its frame on the right";
+      }
+    }
+    CWndTBXTypePanel* timer = page->Panel(core::tbx::kPanelTime);
+    ASSERT_NE(timer, nullptr);
+    const RECT rc = RectIn(timer->m_hWnd, page->m_hWnd);
+    // Six places from the right: two digits, the colon, three digits.
+    const int widths[6] = {16, 16, 8, 16, 16, 16};
+    int right = rc.right;
+    for (int place = 5; place >= 0; --place) {
+      const int left = right - widths[5 - place];
+      bool drawn = false;
+      for (int x = left; x < right && !drawn; ++x)
+        for (int y = rc.top; y < rc.bottom && !drawn; ++y) drawn = shot.At(x, y) != 0xFFFFFFu;
+      EXPECT_TRUE(drawn) << std::hex << model << std::dec << " timer place " << place << " is not drawn";
+      right = left;
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "modbus/ModbusMngr.h"
 #include "panels/DlgCtrlShaker.h"
 #include "panels/PanelFactory.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -86,6 +87,28 @@ TEST_F(ShakerPanelTest, KeysLampsAndDisplays) {
   Press(*panel, CDlgCtrlShaker::kIdShakeRun);
   EXPECT_EQ(g_requests.back(), Write6(5517, 1));
   EXPECT_FALSE(IsWindowVisible(panel->Key(CDlgCtrlShaker::kIdShakeRun)->m_hWnd));
+}
+
+// The keys stand in one row under the displays: whatever its height, each
+// ends on the row's bottom line (the taller run key reaches up, no key
+// floats above the others), in both kinds and whichever of a pair shows.
+TEST_F(ShakerPanelTest, KeysOfTheRowEndOnOneLine) {
+  if (!theApp.m_fontControl) theApp.m_fontControl.CreatePointFont(100, L"Microsoft Sans Serif");
+  for (int kind : {0, 1}) {
+    auto panel = Make(kind);
+    ASSERT_NE(panel, nullptr);
+    int bottom = -1;
+    for (UINT id = CDlgCtrlShaker::kIdSetValue; id <= CDlgCtrlShaker::kIdApply; ++id) {
+      CBtnSkin* key = panel->Key(id);
+      if (!key) continue;
+      RECT rc{};
+      ::GetWindowRect(key->m_hWnd, &rc);
+      ::MapWindowPoints(nullptr, panel->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+      if (bottom < 0) bottom = rc.bottom;
+      EXPECT_EQ(rc.bottom, bottom) << "kind " << kind << ", key " << id;
+    }
+    SaveWindowPicture(TakeWindowPicture(panel->m_hWnd), kind ? "shaker-timer-kind.bmp" : "shaker-controller.bmp");
+  }
 }
 
 TEST_F(ShakerPanelTest, MenuKeyWalksTheItemsAndSetWritesTheItem) {
