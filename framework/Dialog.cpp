@@ -14,7 +14,8 @@ std::map<UINT, DialogTemplateLayout>& Templates() {
     child.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | DS_CONTROL;
     child.exStyle = WS_EX_CONTROLPARENT;
     m[325] = child;
-    DialogTemplateLayout small;  // 332: small popups
+    DialogTemplateLayout small;  // 332: small popups, with a caption and a close box
+    small.style |= WS_CAPTION | WS_SYSMENU;
     m[332] = small;
     return m;
   }();

@@ -16,8 +16,9 @@ struct DialogTemplateLayout {
 };
 
 // The empty templates the programs use: 311 (panels and frame-level dialogs),
-// 325 (property pages and tiles), 332 (small dialogs), and any registered by
-// the program (its About box, for instance).
+// 325 (property pages and tiles), 332 (small dialogs, with a caption and a
+// close box), and any registered by the program (its About box, for
+// instance).
 void RegisterDialogTemplate(UINT id, const DialogTemplateLayout& layout);
 bool FindDialogTemplate(UINT id, DialogTemplateLayout* layout);
 // The DLGTEMPLATE bytes for layout (no controls, no menu, standard class).

@@ -28,6 +28,10 @@ CDlgChangePasswd::~CDlgChangePasswd() {
 
 BOOL CDlgChangePasswd::OnInitDialog() {
   const int w = m_nMode == 1 ? 280 : 250, h = m_nMode == 1 ? 193 : 145;
+  // A skinned popup: the skin draws its caption, and Cancel closes it. The
+  // small template's own caption and close box would only stand over that.
+  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU));
   SetWindowText(Caption(m_nMode));
   SetTitle(Caption(m_nMode), 15, 6, w - 15, 26);
   LoadSkin();
@@ -35,7 +39,7 @@ BOOL CDlgChangePasswd::OnInitDialog() {
   RECT over{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   if (HWND parent = GetParent()) ::GetWindowRect(parent, &over);
   ::SetWindowPos(m_hWnd, nullptr, over.left + ((over.right - over.left) - w) / 2,
-                 over.top + ((over.bottom - over.top) - h) / 2, w, h, SWP_NOZORDER);
+                 over.top + ((over.bottom - over.top) - h) / 2, w, h, SWP_NOZORDER | SWP_FRAMECHANGED);
 
   const DWORD edit = WS_TABSTOP | ES_AUTOHSCROLL;
   const DWORD secret = edit | ES_PASSWORD;

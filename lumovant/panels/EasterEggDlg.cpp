@@ -55,11 +55,11 @@ HWND EasterEggDlg::MakeControl(const wchar_t* cls, const wchar_t* text, DWORD st
 }
 
 BOOL EasterEggDlg::OnInitDialog() {
-  // The small template is a bare popup: this one has a caption and a close box.
+  // The caption and close box come with the small template. The group boxes
+  // paint only their frames: the face under them is the dialog's own, so
+  // children must not clip it away.
   const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-  // The group boxes paint only their frames: the face under them is the
-  // dialog's own, so children must not clip it away.
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, (style | WS_CAPTION | WS_SYSMENU) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
   SetWindowText(L"Read/Write PID");
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
   RECT work{};

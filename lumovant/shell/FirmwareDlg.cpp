@@ -96,7 +96,12 @@ void CFirmwareDlg::CreateControls() {
   ::ReleaseDC(nullptr, screen);
   m_hFont = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
-  const int W = kWidth, H = kHeight;
+  // W and H: the right and bottom edge of the window rectangle in client
+  // coordinates, so the controls keep their place inside the caption and frame.
+  RECT win{};
+  GetWindowRect(&win);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&win), 2);
+  const int W = win.right, H = win.bottom;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   auto make = [&](DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int l, int t, int r, int b,
                   UINT id) {

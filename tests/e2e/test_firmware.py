@@ -184,3 +184,20 @@ def test_device_that_never_echoes_leaves_a_usable_frame(wine_env, peers, started
     wait_for(lambda: window_state(wine_env, "#32770", DLG) is None, 15, "the dialog closed")
     assert window_state(wine_env, "Lumova", "-")[1]
     wait_for(lambda: len(boot.polls()) > polls_before + 1, 20, "the PT window polling again")
+
+
+def test_close_box_ends_the_update_mode_and_gives_the_port_back(wine_env, peers, started, screenshot):
+    led, boot = peers()
+    start_update(wine_env, boot)
+    wait_for(lambda: boot.events("query"), 20, "the boot loader's query")
+    wait_for(lambda: (window_state(wine_env, "#32770", DLG) or (False,))[0], 15, "the dialog shown")
+    assert window_state(wine_env, "Lumova", "-")[1] is False, "the frame is disabled behind the dialog"
+    screenshot("firmware-caption.png")
+    polls_before, finishes_before = len(boot.polls()), len(boot.events("finish"))
+    # The mouse on the close box, as a user closes it.
+    r = wintool(wine_env, "mouse-close", DLG)
+    assert r.returncode == 0, r.stdout
+    wait_for(lambda: window_state(wine_env, "#32770", DLG) is None, 15, "the dialog closed")
+    assert window_state(wine_env, "Lumova", "-")[1], "the frame is enabled again"
+    wait_for(lambda: len(boot.events("finish")) > finishes_before, 15, "the finish on close")
+    wait_for(lambda: len(boot.polls()) > polls_before + 1, 20, "the PT window polling again")

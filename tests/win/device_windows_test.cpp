@@ -17,6 +17,7 @@
 #include "crc/crc.h"
 #include "device/GraphFormView.h"
 #include "graph/GraphWnd.h"
+#include "panels/EasterEggDlg.h"
 #include "panels/PanelDialog.h"
 #include "shell/PortGlobals.h"
 #include "app/LumovaApp.h"
@@ -27,6 +28,7 @@
 #include "res/resource.h"
 #include "shell/DeviceWindowDoc.h"
 #include "shell/DlgLinkProc.h"
+#include "shell/FirmwareDlg.h"
 #include "shell/MainFrame.h"
 #include "frame_fixture.h"
 
@@ -514,6 +516,80 @@ TEST_F(DeviceWindows, SecondCloseOfTheFrameWhileAWindowWaitsIsIgnored) {
   EXPECT_EQ(seen, 1) << "the second close destroyed the frame under the first";
   EXPECT_FALSE(::IsWindow(child));
   EXPECT_FALSE(::IsWindow(main));
+}
+
+// The point of the caption where a press lands on the close box, found as
+// the mouse finds it; false when the window has none.
+bool FindCloseBox(HWND h, POINT* at) {
+  RECT rc{};
+  ::GetWindowRect(h, &rc);
+  for (int y = rc.top; y < rc.top + 40; y += 2)
+    for (int x = rc.right - 1; x > rc.right - 60; x -= 2)
+      if (::SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        *at = POINT{x, y};
+        return true;
+      }
+  return false;
+}
+
+// Every child lies whole inside the client area: none is cut by the frame.
+void ExpectChildrenInsideClient(HWND h) {
+  RECT client{};
+  ::GetClientRect(h, &client);
+  for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    RECT rc{};
+    ::GetWindowRect(c, &rc);
+    ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&rc), 2);
+    EXPECT_TRUE(rc.left >= 0 && rc.top >= 0 && rc.right <= client.right && rc.bottom <= client.bottom)
+        << "child " << ::GetDlgCtrlID(c) << " at (" << rc.left << "," << rc.top << ")-(" << rc.right << ","
+        << rc.bottom << ") in a client of " << client.right << " x " << client.bottom;
+  }
+}
+
+// The small dialogs have a caption with their title and a close box; the
+// firmware dialog closes by it as by WM_CLOSE: it goes, and the frame it
+// disabled is enabled again.
+TEST_F(DeviceWindows, SmallDialogsHaveACaptionAndCloseByTheirCloseBox) {
+  SetPortOpen(9, true);
+  Open(1001, 0x1101, 9);
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_FIRMWARE_UPGRADE, 0);
+  CFirmwareDlg* firmware = m_frame->m_firmware.Dialog();
+  ASSERT_NE(firmware, nullptr);
+  firmware->ShowAndDisableOwner();  // as the boot loader's answer shows it
+  EXPECT_FALSE(::IsWindowEnabled(m_frame->m_hWnd));
+
+  EasterEggDlg pid(nullptr);
+  ASSERT_TRUE(pid.Create(nullptr));
+  RECT pidRect{};
+  pid.GetWindowRect(&pidRect);
+  EXPECT_EQ(pidRect.right - pidRect.left, 630);
+  EXPECT_EQ(pidRect.bottom - pidRect.top, 460);
+
+  const struct {
+    HWND hwnd;
+    const wchar_t* title;
+  } dialogs[] = {{firmware->m_hWnd, L"Firmware Update Launcher"}, {pid.m_hWnd, L"Read/Write PID"}};
+  for (const auto& d : dialogs) {
+    wchar_t title[64] = {};
+    ::GetWindowTextW(d.hwnd, title, 64);
+    SCOPED_TRACE(testing::Message() << title);
+    EXPECT_STREQ(title, d.title);
+    const LONG_PTR style = ::GetWindowLongPtrW(d.hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, static_cast<LONG_PTR>(WS_CAPTION));
+    EXPECT_TRUE(style & WS_SYSMENU);
+    POINT box{};
+    EXPECT_TRUE(FindCloseBox(d.hwnd, &box)) << "no close box";
+    ExpectChildrenInsideClient(d.hwnd);
+  }
+  pid.DestroyWindow();
+
+  // What a click on the close box sends.
+  firmware->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  for (int i = 0; i < 100 && m_frame->m_firmware.Dialog(); ++i) fw::WaitWithMessagePump(20);
+  EXPECT_EQ(m_frame->m_firmware.Dialog(), nullptr) << "the close box left the dialog";
+  EXPECT_TRUE(::IsWindowEnabled(m_frame->m_hWnd));
+  fw::RunDeferredDeletes();
+  SetPortOpen(9, false);
 }
 
 }  // namespace

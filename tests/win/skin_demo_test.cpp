@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kW = 420, kH = 380;
+constexpr RECT kValueBox{80, 66, 186, 92};
 constexpr UINT kIdButton = 2001, kIdStop = 2002, kIdList = 2003, kIdLamp = 2004, kIdGroup = 2005;
 
 class DemoPopup : public CDlgSkin {
@@ -53,10 +54,12 @@ protected:
     m_label.Create(L"PV", WS_VISIBLE | SS_LEFT, RECT{30, 70, 70, 88}, this);
     m_label.SetColors(RGB(40, 40, 40), RGB(225, 229, 238));
     m_label.SetFont(m_font);
+    // Centred: a right-aligned unit puts the last column of the C's ink
+    // past its advance, where the static clips it.
     m_value.Create(
         L"25.0 \x00B0"
         L"C",
-        WS_VISIBLE | SS_RIGHT, RECT{80, 66, 186, 92}, this);
+        WS_VISIBLE | SS_CENTER, kValueBox, this);
     m_value.SetColors(RGB(0, 255, 120), RGB(20, 24, 30));
     m_value.SetFont(m_font);
     m_lamp.Create(L"RUN", WS_VISIBLE | BS_AUTORADIOBUTTON, RECT{30, 104, 120, 126}, this, kIdLamp);
@@ -186,8 +189,20 @@ TEST(SkinDemo, EveryControlDrawsOnTheSkinnedPopup) {
   // The top band is drawn from the picture (lighter than the fill), and no
   // key colour shows anywhere.
   for (uint32_t p : px) ASSERT_NE(p, 0xFF00FFu);
-  // The value static paints its own dark background.
+  // The value static paints its own dark background, and its text is drawn
+  // whole inside it: ink, none of it in the box's outer columns or rows.
   EXPECT_EQ(at(84, 70), 0x14181Eu);
+  int ink = 0, edgeInk = 0;
+  for (int y = kValueBox.top; y < kValueBox.bottom; ++y)
+    for (int x = kValueBox.left; x < kValueBox.right; ++x) {
+      if (at(x, y) == 0x14181Eu) continue;
+      ++ink;
+      const bool edge = x < kValueBox.left + 2 || x >= kValueBox.right - 2 || y < kValueBox.top + 1 ||
+                        y >= kValueBox.bottom - 1;
+      if (edge) ++edgeInk;
+    }
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(edgeInk, 0) << "the value's text runs into its box's edge";
   // Buttons and the list exist where they were put.
   EXPECT_TRUE(::IsWindowVisible(popup.m_btnStart.m_hWnd));
   EXPECT_FALSE(::IsWindowEnabled(popup.m_btnStop.m_hWnd));

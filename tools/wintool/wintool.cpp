@@ -47,6 +47,10 @@
 //                                            HOLD_MS (default 0: a click) and comes up, then prints
 //                                            "held MS", the time it was down; exit 3 when
 //                                            another window covers that point
+//   wintool mouse-close TITLE               real mouse input: a left click on the close box of the
+//                                            dialog's caption, found where the dialog answers
+//                                            HTCLOSE; exit 3 when it has none or another window
+//                                            covers it
 //   wintool open-ports CLASS FIRST LAST [TIMEOUT_MS]
 //                                            for each port COMFIRST..COMLAST in turn: delivers its
 //                                            arrival, answers Yes to "Equipment found" and waits for
@@ -272,6 +276,47 @@ int MouseOn(HWND child, DWORD holdMs) {
   if (SendInput(1, &input, sizeof input) != 1) return 1;
   // How long the button was down: a busy machine holds it longer than asked.
   wprintf(L"held %llu\n", GetTickCount64() - down);
+  fflush(stdout);
+  return 0;
+}
+
+// A left click where the mouse finds the window's close box, through the
+// system's queue as a user's click comes: the window's own frame code then
+// tracks the press and sends what its close box sends.
+int MouseOnCloseBox(HWND h) {
+  RECT rc{};
+  if (!GetWindowRect(h, &rc)) return 1;
+  POINT at{};
+  bool found = false;
+  for (LONG y = rc.top; y < rc.top + 40 && !found; y += 2)
+    for (LONG x = rc.right - 1; x > rc.right - 60 && !found; x -= 2) {
+      DWORD_PTR hit = 0;
+      if (SendMessageTimeoutW(h, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 5000, &hit) && hit == HTCLOSE) {
+        at = POINT{x, y};
+        found = true;
+      }
+    }
+  if (!found) {
+    wprintf(L"no close box\n");
+    fflush(stdout);
+    return 3;
+  }
+  SetForegroundWindow(h);
+  if (WindowFromPoint(at) != h) {
+    wprintf(L"at %ld,%ld another window covers the close box\n", at.x, at.y);
+    fflush(stdout);
+    return 3;
+  }
+  if (!SetCursorPos(at.x, at.y)) return 1;
+  Sleep(50);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  if (SendInput(1, &input, sizeof input) != 1) return 1;
+  Sleep(50);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  if (SendInput(1, &input, sizeof input) != 1) return 1;
+  wprintf(L"clicked %ld,%ld\n", at.x, at.y);
   fflush(stdout);
   return 0;
 }
@@ -504,6 +549,10 @@ int wmain(int argc, wchar_t** argv) {
     HWND child = h ? FindDescendant(h, _wtoi(argv[3]), argc >= 6 ? argv[5] : nullptr) : nullptr;
     if (!child) return 1;
     return MouseOn(child, argc >= 5 ? static_cast<DWORD>(wcstoul(argv[4], nullptr, 10)) : 0);
+  }
+  if (cmd == L"mouse-close" && argc >= 3) {
+    HWND h = WaitForDialog(argv[2], 5000);
+    return h ? MouseOnCloseBox(h) : 1;
   }
   if (cmd == L"keys-id" && argc >= 5) {
     HWND h = WaitForDialog(argv[2], 5000);
