@@ -50,6 +50,7 @@ lumo_wine_env() {
     wineserver -w
     wineserver -w
   fi
+  lumo_wine_caption_font
   # A persistent, warmed server: otherwise every test pays the start-up.
   # Its output goes nowhere: a server that outlives the script would otherwise
   # hold the caller's terminal or pipe open. One that already runs for this
@@ -58,6 +59,22 @@ lumo_wine_env() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "${LUMO_WINE_MANAGED:-N}" /f \
     >/dev/null 2>&1 </dev/null || true
   lumo_wine_local_data_server
+}
+
+# Wine draws the signs of the caption buttons (close, minimise, maximise)
+# with the Marlett font it ships, but Debian's packaging leaves that font
+# where Wine does not look: without it the buttons read "0 1 r". The prefix
+# gets its own copy (a prefix made earlier gets it the next time too).
+lumo_wine_caption_font() {
+  local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf; do
+    if [ -f "$font" ]; then
+      mkdir -p "$fonts" && cp "$font" "$fonts/marlett.ttf"
+      return 0
+    fi
+  done
+  echo "wine: no marlett.ttf found; caption buttons will show letters" >&2
 }
 
 # Lumovant's data-server addresses in this prefix point at a closed port on

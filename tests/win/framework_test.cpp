@@ -386,3 +386,23 @@ TEST(Framework, TransparentCopyMatchesTheSystemTransparentBlit) {
   ::DeleteObject(ddb);
   ::DeleteObject(target);
 }
+
+// The caption buttons of every window with a system caption draw their
+// signs with Marlett; without the font they show the letters "0 1 r" in
+// every picture the tiers take.
+TEST(Framework, CaptionButtonSignsHaveTheirFont) {
+  HDC dc = ::GetDC(nullptr);
+  LOGFONTW lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  wcscpy_s(lf.lfFaceName, L"Marlett");
+  bool found = false;
+  ::EnumFontFamiliesExW(
+      dc, &lf,
+      [](const LOGFONTW* f, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+        if (wcscmp(f->lfFaceName, L"Marlett") == 0) *reinterpret_cast<bool*>(found) = true;
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ::ReleaseDC(nullptr, dc);
+  EXPECT_TRUE(found);
+}
