@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kButtonX = 296;
-constexpr int kWideButton = 128;
+constexpr int kButtonX = 290;
+constexpr int kWideButton = 136;
 constexpr size_t kMinPasswordChars = 4;
 
 bool ValidLoginInput(const std::wstring& id, const std::wstring& password) {
@@ -107,11 +107,11 @@ void CServerSetPage::CreateButtons() {
 
 void CServerSetPage::CreateEdits() {
   const DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
-  options::MakeControl(m_edtId, L"EDIT", L"", style, RECT{95, 35, 290, 55}, this, kIdLoginId, WS_EX_CLIENTEDGE);
-  options::MakeControl(m_edtPassword, L"EDIT", L"", style | ES_PASSWORD, RECT{95, 60, 290, 80}, this, kIdPassword,
+  options::MakeControl(m_edtId, L"EDIT", L"", style, RECT{95, 35, 284, 55}, this, kIdLoginId, WS_EX_CLIENTEDGE);
+  options::MakeControl(m_edtPassword, L"EDIT", L"", style | ES_PASSWORD, RECT{95, 60, 284, 80}, this, kIdPassword,
                        WS_EX_CLIENTEDGE);
-  options::MakeControl(m_edtSlaveId, L"EDIT", L"", style, RECT{95, 302, 290, 322}, this, kIdSlaveId, WS_EX_CLIENTEDGE);
-  options::MakeControl(m_edtSlavePassword, L"EDIT", L"", style | ES_PASSWORD, RECT{95, 327, 290, 347}, this,
+  options::MakeControl(m_edtSlaveId, L"EDIT", L"", style, RECT{95, 302, 284, 322}, this, kIdSlaveId, WS_EX_CLIENTEDGE);
+  options::MakeControl(m_edtSlavePassword, L"EDIT", L"", style | ES_PASSWORD, RECT{95, 327, 284, 347}, this,
                        kIdSlavePassword, WS_EX_CLIENTEDGE);
   m_edtPassword.SendMessage(EM_SETPASSWORDCHAR, L'*');
   m_edtSlavePassword.SendMessage(EM_SETPASSWORDCHAR, L'*');

@@ -5,7 +5,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "frame_fixture.h"
+#include "window_picture.h"
 #include "options/DlgChangePasswd.h"
 #include "options/ServerSetPage.h"
 #include "server/server_frame.h"
@@ -135,6 +139,38 @@ TEST_F(ServerPage, ASlaveSeesOnlyItsOwnPermissions) {
   EXPECT_TRUE(Checked(1931));
   EXPECT_FALSE(Checked(1930));
   EXPECT_EQ(m_page->SlaveCount(), 0);
+}
+
+// The wide buttons' captions, bold and white, keep clear of the face's rim
+// on both sides, in the logged-out and the master's views.
+TEST_F(ServerPage, WideButtonCaptionsStayClearOfTheRim) {
+  auto check = [this](int id) {
+    ASSERT_TRUE(Visible(id)) << id;
+    const WindowPicture p = TakeWindowPicture(Item(id));
+    ASSERT_GT(p.width, 10) << id;
+    SaveWindowPicture(p, ("server-button-" + std::to_string(id) + ".bmp").c_str());
+    int first = p.width, last = -1;
+    for (int y = 3; y < p.height - 3; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const uint32_t c = p.At(x, y);
+        if (((c >> 16) & 0xFF) >= 0xE0 && ((c >> 8) & 0xFF) >= 0xE0 && (c & 0xFF) >= 0xE0) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    }
+    ASSERT_LE(first, last) << id << ": no caption ink";
+    EXPECT_GE(first, 5) << Text(id) << ": caption at the left rim";
+    EXPECT_LE(last, p.width - 6) << Text(id) << ": caption at the right rim";
+  };
+  Open();
+  check(1912);  // "New account"
+  m_sheet->DestroyWindow();
+  LoggedInAs(1);
+  Open();
+  m_page->SetViewMode(CServerSetPage::kLoggedIn);
+  check(1913);  // "Logout"
+  check(1914);  // "Change password"
 }
 
 // The account dialog, modeless, counting its refusals.
