@@ -337,8 +337,13 @@ GraphScene GraphModel::Paint(const IGraphSamples& samples, int clientWidth, int 
   if (CursorX > 0 && CursorX <= L.w) {
     std::wstring readout = ReadoutText(samples, ctx);
     if (!readout.empty()) {
-      scene.ops.push_back(MakeTextOp(GraphPart::Readout, std::move(readout), {100, 10, 100, 10}, GraphTextPlace::At,
-                                     Settings.SELECTED_LINE_COLOR, 9));
+      // The cursor line is of the readout's colour and may cross it: the
+      // text stands on the plot's own colour, so no line runs through it.
+      GraphOp op = MakeTextOp(GraphPart::Readout, std::move(readout), {100, 10, 100, 10}, GraphTextPlace::At,
+                              Settings.SELECTED_LINE_COLOR, 9);
+      op.opaque = true;
+      op.backColour = Settings.GRAPH_BACKGROUND_COLOR;
+      scene.ops.push_back(std::move(op));
     }
   }
 

@@ -228,7 +228,8 @@ struct GraphOp {
   int penWidth = 1;       // Line, Polyline: solid pen
   bool flatEnds = false;  // Line: geometric pen with flat ends
   bool dotted = false;    // Line: a dotted 1-pixel pen
-  bool opaque = false;    // Text: black on an opaque white background
+  bool opaque = false;    // Text: on an opaque background of backColour
+  uint32_t backColour = 0xFFFFFF;  // COLORREF; white, as a page's readouts
   int alpha = 255;        // Blend
   GraphRect rect;         // Fill, Blend, Text
   std::vector<GraphPoint> points;

@@ -33,15 +33,10 @@ Canvas TileBackground() {
   // The title band and its accent line.
   c.PaintBox(Rounded(2, 2, 161, 19, 4), [](int, int) { return Hex(0x16202E); });
   c.FillRect(6, 19, 157, 20, 0x5E8BC4);
-  // Frames of the two value texts and the marks that tell them apart.
-  const struct {
-    int top;
-    uint32_t mark;
-  } rows[] = {{25, 0xF0A030}, {47, 0x58C070}};
-  for (const auto& row : rows) {
-    c.PaintBox(Rounded(36, row.top - 2, 86, row.top + 16, 2), [](int, int) { return Hex(0x8090A8); });
-    c.FillRect(37, row.top - 1, 85, row.top + 15, 0x000000);
-    c.PaintBox(Rounded(10, row.top + 3, 30, row.top + 11, 3), [&](int, int) { return Hex(row.mark); });
+  // Frames of the two value texts; the tile writes their captions left of them.
+  for (const int top : {25, 47}) {
+    c.PaintBox(Rounded(36, top - 2, 86, top + 16, 2), [](int, int) { return Hex(0x8090A8); });
+    c.FillRect(37, top - 1, 85, top + 15, 0x000000);
   }
   return c;
 }

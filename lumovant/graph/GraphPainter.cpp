@@ -106,10 +106,10 @@ void CGraphPainter::DrawText(HDC dc, const core::GraphOp& op) {
     m_selectedFont = font;
   }
   ::SetTextColor(dc, op.colour);
-  // Readouts over a page stand on white, whatever lies under them.
+  // Readouts stand on their own background, whatever lies under them.
   if (op.opaque) {
     ::SetBkMode(dc, OPAQUE);
-    ::SetBkColor(dc, RGB(255, 255, 255));
+    ::SetBkColor(dc, op.backColour);
   }
   const int len = static_cast<int>(op.text.size());
   if (op.place == core::GraphTextPlace::At) {

@@ -122,6 +122,17 @@ void CDlgShowAllEquipOBJ::OnPaint() {
   ::SetBkMode(mem, TRANSPARENT);
   RECT rc{8, 3, 200, 17};
   ::DrawTextW(mem, m_strTitle.c_str(), -1, &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  // Each value text has its caption beside it, saying which value it shows.
+  const struct {
+    const wchar_t* caption;
+    COLORREF colour;
+    RECT rect;
+  } captions[] = {{L"PV", kProcessCaptionColour, {4, 25, 36, 39}}, {L"SV", kSetCaptionColour, {4, 47, 36, 61}}};
+  for (const auto& c : captions) {
+    RECT r = c.rect;
+    ::SetTextColor(mem, c.colour);
+    ::DrawTextW(mem, c.caption, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
   ::SelectObject(mem, oldFont);
   mem.BlitTo(dc, 0, 0);
 }

@@ -20,6 +20,8 @@ public:
   static constexpr UINT kTemplateId = 325;
   static constexpr UINT kBackgroundBitmap = 339;
   static constexpr UINT kIdLamp = 1720, kIdRun = 1721, kIdStop = 1722;
+  // The captions "PV" and "SV" left of the process and set value texts.
+  static constexpr COLORREF kProcessCaptionColour = RGB(0xF0, 0xA0, 0x30), kSetCaptionColour = RGB(0x58, 0xC0, 0x70);
 
   // modelCode: the device's model code or old model index.
   CDlgShowAllEquipOBJ(uint32_t deviceNumber, uint32_t modelCode);

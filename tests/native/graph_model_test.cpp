@@ -383,6 +383,10 @@ TEST(GraphPaint, HeaderAndReadoutTexts) {
   EXPECT_EQ(TextsOf(scene, GraphPart::Readout),
             std::vector<std::wstring>{L"PV : 25.0   SV : 30.0   Time : 0:00:10 [03-07 9:05:11]"});
   EXPECT_EQ(OpsOf(scene, GraphPart::CursorLine).at(0)->points[1].y, 429);
+  // The cursor line, of the readout's colour, stops at the text it crosses.
+  const core::GraphOp* readout = OpsOf(scene, GraphPart::Readout).at(0);
+  EXPECT_TRUE(readout->opaque);
+  EXPECT_EQ(readout->backColour, g.Settings.GRAPH_BACKGROUND_COLOR);
 
   // Following the newest (f = 2762), the same column shows sample 2772;
   // a 2-second poll doubles the times.

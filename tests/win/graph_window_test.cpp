@@ -284,6 +284,34 @@ TEST_F(GraphWindow, SliderShowsPastTheThresholdAndFollowsTheOffset) {
   EXPECT_FALSE(g->IsSliderShown());
 }
 
+// The cursor line is of the readout's colour: where it crosses the readout's
+// text, the text stands on the plot's colour and the line stops at it.
+TEST_F(GraphWindow, CursorLineStopsAtTheReadoutItCrosses) {
+  Fill(m_store, 900, 2920, 3700);
+  auto g = MakeGraph(GraphKind::PSV);
+  ASSERT_TRUE(g);
+  const COLORREF cursor = RGB(255, 255, 0), plot = RGB(30, 30, 30);
+  Picture first(1000, 500);
+  g->PaintTo(first.dc(), 1000, 500);  // a press is judged on the laid-out plot
+  for (const int x : {108, 140, 200, 300}) {  // under "PV", "29.2", "SV", "Time"
+    ::SendMessageW(g->m_hWnd, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(x, 200));
+    ASSERT_EQ(g->Model().CursorX, x);
+    Picture pic(1000, 500);
+    g->PaintTo(pic.dc(), 1000, 500);
+    EXPECT_EQ(pic.At(x, 200), cursor) << x;  // the line below the text
+    // No column of the 2-pixel line runs unbroken through the text's rows.
+    for (int c = x - 1; c <= x + 1; ++c) {
+      int lit = 0, back = 0;
+      for (int y = 11; y <= 22; ++y) {
+        lit += pic.At(c, y) == cursor;
+        back += pic.At(c, y) == plot;
+      }
+      EXPECT_LT(lit, 12) << "column " << c;
+      EXPECT_GT(back, 0) << "column " << c;
+    }
+  }
+}
+
 TEST_F(GraphWindow, WheelZoomsAxesThatMayMove) {
   auto psv = MakeGraph(GraphKind::PSV);
   ASSERT_TRUE(psv);

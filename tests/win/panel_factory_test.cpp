@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -564,6 +565,26 @@ TEST_F(PanelTest, OverviewLaysTilesOutFourPerRowAndEndsWithItsLastTile) {
   EXPECT_EQ(area->GetTile(1003)->GetTitle(), L"Lumo 100 - 3");
   EXPECT_EQ(TextOf(area->GetTile(1003)->ProcessValueText()), L"25.4");
   EXPECT_EQ(TextOf(area->GetTile(1003)->SetValueText()), L"30.0");
+  // Each value text has a caption left of it: text, not a bar of colour.
+  const WindowPicture tile = TakeWindowPicture(area->GetTileWindow(1003));
+  SaveWindowPicture(tile, "overview-tile.bmp");
+  const struct {
+    int top;
+    COLORREF colour;
+  } captions[] = {{25, CDlgShowAllEquipOBJ::kProcessCaptionColour}, {47, CDlgShowAllEquipOBJ::kSetCaptionColour}};
+  for (const auto& c : captions) {
+    const uint32_t ink = (GetRValue(c.colour) << 16) | (GetGValue(c.colour) << 8) | GetBValue(c.colour);
+    int inked = 0, longestRun = 0;
+    for (int y = c.top - 2; y < c.top + 16; ++y) {
+      for (int x = 2, run = 0; x < 36; ++x) {
+        run = tile.At(x, y) == ink ? run + 1 : 0;
+        inked += run > 0;
+        longestRun = std::max(longestRun, run);
+      }
+    }
+    EXPECT_GE(inked, 10) << c.top;      // a caption is there
+    EXPECT_LE(longestRun, 7) << c.top;  // of strokes, not a solid mark
+  }
 
   // Seven rows need more than the area's 438 pixels: the bar scrolls 72.
   for (uint32_t n = 1006; n <= 1025; ++n) overview.AddDevice(n, L"Lumo 100");
