@@ -55,8 +55,9 @@ POINT PictureAt(int group, int index) {
     case 1: return POINT{97 + 18 * index, 171};
     case 2: return POINT{133, 52};
     case 3: return POINT{10 + 100 * index, 194};
-    case 4: return POINT{272, 1};
-    default: return POINT{294, 1};
+    // The mode tags sit in the title bar left of where HOLD and NEXT show.
+    case 4: return POINT{148, 5};
+    default: return POINT{174, 5};
   }
 }
 
