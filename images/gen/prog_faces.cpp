@@ -202,7 +202,8 @@ bool DrawCommon(const std::string& dir) {
   // Pattern pictures 256-267 (one place of tag 38) and scheduler 268-279.
   for (int i = 0; i < 12; ++i) {
     ok = Write(dir, "pc_", 256 + i, Plate(28, 18, "P" + std::to_string(i), 0x1C2430, 0xFFD060)) && ok;
-    ok = Write(dir, "pc_", 268 + i, Plate(180, 60, "SCHEDULE " + std::to_string(i), 0xD6E2F4, kInk)) && ok;
+    // Drawn by the viewer at (70, 74): between its value boxes and its list.
+    ok = Write(dir, "pc_", 268 + i, Plate(180, 22, "SCHEDULE " + std::to_string(i), 0xD6E2F4, kInk)) && ok;
   }
   // Mode corner pictures 284-287.
   const char* const corners[4] = {"FIX", "PRG", "LOC", "REM"};
@@ -235,6 +236,9 @@ bool DrawBasic(const std::string& dir) {
     // Labels of the value rows; the 0x2x layout sits a few pixels lower.
     const int dy = id == 102 ? 21 : 0;
     Text(c, "PV", 12, 96 + dy / 3, 2, kInk);
+    // Beside the heating output box where a series shows it apart from
+    // the set value (from x 67 on).
+    Text(c, "HEAT", 30, 47, 1, kInk);
     Text(c, "ON", 72, 142 + dy, 1, kInk);
     Text(c, "OFF", 226, 142 + dy, 1, kInk);
     ok = Write(dir, "pb_", id, c) && ok;
@@ -327,16 +331,10 @@ bool DrawConfig(const std::string& dir) {
   // The inputs' "on" pictures: the same keys, lit.
   const KeyPicture lit[] = {{114, 128, 30, "HOLD *"}, {116, 128, 30, "RUN *"}};
   for (const KeyPicture& k : lit) ok = Write(dir, "pf_", k.id, KeyStrip(k.cell, k.height, k.label)) && ok;
-  // General page of group B (both registers) and of group A (register 4).
-  {
-    Canvas c = Page("GENERAL");
-    Text(c, "CONTROL", 39, 60, 1, kInk);
-    Text(c, "AUTO TUNE", 39, 111, 1, kInk);
-    ok = Write(dir, "pf_", 117, c) && ok;
-    Canvas a = Page("GENERAL");
-    Text(a, "AUTO TUNE", 39, 84, 1, kInk);
-    ok = Write(dir, "pf_", 147, a) && ok;
-  }
+  // General page of group B (both registers) and of group A (register 4);
+  // each box carries its own caption.
+  ok = Write(dir, "pf_", 117, Page("GENERAL")) && ok;
+  ok = Write(dir, "pf_", 147, Page("GENERAL")) && ok;
   {
     Canvas c(320, 240, kPanelFill);
     c.FillRect(0, 0, 320, 20, 0x50607A);
@@ -416,6 +414,7 @@ bool DrawProgramBackgrounds(const std::string& dir) {
     c.FillRect(0, 0, 320, 22, 0x50607A);
     Text(c, "PROGRAM", 6, 4, 2, 0xFFFFFF);
     Label(c, "STEP", 150, 32);
+    Label(c, "REG 16", 26, 60);  // beside the group-B box of register 16 (67, 52)
     Label(c, "RPT", 236, 32);
     Label(c, "/", 285, 32);  // between the repeat count (264) and its total (291)
     Text(c, "PV", 40, 104, 2, kInk);
