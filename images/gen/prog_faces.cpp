@@ -437,7 +437,7 @@ bool DrawProgramBackgrounds(const std::string& dir) {
       Label(c, "FROM", 200, 61);
       Label(c, "TO", 272, 61);
     } else {
-      Label(c, "FIRST STEP", 120, 46);
+      Label(c, "FIRST STEP", 114, 46);  // clear of its box at x 180
       Label(c, "LAST", 236, 46);
     }
     Well(c, 38, 98, 280, 205);

@@ -261,6 +261,19 @@ TEST_F(PtProgramPageTest, EveryValueShowsWholeInsideItsFieldAtItsWidest) {
         Press(page, p.cancel);
         fw::WaitWithMessagePump(50);
       }
+      Press(m_page->Settings(), 2425);  // the menu's close key
+      fw::WaitWithMessagePump(50);
+      // The viewer and its run information.
+      Press(m_page, 2320);
+      CWndProgTypeProgramView* viewer = m_page->Viewer();
+      ASSERT_NE(viewer, nullptr);
+      pt_field_check::ShowWidest(viewer->m_hWnd);
+      pt_field_check::CheckPanels(*m_pt, (name + "-viewer").c_str());
+      Press(viewer, 2352);
+      pt_field_check::ShowWidest(viewer->m_hWnd);
+      pt_field_check::CheckPanels(*m_pt, (name + "-runinfo").c_str());
+      Press(viewer, 2353);
+      fw::WaitWithMessagePump(50);
     }
   }
   // The Basic page of every series.
