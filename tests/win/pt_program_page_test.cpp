@@ -291,4 +291,24 @@ TEST_F(PtProgramPageTest, EveryValueShowsWholeInsideItsFieldAtItsWidest) {
   g_nTempScale = scale;
 }
 
+// The control state picture shows beside the boxes, not under one: group
+// A's set value fills the row where group B shows it.
+TEST_F(PtProgramPageTest, ControlStatePictureIsNotUnderABox) {
+  for (uint32_t model : {0x1101u, 0x1301u}) {
+    Open(model);
+    core::StatusRecord r;
+    r.bytes[58] = 0x80;
+    PutU16BE(r.bytes + 40, 3);
+    PutU16BE(r.bytes + 54, 1);
+    m_pt->OnStatus(r);
+    m_pt->OnStatus(r);
+    ::ShowWindow(m_pt->m_hWnd, SW_SHOWNA);
+    fw::WaitWithMessagePump(100);
+    const WindowPicture pic = TakeWindowPicture(m_pt->m_hWnd);
+    int plate = 0;
+    for (uint32_t c : pic.pixels) plate += c == 0x3C6CB4;  // the state plates' fill
+    EXPECT_GT(plate, 200) << std::hex << model;
+  }
+}
+
 }  // namespace
