@@ -163,18 +163,19 @@ bool DrawCommon(const std::string& dir) {
     ok = Write(dir, "pc_", 102 + 2 * i, Lamp(i == 2 ? 0xF03C30 : 0x30D040)) && ok;
   }
   ok = DigitSet(dir, 107, 24, 30, 0x1C2430, 0x7CF07C) && ok;  // process value
-  ok = DigitSet(dir, 125, 14, 18, 0x1C2430, 0xFFD060) && ok;  // set values, times
+  ok = DigitSet(dir, 125, 11, 18, 0x1C2430, 0xFFD060) && ok;  // set values, times
   ok = DigitSet(dir, 143, 7, 11, 0x1C2430, 0xE8ECF4) && ok;   // small times
-  ok = DigitSet(dir, 161, 14, 18, 0x1C2430, 0x70C8FF) && ok;  // alternative set
+  ok = DigitSet(dir, 161, 11, 18, 0x1C2430, 0x70C8FF) && ok;  // alternative set
   // Captions: normal look on the panel fill, editing look on light yellow.
-  const Caption wide[] = {{179, "SET VALUE"}, {191, "SV 1"},     {193, "SV 2"},  {195, "SV 3"},    {197, "SV 4"},
-                          {199, "SV 5"},      {201, "SV 6"},     {203, "TEMP"},  {228, "TEMP HI"}, {292, "TEMP LO"},
-                          {230, "ALARM HI"},  {294, "ALARM LO"}, {250, "OFFSET"}};
-  const Caption small[] = {{215, "SEGMENT"}, {246, "REPEAT"}, {248, "STEPS"}, {244, "P"},       {240, "I"},
-                           {236, "D"},       {242, "GAIN"},   {238, "RATE"},  {234, "PATTERN"}, {209, "MODE"},
-                           {207, "CONTROL"}, {226, "OUTPUT"}, {290, "INPUT"}, {288, "UNIT"},    {280, "CHANNEL"},
-                           {282, "LOCK"},    {205, "TIME"},   {232, "HOLD"},  {296, "DELAY"},   {224, "START"},
-                           {222, "END"},     {252, "SOAK"}};
+  const Caption wide[] = {{179, "SET VALUE"}, {191, "ZERO 1"},    {193, "ZERO 2"},  {195, "ZERO 3"},
+                          {197, "SPAN 1"},    {199, "SPAN 2"},    {201, "SPAN 3"},  {203, "TEMP"},
+                          {228, "TEMP 1"},    {292, "TEMP 1"},    {230, "TEMP 2"},  {294, "TEMP 2"},
+                          {250, "TEMP"}};
+  const Caption small[] = {{215, "PROGRAM"}, {246, "REPEAT"}, {248, "STEP"},  {244, "FIRST"},  {240, "LAST"},
+                           {236, "REPEAT"},  {242, "FROM"},   {238, "TO"},    {234, "PATTERN"}, {209, "CONTROL"},
+                           {207, "AUTO TUNE"}, {226, "SWITCH"}, {290, "EVENT"}, {288, "CODE"}, {280, "REG 24"},
+                           {282, "CODE"},    {205, "TIME"},   {232, "TIME"},  {296, "TIME"},   {224, "ON AT"},
+                           {222, "OFF AT"},  {252, "TIME"}};
   for (const Caption& cap : wide) {
     ok = Write(dir, "pc_", cap.id, Field(150, 32, cap.text, 0xF0F2F6, 0x8C98AC)) && ok;
     ok = Write(dir, "pc_", cap.id + 1, Field(150, 32, cap.text, 0xFFF4C8, 0xC89A28)) && ok;
@@ -201,7 +202,8 @@ bool DrawCommon(const std::string& dir) {
   // Pattern pictures 256-267 (one place of tag 38) and scheduler 268-279.
   for (int i = 0; i < 12; ++i) {
     ok = Write(dir, "pc_", 256 + i, Plate(28, 18, "P" + std::to_string(i), 0x1C2430, 0xFFD060)) && ok;
-    ok = Write(dir, "pc_", 268 + i, Plate(180, 60, "SCHEDULE " + std::to_string(i), 0xD6E2F4, kInk)) && ok;
+    // Drawn by the viewer at (70, 74): between its value boxes and its list.
+    ok = Write(dir, "pc_", 268 + i, Plate(180, 22, "SCHEDULE " + std::to_string(i), 0xD6E2F4, kInk)) && ok;
   }
   // Mode corner pictures 284-287.
   const char* const corners[4] = {"FIX", "PRG", "LOC", "REM"};
@@ -234,6 +236,9 @@ bool DrawBasic(const std::string& dir) {
     // Labels of the value rows; the 0x2x layout sits a few pixels lower.
     const int dy = id == 102 ? 21 : 0;
     Text(c, "PV", 12, 96 + dy / 3, 2, kInk);
+    // Beside the heating output box where a series shows it apart from
+    // the set value (from x 67 on).
+    Text(c, "HEAT", 30, 47, 1, kInk);
     Text(c, "ON", 72, 142 + dy, 1, kInk);
     Text(c, "OFF", 226, 142 + dy, 1, kInk);
     ok = Write(dir, "pb_", id, c) && ok;
@@ -287,13 +292,13 @@ Canvas SubPage(const std::string& title) {
 }
 
 // A one-state picture of an output function: grey when off, lit when on.
-Canvas FunctionPicture(const std::string& label, bool on) {
-  Canvas c(70, 30, kPanelFill);
+Canvas FunctionPicture(const std::string& label, bool on, int w = 70) {
+  Canvas c(w, 30, kPanelFill);
   const uint32_t edge = on ? 0x1E7A34 : 0x8C98AC;
-  c.PaintBox(Box{0, 0, 70, 30, 4, 4, 4, 4}, [&](int, int) { return Hex(edge); });
-  c.PaintBox(Box{1.5, 1.5, 68.5, 28.5, 3, 3, 3, 3},
+  c.PaintBox(Box{0, 0, double(w), 30, 4, 4, 4, 4}, [&](int, int) { return Hex(edge); });
+  c.PaintBox(Box{1.5, 1.5, w - 1.5, 28.5, 3, 3, 3, 3},
              [&](int, int y) { return on ? Mix(Hex(0x58D070), Hex(0x2C9C48), y / 30.0) : Hex(0xECEEF2); });
-  CentredText(c, label, 0, 0, 70, 30, FitScale(label, 62, 20), on ? 0xFFFFFF : 0x5C6472);
+  CentredText(c, label, 0, 0, w, 30, FitScale(label, w - 8, 20), on ? 0xFFFFFF : 0x5C6472);
   return c;
 }
 
@@ -326,16 +331,10 @@ bool DrawConfig(const std::string& dir) {
   // The inputs' "on" pictures: the same keys, lit.
   const KeyPicture lit[] = {{114, 128, 30, "HOLD *"}, {116, 128, 30, "RUN *"}};
   for (const KeyPicture& k : lit) ok = Write(dir, "pf_", k.id, KeyStrip(k.cell, k.height, k.label)) && ok;
-  // General page of group B (both registers) and of group A (register 4).
-  {
-    Canvas c = Page("GENERAL");
-    Text(c, "CONTROL", 39, 60, 1, kInk);
-    Text(c, "AUTO TUNE", 39, 111, 1, kInk);
-    ok = Write(dir, "pf_", 117, c) && ok;
-    Canvas a = Page("GENERAL");
-    Text(a, "AUTO TUNE", 39, 84, 1, kInk);
-    ok = Write(dir, "pf_", 147, a) && ok;
-  }
+  // General page of group B (both registers) and of group A (register 4);
+  // each box carries its own caption.
+  ok = Write(dir, "pf_", 117, Page("GENERAL")) && ok;
+  ok = Write(dir, "pf_", 147, Page("GENERAL")) && ok;
   {
     Canvas c(320, 240, kPanelFill);
     c.FillRect(0, 0, 320, 20, 0x50607A);
@@ -357,7 +356,8 @@ bool DrawConfig(const std::string& dir) {
   }
   {
     Canvas c = SubPage("");
-    Text(c, "VALUE", 80, 140, 1, kInk);  // under the value panel (77, 115)-(156, 139)
+    // Under the value panel (77, 112)-(156, 133), clear of the frame.
+    Text(c, "VALUE", 77 + (79 - TextWidth("VALUE", 1)) / 2, 136, 1, kInk);
     ok = Write(dir, "pf_", 121, c) && ok;
   }
   {
@@ -366,9 +366,10 @@ bool DrawConfig(const std::string& dir) {
     Text(c, "OUTPUT", 123 + (178 - TextWidth("OUTPUT", 1)) / 2, 12, 1, kInk);
     ok = Write(dir, "pf_", 122, c) && ok;
   }
-  // The value toggle of functions 2 and 5: first and second value.
-  ok = Write(dir, "pf_", 123, FunctionPicture("VAL 1", false)) && ok;
-  ok = Write(dir, "pf_", 124, FunctionPicture("VAL 2", false)) && ok;
+  // The value toggle of functions 2 and 5: first and second value, narrow
+  // enough to leave the value panel beside it (from x 77) clear.
+  ok = Write(dir, "pf_", 123, FunctionPicture("VAL 1", false, 62)) && ok;
+  ok = Write(dir, "pf_", 124, FunctionPicture("VAL 2", false, 62)) && ok;
   // Output functions 0-9: off and on pictures.
   struct Function {
     int off;
@@ -413,7 +414,9 @@ bool DrawProgramBackgrounds(const std::string& dir) {
     c.FillRect(0, 0, 320, 22, 0x50607A);
     Text(c, "PROGRAM", 6, 4, 2, 0xFFFFFF);
     Label(c, "STEP", 150, 32);
+    Label(c, "REG 16", 26, 60);  // beside the group-B box of register 16 (67, 52)
     Label(c, "RPT", 236, 32);
+    Label(c, "/", 285, 32);  // between the repeat count (264) and its total (291)
     Text(c, "PV", 40, 104, 2, kInk);
     Label(c, "TIME", 20, 151);
     Label(c, "REMAIN", 172, 151);
@@ -434,7 +437,7 @@ bool DrawProgramBackgrounds(const std::string& dir) {
       Label(c, "FROM", 200, 61);
       Label(c, "TO", 272, 61);
     } else {
-      Label(c, "FIRST STEP", 120, 46);
+      Label(c, "FIRST STEP", 114, 46);  // clear of its box at x 180
       Label(c, "LAST", 236, 46);
     }
     Well(c, 38, 98, 280, 205);
@@ -454,11 +457,7 @@ bool DrawProgramBackgrounds(const std::string& dir) {
        ok;
   {
     Canvas c = Page("SCHEDULER");
-    Label(c, "FIRST", 22, 84);
-    Label(c, "LAST", 22, 161);
-    Label(c, "REPEAT", 100, 38);
-    Label(c, "FROM", 124, 161);
-    Label(c, "TO", 240, 161);
+    // Every box carries its own caption.
     Well(c, 21, 171, 299, 206);
     ok = Write(dir, "pp_", 115, c) && ok;
   }

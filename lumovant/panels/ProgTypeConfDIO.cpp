@@ -48,9 +48,10 @@ void CWndProgTypeConfDIO_DO::OnCreatePage() {
         MakeButton(core::PtConfDioOutput::kFirstButton + static_cast<UINT>(i),
                    core::PtConfDioOutput::ButtonBitmap(index, group), false, 1, x, y, m_pLogic->Button(index).shown);
   }
-  const core::PtRect rc{77, 115, 156, 139};
-  m_pTemperature = MakePanel(m_pLogic->Temperature(), 80, 6, rc);
-  m_pWhole = MakePanel(m_pLogic->Whole(), 53, 6, rc);
+  // Beside the value toggle (11, 112), level with it, its caption under it.
+  const core::PtRect rc{77, 112, 156, 133};
+  m_pTemperature = MakePanel(m_pLogic->Temperature(), 78, 2, rc);
+  m_pWhole = MakePanel(m_pLogic->Whole(), 53, 2, rc);
 }
 
 void CWndProgTypeConfDIO_DO::OnButton(UINT button) {

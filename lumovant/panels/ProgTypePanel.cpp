@@ -1,5 +1,8 @@
 #include "panels/ProgTypePanel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/LumovaApp.h"
 #include "panels/DlgProgTypeBase.h"
 #include "panels/ProgTypePage.h"
@@ -20,6 +23,31 @@ void ShowEnabled(CBtnSkin* key, bool enabled) {
   if (!key || !key->m_hWnd) return;
   key->m_bEnabled = enabled ? TRUE : FALSE;
   key->EnableWindow(enabled ? TRUE : FALSE);
+}
+
+// Draws the field at the panel's own size: the caption picture is a framed
+// field with its caption at the top left, drawn as far as the panel reaches;
+// its fill runs on to the panel's edges and its frame is drawn round the
+// whole panel. Without a caption the panel is plain grey. Returns the width
+// of the frame the value must stay inside.
+int DrawField(HDC dc, const RECT& rc, const fw::CBitmap& caption) {
+  if (!caption) {
+    fw::CBrush fill(kNoCaptionFill);
+    ::FillRect(dc, &rc, fill);
+    return 0;
+  }
+  tbx_pictures::Draw(dc, caption, 0, 0);
+  const SIZE size = tbx_pictures::SizeOf(caption);
+  const COLORREF edge = ::GetPixel(dc, 0, 0);
+  const COLORREF fillColour = ::GetPixel(dc, 1, 1);
+  fw::CBrush fill(fillColour);
+  const RECT right{std::min<LONG>(size.cx, rc.right) - 1, 0, rc.right, rc.bottom};
+  const RECT bottom{0, std::min<LONG>(size.cy, rc.bottom) - 1, rc.right, rc.bottom};
+  ::FillRect(dc, &right, fill);
+  ::FillRect(dc, &bottom, fill);
+  fw::CBrush frame(edge);
+  ::FrameRect(dc, &rc, frame);
+  return 1;
 }
 
 }  // namespace
@@ -139,21 +167,26 @@ void CWndProgTypePanel::OnPaint() {
   fw::CMemDC mem(dc, rc.right, rc.bottom);
   if (!mem.IsValid()) return;
   const core::PtPanelPicture picture = m_pEditor->Picture(CDlgProgTypeBase::Fahrenheit(), m_bAltDigits);
-  fw::CBitmap caption = tbx_pictures::Load(Library(), picture.caption);
-  if (caption) {
-    tbx_pictures::Draw(mem, caption, 0, 0);
-  } else {
-    fw::CBrush fill(kNoCaptionFill);
-    ::FillRect(mem, &rc, fill);
-  }
-  // Right-aligned at the digit origin; an empty place takes no room.
-  int x = m_nOriginX;
+  const int frame = DrawField(mem, rc, tbx_pictures::Load(Library(), picture.caption));
+  // The strip is right-aligned at the digit origin, kept inside the field
+  // so that a box smaller than the art meant still shows every place whole;
+  // an empty place takes no room.
+  std::vector<fw::CBitmap> places;
+  int width = 0, height = 0;
   for (int p = picture.lastPlace; p >= 0; --p) {
     if (picture.places[p] == 0) continue;
     fw::CBitmap bmp = tbx_pictures::Load(Library(), picture.places[p]);
     if (!bmp) continue;
+    const SIZE size = tbx_pictures::SizeOf(bmp);
+    width += size.cx;
+    height = std::max<int>(height, size.cy);
+    places.push_back(std::move(bmp));
+  }
+  int x = std::max<int>(frame + width, std::min<int>(m_nOriginX, rc.right - frame));
+  const int y = std::max(frame, std::min<int>(m_nOriginY, rc.bottom - frame - height));
+  for (const fw::CBitmap& bmp : places) {
     x -= tbx_pictures::SizeOf(bmp).cx;
-    tbx_pictures::Draw(mem, bmp, x, m_nOriginY);
+    tbx_pictures::Draw(mem, bmp, x, y);
   }
   mem.BlitTo(dc, 0, 0);
 }

@@ -49,14 +49,17 @@ BoxPlace BoxPlaceOf(PtSeries s, int i) {
   }
 }
 
-POINT PictureAt(int group, int index) {
+POINT PictureAt(PtSeries s, int group, int index) {
   switch (group) {
     case 0: return POINT{251 + 18 * index, 171};
     case 1: return POINT{97 + 18 * index, 171};
-    case 2: return POINT{133, 52};
+    // The control state: between the two boxes of the second row, or where
+    // group A's set value fills that row, between the program number and STEP.
+    case 2: return s == PtSeries::kGroupA ? POINT{120, 29} : POINT{133, 52};
     case 3: return POINT{10 + 100 * index, 194};
-    case 4: return POINT{272, 1};
-    default: return POINT{294, 1};
+    // The mode tags sit in the title bar left of where HOLD and NEXT show.
+    case 4: return POINT{148, 5};
+    default: return POINT{174, 5};
   }
 }
 
@@ -199,7 +202,7 @@ void CWndProgTypeProgram::OnPaint(HDC dc) {
       m_nPictures[g][i] = id;
       if (id == 0) continue;
       fw::CBitmap bmp = tbx_pictures::Load(g == 3 ? m_pOwner->PageLibrary() : m_pOwner->CommonLibrary(), id);
-      const POINT at = PictureAt(g, i);
+      const POINT at = PictureAt(m_logic.Series(), g, i);
       tbx_pictures::Draw(dc, bmp, at.x, at.y);
     }
   }

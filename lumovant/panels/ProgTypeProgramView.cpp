@@ -131,7 +131,7 @@ void CWndProgTypeProgramView::OnPaintOver(HDC dc) {
   const int id = core::PtSchedulerPicture(m_block.schedulerCode);
   if (id == 0) return;
   fw::CBitmap bmp = tbx_pictures::Load(m_pOwner->CommonLibrary(), id);
-  tbx_pictures::Draw(dc, bmp, 70, 58);
+  tbx_pictures::Draw(dc, bmp, 70, 74);  // clear of the boxes above and the list below (y 99)
 }
 
 void CWndProgTypeProgramView::ShowControls(bool show) {

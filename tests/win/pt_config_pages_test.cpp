@@ -20,6 +20,8 @@
 #include "panels/ProgTypeConfig.h"
 #include "panels/ProgTypePanel.h"
 #include "frame_fixture.h"
+#include "pt_field_check.h"
+#include "shell/MainFrame.h"
 
 namespace {
 
@@ -182,4 +184,46 @@ TEST_F(PtConfigPagesTest, DigitalPageClosedBetweenReadsSendsNoMore) {
   Pump();
   EXPECT_EQ(g_frames.size(), 2u);
   m_menu->OnReadReply(29, 4, std::vector<uint8_t>(28).data(), 28);  // dropped: the page is closed
+}
+
+// Every value box of the configuration pages at the widest value its kind
+// shows, in both scales: drawn whole inside its field, the field drawn to
+// the box's edges, over no key (the output's value beside its VAL toggle).
+TEST_F(PtConfigPagesTest, EveryValueShowsWholeInsideItsFieldAtItsWidest) {
+  const int scale = g_nTempScale;
+  ::ShowWindow(m_dlg->m_hWnd, SW_SHOWNA);
+  for (int fahrenheit = 0; fahrenheit < 2; ++fahrenheit) {
+    g_nTempScale = fahrenheit;
+    const std::string name = std::string("pt-fields-config") + (fahrenheit ? "-f" : "-c");
+    Click(m_menu, 2611);
+    ASSERT_NE(m_menu->Calibration(), nullptr);
+    pt_field_check::ShowWidest(m_dlg->m_hWnd);
+    pt_field_check::CheckPanels(*m_dlg, (name + "-calibration").c_str());
+    Click(m_menu->Calibration(), 2721);
+    Pump();
+    Click(m_menu, 2612);
+    CWndProgTypeConfDIO* dio = m_menu->Dio();
+    ASSERT_NE(dio, nullptr);
+    const std::vector<uint8_t> zeros(28);
+    for (uint16_t kind = 27; kind <= 31; ++kind) m_menu->OnReadReply(kind, 4, zeros.data(), kind < 29 ? 4 : 28);
+    Click(dio, 2771);
+    fw::CWnd* output = fw::CWnd::FromHandle(GetDlgItem(dio->m_hWnd, 2801));
+    ASSERT_NE(output, nullptr);
+    for (UINT function : {2840u, 2844u}) {
+      Click(output, function);
+      pt_field_check::ShowWidest(m_dlg->m_hWnd);
+      pt_field_check::CheckPanels(*m_dlg, (name + "-dio-output-" + std::to_string(function)).c_str());
+    }
+    Click(dio, 2774);
+    pt_field_check::ShowWidest(m_dlg->m_hWnd);
+    pt_field_check::CheckPanels(*m_dlg, (name + "-dio-set").c_str());
+    Click(dio, 2776);
+    Pump();
+    ASSERT_EQ(m_menu->Dio(), nullptr);
+  }
+  Click(m_menu, 2610);
+  ASSERT_NE(m_menu->General(), nullptr);
+  pt_field_check::ShowWidest(m_dlg->m_hWnd);
+  pt_field_check::CheckPanels(*m_dlg, "pt-fields-config-general");
+  g_nTempScale = scale;
 }

@@ -58,9 +58,9 @@ TEST(PtImageLibraries, EveryPictureIsThereWithTheSizeItIsPlacedBy) {
   const Case cases[] = {
       {L"FaceProgCommon.dll", 101, 106, 16, 16},   // lamps
       {L"FaceProgCommon.dll", 107, 123, 24, 30},   // process-value digits
-      {L"FaceProgCommon.dll", 125, 141, 14, 18},   // set-value digits
+      {L"FaceProgCommon.dll", 125, 141, 11, 18},   // set-value digits: seven fit a box 79 wide
       {L"FaceProgCommon.dll", 143, 159, 7, 11},    // small time digits
-      {L"FaceProgCommon.dll", 161, 177, 14, 18},   // alternative digits
+      {L"FaceProgCommon.dll", 161, 177, 11, 18},   // alternative digits
       {L"FaceProgCommon.dll", 179, 180, 150, 32},  // set-value caption
       {L"FaceProgCommon.dll", 181, 210, 0, 0},
       {L"FaceProgCommon.dll", 185, 190, 144, 88},  // timer-window captions
@@ -89,7 +89,8 @@ TEST(PtImageLibraries, EveryPictureIsThereWithTheSizeItIsPlacedBy) {
       {L"FaceProgConfig.dll", 113, 116, 512, 30},   // input functions: 4 states of 128
       {L"FaceProgConfig.dll", 117, 119, 320, 240},  // General B, Calibration, Digital I/O
       {L"FaceProgConfig.dll", 120, 122, 306, 148},  // the sub-pages at (7, 57)-(313, 205)
-      {L"FaceProgConfig.dll", 123, 146, 70, 30},    // value toggle, output functions: one state
+      {L"FaceProgConfig.dll", 123, 124, 62, 30},    // value toggle: clear of the value at x 77
+      {L"FaceProgConfig.dll", 125, 146, 70, 30},    // output functions: one state
       {L"FaceProgConfig.dll", 147, 147, 320, 240},  // General A
   };
   for (const Case& c : cases) {

@@ -16,6 +16,8 @@
 #include "panels/ProgTypeProgramSet.h"
 #include "panels/ProgTypeProgramView.h"
 #include "panel_fixture.h"
+#include "pt_field_check.h"
+#include "shell/MainFrame.h"
 #include "panels/pt_program_block.h"
 
 namespace {
@@ -222,6 +224,91 @@ TEST_F(PtProgramPageTest, OkWithNoBlockToWriteSaysSo) {
     EXPECT_EQ(menu->OpenPage(), nullptr) << key;
   }
   menu.reset();
+}
+
+// Every value box of the Program page and of its settings pages, at the
+// widest value its kind shows, in both scales and every series: drawn whole
+// inside its field, the field drawn to the box's edges, over no other key.
+TEST_F(PtProgramPageTest, EveryValueShowsWholeInsideItsFieldAtItsWidest) {
+  const int scale = g_nTempScale;
+  const struct {
+    uint32_t model;
+    core::PtSeries series;
+  } kModels[] = {{0x1101, core::PtSeries::kGroupA}, {0x1301, core::PtSeries::kGroupB}};
+  for (const auto& m : kModels) {
+    for (int fahrenheit = 0; fahrenheit < 2; ++fahrenheit) {
+      g_nTempScale = fahrenheit;
+      Open(m.model);
+      const std::string name = "pt-fields-" + std::to_string(m.model) + (fahrenheit ? "-f" : "-c");
+      SelectProgram(3);
+      ::ShowWindow(m_pt->m_hWnd, SW_SHOWNA);
+      const Bytes wire = core::BuildProgramBlock(m.series, core::DefaultProgramBlock(m.series));
+      panel_test::Reply(*m_pt, 4, wire.data(), static_cast<uint32_t>(wire.size()));
+      pt_field_check::ShowWidest(m_pt->m_hWnd);
+      pt_field_check::CheckPanels(*m_pt, (name + "-program").c_str());
+      Press(m_page, 2322);
+      ASSERT_NE(m_page->Settings(), nullptr);
+      const struct {
+        UINT key, cancel;
+        const char* page;
+      } kPages[] = {{2420, 2451, "parameters"}, {2421, 2482, "steps"}, {2422, 2512, "scheduler"}, {2424, 2561, "events"}};
+      for (const auto& p : kPages) {
+        Press(m_page->Settings(), p.key);
+        fw::CWnd* page = m_page->Settings()->OpenPage();
+        ASSERT_NE(page, nullptr) << p.page;
+        pt_field_check::ShowWidest(page->m_hWnd);
+        pt_field_check::CheckPanels(*m_pt, (name + "-" + p.page).c_str());
+        Press(page, p.cancel);
+        fw::WaitWithMessagePump(50);
+      }
+      Press(m_page->Settings(), 2425);  // the menu's close key
+      fw::WaitWithMessagePump(50);
+      // The viewer and its run information.
+      Press(m_page, 2320);
+      CWndProgTypeProgramView* viewer = m_page->Viewer();
+      ASSERT_NE(viewer, nullptr);
+      pt_field_check::ShowWidest(viewer->m_hWnd);
+      pt_field_check::CheckPanels(*m_pt, (name + "-viewer").c_str());
+      Press(viewer, 2352);
+      pt_field_check::ShowWidest(viewer->m_hWnd);
+      pt_field_check::CheckPanels(*m_pt, (name + "-runinfo").c_str());
+      Press(viewer, 2353);
+      fw::WaitWithMessagePump(50);
+    }
+  }
+  // The Basic page of every series.
+  for (uint32_t model : {0x1101u, 0x1301u, 0x2201u}) {
+    for (int fahrenheit = 0; fahrenheit < 2; ++fahrenheit) {
+      g_nTempScale = fahrenheit;
+      m_panel.reset(CreateMainPanel(1001, static_cast<int>(model), 1));
+      auto* pt = dynamic_cast<CDlgProgTypeBase*>(m_panel.get());
+      ASSERT_NE(pt, nullptr);
+      ::ShowWindow(pt->m_hWnd, SW_SHOWNA);
+      pt_field_check::ShowWidest(pt->m_hWnd);
+      pt_field_check::CheckPanels(*pt, ("pt-fields-" + std::to_string(model) + (fahrenheit ? "-f" : "-c") + "-basic").c_str());
+    }
+  }
+  g_nTempScale = scale;
+}
+
+// The control state picture shows beside the boxes, not under one: group
+// A's set value fills the row where group B shows it.
+TEST_F(PtProgramPageTest, ControlStatePictureIsNotUnderABox) {
+  for (uint32_t model : {0x1101u, 0x1301u}) {
+    Open(model);
+    core::StatusRecord r;
+    r.bytes[58] = 0x80;
+    PutU16BE(r.bytes + 40, 3);
+    PutU16BE(r.bytes + 54, 1);
+    m_pt->OnStatus(r);
+    m_pt->OnStatus(r);
+    ::ShowWindow(m_pt->m_hWnd, SW_SHOWNA);
+    fw::WaitWithMessagePump(100);
+    const WindowPicture pic = TakeWindowPicture(m_pt->m_hWnd);
+    int plate = 0;
+    for (uint32_t c : pic.pixels) plate += c == 0x3C6CB4;  // the state plates' fill
+    EXPECT_GT(plate, 200) << std::hex << model;
+  }
 }
 
 }  // namespace
