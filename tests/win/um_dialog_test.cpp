@@ -383,6 +383,14 @@ protected:
   }
 };
 
+// The control ids of hwnd's children, for a message when one is missing.
+std::string ChildIds(HWND hwnd) {
+  std::string ids;
+  for (HWND c = ::GetWindow(hwnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    ids += std::to_string(::GetDlgCtrlID(c)) + (::IsWindowVisible(c) ? " " : "(hidden) ");
+  return ids.empty() ? "none" : ids;
+}
+
 // Both series in both scales: the main display, each key pad mode the
 // series has and the notice popup, at their widest values.
 TEST_F(UmWholeTest, MainDisplayKeyPadsAndNoticeDrawEveryFieldWhole) {
@@ -477,7 +485,8 @@ TEST_F(UmWholeTest, SettingsPagesDrawValuesWholeCaptionedAndUncovered) {
       }
       HWND back = ::GetDlgItem(sub->m_hWnd, sub == deviation ? CWndUMTypeSysSetDeviLimit::kBackId
                                                              : CWndUMTypeSysSetExStartStopKey::kBackId);
-      ASSERT_NE(back, nullptr);
+      ASSERT_NE(back, nullptr) << what << ": no back key on " << (sub == deviation ? "the deviation" : "the start/stop")
+                               << " page; its children: " << ChildIds(sub->m_hWnd);
       ::ShowWindow(back, SW_HIDE);
       const WindowPicture bare = TakeWindowPicture(m_um->m_hWnd);
       ::ShowWindow(back, SW_SHOW);
