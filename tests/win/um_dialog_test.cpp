@@ -474,18 +474,22 @@ TEST_F(UmWholeTest, SettingsPagesDrawValuesWholeCaptionedAndUncovered) {
       caption.right = caption.left - 4, caption.left -= 170;
       EXPECT_GT(DarkPixels(p, caption), 20) << what << ": no caption left of value " << i;
     }
-    // Nothing of the title lies under the back key.
-    for (fw::CWnd* sub : {static_cast<fw::CWnd*>(deviation), static_cast<fw::CWnd*>(nullptr)}) {
-      if (!sub) {
+    // Nothing of the title lies under the back key: the deviation page
+    // first, then the start/stop page. Which page is told by the stage, not
+    // by its address: the second page may be made where the first one was.
+    for (const bool startStop : {false, true}) {
+      fw::CWnd* sub = deviation;
+      if (startStop) {
         deviation->SendMessage(WM_COMMAND, MAKEWPARAM(CWndUMTypeSysSetDeviLimit::kBackId, BN_CLICKED), 0);
         ASSERT_TRUE(skintest::PumpUntil([page] { return page->DeviationPage() == nullptr; }, 5000));
+        deviation = nullptr;
         page->SendMessage(WM_COMMAND, MAKEWPARAM(3311, BN_CLICKED), 0);
         ASSERT_NE(page->StartStopPage(), nullptr);
         sub = page->StartStopPage();
       }
-      HWND back = ::GetDlgItem(sub->m_hWnd, sub == deviation ? CWndUMTypeSysSetDeviLimit::kBackId
-                                                             : CWndUMTypeSysSetExStartStopKey::kBackId);
-      ASSERT_NE(back, nullptr) << what << ": no back key on " << (sub == deviation ? "the deviation" : "the start/stop")
+      HWND back = ::GetDlgItem(sub->m_hWnd, startStop ? CWndUMTypeSysSetExStartStopKey::kBackId
+                                                      : CWndUMTypeSysSetDeviLimit::kBackId);
+      ASSERT_NE(back, nullptr) << what << ": no back key on the " << (startStop ? "start/stop" : "deviation")
                                << " page; its children: " << ChildIds(sub->m_hWnd);
       ::ShowWindow(back, SW_HIDE);
       const WindowPicture bare = TakeWindowPicture(m_um->m_hWnd);
@@ -495,7 +499,7 @@ TEST_F(UmWholeTest, SettingsPagesDrawValuesWholeCaptionedAndUncovered) {
       for (int y = under.top; y < under.bottom; ++y)
         for (int x = under.left; x < under.right; ++x) title += bare.At(x, y) == 0xFFFFFF;
       EXPECT_EQ(title, 0) << what << ": the back key covers the title";
-      if (sub != deviation) ExpectWhole(sub->m_hWnd, ("start-stop-" + what).c_str());
+      if (startStop) ExpectWhole(sub->m_hWnd, ("start-stop-" + what).c_str());
     }
     for (UINT id : {3370u, 3371u, 3372u, 3373u}) {
       m_um->OpenKeyPadForValue(id, id == 3370 ? 99.9 : id == 3372 ? 999 : 3599);
