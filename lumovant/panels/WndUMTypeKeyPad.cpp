@@ -1,5 +1,7 @@
 #include "panels/WndUMTypeKeyPad.h"
 
+#include <iterator>
+
 #include "WinApp.h"
 
 namespace {
@@ -196,7 +198,7 @@ void CWndUMTypeKeyPad::Paint(HDC dc, const RECT& rc) {
   DrawUmBitmap(dc, m_hCommon, Background(mode), 0, 0);
   if (mode <= 2 || mode == 4) DrawUmBitmap(dc, m_hCommon, 211, 185, 4);
   if (mode == 0 || mode == 3) DrawUmBitmap(dc, m_hCommon, m_bFahrenheit ? 224 : 223, 221, 69);
-  if (mode < 7) DrawUmBitmap(dc, m_hCommon, kModeCaptions[mode], 9, 3);
+  if (mode < std::size(kModeCaptions)) DrawUmBitmap(dc, m_hCommon, kModeCaptions[mode], 9, 3);
 }
 
 LRESULT CWndUMTypeKeyPad::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

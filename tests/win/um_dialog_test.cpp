@@ -3,6 +3,7 @@
 // its acknowledgement, driven through the dialog's messages and timers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -35,13 +36,13 @@ protected:
     ASSERT_TRUE(m_um->RequestRangeData());
     DeliverRange();
   }
-  // The answers to a range read already sent.
-  void DeliverRange() {
+  // The answers to a range read already sent: four doubles (the
+  // temperature's upper and lower limit, then two more), then four words.
+  void DeliverRange(const std::array<double, 4>& limits = {80.0, 4.0, 10.0, 0.5},
+                    const std::array<uint8_t, 8>& words = {0x01, 0x2C, 0x00, 0x1E, 0x00, 0x63, 0x00, 0x01}) {
     Bytes range(40, 0);
-    auto putDouble = [&range](size_t at, double v) { std::memcpy(&range[at], &v, 8); };
-    putDouble(0, 80.0), putDouble(8, 4.0), putDouble(16, 10.0), putDouble(24, 0.5);
-    const uint8_t words[8] = {0x01, 0x2C, 0x00, 0x1E, 0x00, 0x63, 0x00, 0x01};
-    std::memcpy(&range[32], words, 8);
+    std::memcpy(&range[0], limits.data(), 32);
+    std::memcpy(&range[32], words.data(), 8);
     EXPECT_EQ(panel_test::Reply(*m_um, 4, range.data(), 40), 1);
     const uint8_t key[2] = {0x00, 0x02};
     EXPECT_EQ(panel_test::Reply(*m_um, 4, key, 2), 2);
@@ -343,15 +344,7 @@ protected:
   // (-99.9 to 999.9 in Fahrenheit), speed 30 to 9999, register 33 1 to 999.
   void LoadWideRange() {
     ASSERT_TRUE(m_um->RequestRangeData());
-    Bytes range(40, 0);
-    auto putDouble = [&range](size_t at, double v) { std::memcpy(&range[at], &v, 8); };
-    putDouble(0, 537.7), putDouble(8, -73.3), putDouble(16, 99.9), putDouble(24, 0.1);
-    const uint8_t words[8] = {0x27, 0x0F, 0x00, 0x1E, 0x03, 0xE7, 0x00, 0x01};
-    std::memcpy(&range[32], words, 8);
-    EXPECT_EQ(panel_test::Reply(*m_um, 4, range.data(), 40), 1);
-    const uint8_t key[2] = {0x00, 0x02};
-    EXPECT_EQ(panel_test::Reply(*m_um, 4, key, 2), 2);
-    ASSERT_TRUE(m_um->IsRangeLoaded());
+    DeliverRange({537.7, -73.3, 99.9, 0.1}, {0x27, 0x0F, 0x00, 0x1E, 0x03, 0xE7, 0x00, 0x01});
   }
   // The widest status: set -73.3, present 537.7, speeds 9999, timer 999:59.
   static core::StatusRecord WideStatus() {

@@ -247,9 +247,27 @@ int PrintListItems(HWND list) {
   return 0;
 }
 
-// A press of the left button at the middle of a control, as the mouse makes
-// it: the input goes through the system's queue, so the control sees the
-// capture, the move and the release that a user's press brings.
+// A press of the left button at a point of the screen, as the mouse makes
+// it: the input goes through the system's queue, so the window there sees
+// the capture, the move and the release that a user's press brings. Returns
+// how long the button was down in *heldMs (a busy machine holds it longer
+// than asked), or false when the input could not be made.
+bool PressAt(POINT at, DWORD holdMs, ULONGLONG* heldMs) {
+  if (!SetCursorPos(at.x, at.y)) return false;
+  Sleep(50);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  if (SendInput(1, &input, sizeof input) != 1) return false;
+  const ULONGLONG down = GetTickCount64();
+  Sleep(holdMs);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  if (SendInput(1, &input, sizeof input) != 1) return false;
+  *heldMs = GetTickCount64() - down;
+  return true;
+}
+
+// A press of the left button at the middle of a control.
 int MouseOn(HWND child, DWORD holdMs) {
   RECT rc{};
   if (!GetWindowRect(child, &rc)) return 1;
@@ -264,18 +282,9 @@ int MouseOn(HWND child, DWORD holdMs) {
     fflush(stdout);
     return 3;
   }
-  if (!SetCursorPos(at.x, at.y)) return 1;
-  Sleep(50);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  if (SendInput(1, &input, sizeof input) != 1) return 1;
-  const ULONGLONG down = GetTickCount64();
-  Sleep(holdMs);
-  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  if (SendInput(1, &input, sizeof input) != 1) return 1;
-  // How long the button was down: a busy machine holds it longer than asked.
-  wprintf(L"held %llu\n", GetTickCount64() - down);
+  ULONGLONG held = 0;
+  if (!PressAt(at, holdMs, &held)) return 1;
+  wprintf(L"held %llu\n", held);
   fflush(stdout);
   return 0;
 }
@@ -307,15 +316,8 @@ int MouseOnCloseBox(HWND h) {
     fflush(stdout);
     return 3;
   }
-  if (!SetCursorPos(at.x, at.y)) return 1;
-  Sleep(50);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  if (SendInput(1, &input, sizeof input) != 1) return 1;
-  Sleep(50);
-  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  if (SendInput(1, &input, sizeof input) != 1) return 1;
+  ULONGLONG held = 0;
+  if (!PressAt(at, 50, &held)) return 1;
   wprintf(L"clicked %ld,%ld\n", at.x, at.y);
   fflush(stdout);
   return 0;
